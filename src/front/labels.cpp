@@ -1,0 +1,93 @@
+#include "front/labels.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "front/buffers.h"
+#include "front/diag.h"
+#include "translate/tokenise.h"
+
+namespace quorvane {
+
+std::array<std::array<unsigned char, max_label + 1>, max_labels + 1> labels;
+std::array<int, max_labels + 1> label_lines;
+int labelend;
+
+void reset_labels() { labelend = 0; }
+
+static const char* name_of(int i) { return reinterpret_cast<const char*>(labels[i].data()); }
+
+std::size_t define_label(std::size_t text, int line_number, int pass, int line_counter) {
+  const auto* at = &buf[text + 1];
+  const void* colon = std::memchr(at, ':', std::strlen(reinterpret_cast<const char*>(at)));
+  if (!colon) fatal("line %d: incomplete token definition\n", line_counter);
+  std::size_t len = static_cast<const unsigned char*>(colon) - at;
+  if (len > max_label) fatal("line %d: token too long\n", line_counter);
+  if (pass == 1) {
+    auto& name = labels[labelend];
+    std::memcpy(name.data(), at, len);
+    name[len] = 0;
+    label_lines[labelend] = line_number;
+    if (++labelend > max_labels) fatal("line %d: too many labels\n", line_counter);
+    for (int i = 0; i < labelend - 1; ++i)
+      if (std::strcmp(name_of(i), name_of(labelend - 1)) == 0)
+        fatal("line %d: attempt to redefine label\n", line_counter);
+  }
+  std::size_t p = text + 1 + len + 1;
+  while (buf[p] == ' ' || (buf[p] >= '\t' && buf[p] <= '\r')) ++p;
+  return p;
+}
+
+// A name ends at a control byte, a space, a fill byte, the end of the text,
+// a token code or any other byte above '~', or a ':'.
+static bool ends_name(unsigned char c) { return c < '!' || c > '~' || c == ':'; }
+
+// The first label, in definition order, whose name stands at buf[p].
+static int label_at(std::size_t p) {
+  for (int i = 0; i < labelend; ++i) {
+    const unsigned char* name = labels[i].data();
+    std::size_t k = 0;
+    while (name[k] != 0 && buf[p + k] == name[k]) ++k;
+    if (name[k] == 0 && ends_name(buf[p + k])) return i;
+  }
+  return -1;
+}
+
+// End of the whole line, comment included: the 0 byte behind it all.
+static std::size_t line_end(std::size_t text, std::size_t rem) {
+  std::size_t from = rem == no_rem ? text : rem + 1;
+  return from + std::strlen(reinterpret_cast<const char*>(&buf[from]));
+}
+
+std::size_t substitute_labels(std::size_t text, std::size_t rem, int line_counter) {
+  std::size_t end = line_end(text, rem);
+  for (std::size_t p = text; buf[p] != 0; ++p) {
+    if (buf[p] != '@' || buf[p - 1] == '\\') continue;  // "\@" is a plain '@'
+    int i = label_at(p + 1);
+    if (i < 0) fatal("line %d: undefined label\n", line_counter);
+    char digits[8];
+    std::size_t nd = std::snprintf(digits, sizeof digits, "%d", label_lines[i]);
+    std::size_t old = 1 + std::strlen(name_of(i));
+    // The rest of the line, REM and comment included, moves with the change.
+    if (end + nd - old >= line_size)
+      fatal("line %d: line too big for input buffer after label substitution\n", line_counter);
+    std::memmove(&buf[p + nd], &buf[p + old], end + 1 - (p + old));
+    std::memcpy(&buf[p], digits, nd);
+    end = end + nd - old;
+    if (rem != no_rem) rem = rem + nd - old;
+    p += nd - 1;  // go on behind the digits
+  }
+  return rem;
+}
+
+void resolve_start_label() {
+  if (!use_labels) fatal("Auto-start label specified, but not using labels!\n");
+  for (int i = 0; i < labelend; ++i)
+    if (startlabel == name_of(i)) {
+      startline = label_lines[i];
+      return;
+    }
+  fatal("Auto-start label is undefined\n");
+}
+
+}  // namespace quorvane

@@ -1,0 +1,120 @@
+#include "translate/numbers.h"
+
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <locale.h>
+
+#include "front/buffers.h"
+#include "front/diag.h"
+#include "translate/keywords.h"
+#include "translate/tokenise.h"
+
+namespace quorvane {
+
+const char hexits[] = "0123456789abcdefABCDEF";
+
+static bool is_digit(unsigned char c) { return c >= '0' && c <= '9'; }
+static bool is_sign(unsigned char c) { return c == '-' || c == '+'; }
+
+// Is the character at buf[p] part of a name, behind a letter or behind
+// digits that follow a letter?  buf[0] is a space, so the scan stops.
+static bool continues_name(std::size_t p) {
+  while (p > 0 && is_digit(buf[p - 1])) --p;
+  return p > 0 && is_letter(buf[p - 1]);
+}
+
+bool number_starts(std::size_t p) {
+  unsigned char c = buf[p], next = buf[p + 1];
+  bool starts = is_digit(c) || ((is_sign(c) || c == '.') && is_digit(next)) ||
+                (is_sign(c) && next == '.' && is_digit(buf[p + 2]));
+  return starts && !continues_name(p);
+}
+
+// Does the BIN token stand in front of buf[p]?  Tabs and fill bytes lie
+// between them only in the text: the body drops both.
+static bool behind_bin(std::size_t p) {
+  while (p > 1 && (buf[p - 1] == '\t' || buf[p - 1] == fill)) --p;
+  return buf[p - 1] == tok_bin;
+}
+
+// Decimal numbers are read as the C library reads them in the "C" locale,
+// whatever the user's locale says about decimal commas.
+static double read_decimal(std::size_t& p) {
+  static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", locale_t{});
+  char* start = reinterpret_cast<char*>(&buf[p]);
+  char* end = start;
+  double v = strtod_l(start, &end, c_locale);
+  p += end - start;
+  return v;
+}
+
+void encode_number(std::size_t& rp, std::size_t& wp, int line_counter) {
+  std::size_t end = rp;
+  double value = behind_bin(rp) ? grok_binary(end, line_counter) : read_decimal(end);
+  std::size_t len = end - rp;
+  if (wp + len + 6 > body_size - 1) fatal("line %d: line too big\n", line_counter);
+  std::memcpy(&outbuf[wp], &buf[rp], len);
+  wp += len;
+  int exponent;
+  std::uint32_t mantissa;
+  if (!dbl2spec(value, exponent, mantissa))
+    fatal("line %d: exponent out of range (number too big)\n", line_counter);
+  outbuf[wp++] = number_marker;
+  outbuf[wp++] = static_cast<unsigned char>(exponent);
+  for (int shift = 24; shift >= 0; shift -= 8) outbuf[wp++] = static_cast<unsigned char>(mantissa >> shift);
+  rp = end;
+}
+
+std::uint32_t grok_binary(std::size_t& p, int line_counter) {
+  while (buf[p] == ' ' || (buf[p] >= '\t' && buf[p] <= '\r')) ++p;
+  if (buf[p] != '0' && buf[p] != '1') fatal("line %d: bad BIN number\n", line_counter);
+  if (buf[p + 1] == 'x' || buf[p + 1] == 'X') return grok_hex(p, line_counter);
+  std::uint32_t v = 0;  // only the last 32 digits count
+  for (; buf[p] == '0' || buf[p] == '1'; ++p) v = v * 2 + (buf[p] - '0');
+  return v;
+}
+
+// The value of a hexadecimal digit, or -1.
+static int hexit(unsigned char c) {
+  const char* at = c ? std::strchr(hexits, c) : nullptr;
+  if (!at) return -1;
+  int i = static_cast<int>(at - hexits);
+  return i < 16 ? i : i - 6;
+}
+
+std::uint32_t grok_hex(std::size_t& p, int line_counter) {
+  p += 2;
+  if (hexit(buf[p]) < 0) fatal("line %d: bad BIN 0x... number\n", line_counter);
+  std::uint32_t v = 0;  // only the last 8 digits count
+  for (int d; (d = hexit(buf[p])) >= 0; ++p) v = v * 16 + static_cast<std::uint32_t>(d);
+  return v;
+}
+
+int dbl2spec(double value, int& exponent, std::uint32_t& mantissa) {
+  if (value >= -65535 && value <= 65535 && value == static_cast<double>(static_cast<long>(value))) {
+    // Small integer: 00, sign byte 00, magnitude low, high, 00.
+    auto mag = static_cast<std::uint32_t>(value < 0 ? -value : value);
+    exponent = 0;
+    mantissa = (mag & 0xFF00) | ((mag & 0xFF) << 16);
+    return 1;
+  }
+  double m = value < 0 ? -value : value;
+  if (m != m || m > 1.7976931348623157e308) return 0;  // NaN or infinite
+  // m = mantissa * 2^e with the mantissa in [0.5, 1).  Halving and doubling
+  // are exact, so no bit is lost on the way.
+  int e = 0;
+  while (m >= 1) m /= 2, ++e;
+  while (m < 0.5) m *= 2, --e;
+  if (e < -127 || e > 127) return 0;
+  double scaled = m * 4294967296.0;  // the first 32 binary digits before the point
+  auto bits = static_cast<std::uint64_t>(scaled);
+  double rest = scaled - static_cast<double>(bits);  // the 33rd digit onwards
+  auto mant = static_cast<std::uint32_t>(bits);
+  if (rest >= 0.5 && mant != 0xFFFFFFFF) ++mant;  // never carries into the exponent
+  exponent = e + 128;
+  mantissa = mant & 0x7FFFFFFF;  // bit 31 is always 1: it holds the sign, 0 for plus
+  return 1;
+}
+
+}  // namespace quorvane

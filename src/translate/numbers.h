@@ -1,0 +1,36 @@
+// Number literals.  In a Spectrum program every number of the code part is
+// stored twice: as the digits that were typed, for LIST, and behind them as
+// the marker 0x0E and a 5-byte value, which is what RUN computes with.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace quorvane {
+
+inline constexpr unsigned char number_marker = 0x0E;
+
+/// The hexadecimal digits of a BIN 0x literal; 'A'-'F' count as 'a'-'f'.
+extern const char hexits[];
+
+/// Does a number start at buf[p]?  Digits that continue a name (a1, a12)
+/// do not start one.
+bool number_starts(std::size_t p);
+
+/// Encodes the number at buf[rp] into outbuf at wp: its text, the marker and
+/// the 5-byte form; moves both positions behind what it read and wrote.
+void encode_number(std::size_t& rp, std::size_t& wp, int line_counter);
+
+/// Reads a BIN literal (binary, or hexadecimal with a 0x or 1x prefix).
+std::uint32_t grok_binary(std::size_t& p, int line_counter);
+
+/// Reads the hexadecimal digits behind the prefix at buf[p].
+std::uint32_t grok_hex(std::size_t& p, int line_counter);
+
+/// The 5-byte form of a value: an exponent byte and a 32-bit mantissa,
+/// written most significant byte first.  Integers from -65535 to 65535
+/// take the small-integer form (exponent 0).  Returns 0 when the value is
+/// out of the Spectrum's range.
+int dbl2spec(double value, int& exponent, std::uint32_t& mantissa);
+
+}  // namespace quorvane

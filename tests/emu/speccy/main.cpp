@@ -1,0 +1,139 @@
+// speccy-run: loads a TAP or TZX file into an emulated 48K Spectrum the way
+// a person would, by typing LOAD "" and playing the tape, and prints what
+// the screen shows when the machine has finished.
+//
+//   speccy-run FILE [--rom ROM] [--type TEXT]... [--frames N] [--png OUT]
+//              [--dump-mem ADDR LEN]...
+//
+// After the tape has played, the machine runs until the ROM prints a report
+// ("OK, 30:1", "Loading error, 0:1", ...) in the lower screen.  Each
+// --type TEXT is then typed, followed by ENTER, and again the run goes on to
+// the next report.  The screen is printed as text, 24 rows with trailing
+// spaces and empty rows at the bottom cut; --dump-mem adds lines
+// "mem ADDR: BYTES" in hexadecimal.
+//
+// Exit status: 0 when the last report appeared, 3 when the frame budget ran
+// out first (the screen is printed all the same), 2 on a usage or file
+// error.
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "keyboard.h"
+#include "machine.h"
+#include "screen.h"
+#include "tape.h"
+
+namespace {
+
+constexpr const char *kDefaultRom = "/usr/share/spectrum-roms/opense.rom";
+
+// The ROM clears the screen and reaches its editor within about 16 frames
+// of reset; a second of emulated time is plenty.
+constexpr int kBootFrames = 50;
+
+struct Dump {
+  unsigned addr, len;
+};
+
+int usage() {
+  std::fprintf(stderr,
+               "usage: speccy-run FILE [--rom ROM] [--type TEXT]... [--frames N] [--png OUT]\n"
+               "                  [--dump-mem ADDR LEN]...\n");
+  return 2;
+}
+
+// A report is the ROM's last word on a command: a message, a comma and
+// the line and statement where it stopped, alone in the lower screen.
+bool report_shown(const speccy::Machine &m) {
+  static const std::regex report(".*[^ ], [0-9]+:[0-9]+");
+  auto rows = speccy::screen_text(m);
+  return std::regex_match(rows[22], report) || std::regex_match(rows[23], report);
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  std::string file, rom = kDefaultRom, png;
+  std::vector<std::string> typed;
+  std::vector<Dump> dumps;
+  long frames = -1;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto next = [&]() -> const char * { return i + 1 < argc ? argv[++i] : nullptr; };
+    const char *v;
+    if (a == "--rom" && (v = next())) {
+      rom = v;
+    } else if (a == "--type" && (v = next())) {
+      typed.push_back(v);
+    } else if (a == "--frames" && (v = next())) {
+      frames = std::strtol(v, nullptr, 0);
+    } else if (a == "--png" && (v = next())) {
+      png = v;
+    } else if (a == "--dump-mem" && i + 2 < argc) {
+      unsigned addr = unsigned(std::strtoul(argv[i + 1], nullptr, 0));
+      unsigned len = unsigned(std::strtoul(argv[i + 2], nullptr, 0));
+      dumps.push_back({addr, len});
+      i += 2;
+    } else if (a.size() > 1 && a[0] == '-') {
+      return usage();
+    } else if (file.empty()) {
+      file = a;
+    } else {
+      return usage();
+    }
+  }
+  if (file.empty()) return usage();
+
+  try {
+    speccy::Machine m(rom);
+    auto tape = std::make_unique<speccy::TapePlayer>(speccy::read_tape_file(file));
+    uint64_t tape_frames = tape->length() / speccy::kFrameTStates;
+    m.insert_tape(std::move(tape));
+    // The default budget: the whole tape and a minute of running time.
+    if (frames < 0) frames = long(kBootFrames + tape_frames + 3000);
+
+    for (int i = 0; i < kBootFrames; ++i) m.run_frame();
+
+    speccy::Typist typist;
+    typist.type("load \"\"\n");
+    size_t next_command = 0;
+    bool done = false;
+    while (long(m.frames()) < frames) {
+      bool enter = typist.tick(m);
+      // The tape starts with the ENTER of LOAD "", as a person presses PLAY.
+      if (enter && !m.tape()->playing()) m.tape()->start(m.now());
+      m.run_frame();
+      if (!typist.idle() || !m.tape()->finished(m.now()) || !report_shown(m)) continue;
+      if (next_command == typed.size()) {
+        done = true;
+        break;
+      }
+      typist.type(typed[next_command++] + "\n");
+    }
+
+    auto rows = speccy::screen_text(m);
+    while (!rows.empty() && rows.back().empty()) rows.pop_back();
+    for (const auto &r : rows) std::printf("%s\n", r.c_str());
+    for (const Dump &d : dumps) {
+      std::printf("mem %u:", d.addr);
+      for (unsigned k = 0; k < d.len; ++k) std::printf(" %02X", m.peek(uint16_t(d.addr + k)));
+      std::printf("\n");
+    }
+    if (!png.empty() && !speccy::write_png(m, png)) {
+      std::fprintf(stderr, "speccy-run: cannot write %s\n", png.c_str());
+      return 2;
+    }
+    if (!done) {
+      std::fprintf(stderr, "speccy-run: no report after %ld frames\n", frames);
+      return 3;
+    }
+    return 0;
+  } catch (const std::exception &e) {
+    std::fprintf(stderr, "speccy-run: %s\n", e.what());
+    return 2;
+  }
+}
