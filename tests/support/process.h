@@ -1,0 +1,43 @@
+// Running the real quorvane binary from the tests.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace test {
+
+struct result {
+  int status = -1;  // exit status, or -1 when the process did not exit normally
+  std::string out;  // standard output
+  std::string err;  // standard error
+};
+
+enum class feed { file, pipe };  // how the input reaches standard input
+
+/// Runs program with args (argv[0] excluded), input on standard input.
+result run_program(const std::string& program, const std::vector<std::string>& args,
+                   std::string_view input = {}, feed how = feed::file);
+
+/// Runs the quorvane binary under test.
+result run_quorvane(const std::vector<std::string>& args, std::string_view input = {},
+                feed how = feed::file);
+
+std::string read_file(const std::filesystem::path& p);
+void write_file(const std::filesystem::path& p, std::string_view data);
+
+/// Bytes from a string of hexadecimal pairs, spaces ignored: "F5 0D".
+std::string hex(std::string_view pairs);
+/// Hexadecimal pairs of bytes, for readable failure messages.
+std::string to_hex(std::string_view bytes);
+
+/// A fresh directory, removed with everything in it at the end of the test.
+struct temp_dir {
+  std::filesystem::path path;
+  temp_dir();
+  ~temp_dir();
+  std::filesystem::path operator/(const std::string& name) const { return path / name; }
+};
+
+}  // namespace test

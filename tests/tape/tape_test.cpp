@@ -1,0 +1,92 @@
+// The three output forms, byte for byte, and what tape readers rely on.
+#include <gtest/gtest.h>
+
+#include "e2e/convert.h"
+
+using namespace test;
+
+namespace {
+
+
+struct tape_case {
+  const char* what;
+  std::vector<std::string> options;
+  std::string listing;
+  std::string bytes;  // hexadecimal
+};
+
+class TapeLayout : public ::testing::TestWithParam<tape_case> {};
+
+TEST_P(TapeLayout, WritesExactBytes) {
+  const tape_case& c = GetParam();
+  temp_dir dir;
+  std::vector<std::string> args = c.options;
+  args.push_back((dir / "in.bas").string());
+  write_file(dir / "in.bas", c.listing);
+  for (auto& a : args)
+    if (a == "OUT") a = (dir / "out").string();
+  result r = run_quorvane(args);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "\"" + (dir / "out").string() + "\" : Compiled.\n");
+  EXPECT_EQ(to_hex(read_file(dir / "out")), to_hex(hex(c.bytes)));
+}
+
+// The 9-byte image 00 0A 05 00 F5 22 41 22 0D is line 10: PRINT "A".
+const std::string hello_image = "000A0500 F5224122 0D";
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, TapeLayout,
+    ::testing::Values(
+        tape_case{"empty TAP", {"-t", "1", "-o", "OUT"}, "",
+                  "1300 00 00 20202020202020202020 0000 0080 0000 80 0200 FF FF"},
+        tape_case{"empty TZX", {"-o", "OUT"}, "",
+                  "5A5854617065211A 01 0D 30 1B" + to_hex("\"\" created by Quorvane 1.1c") +
+                      "10 B80B 1300 00 00 20202020202020202020 0000 0080 0000 80"
+                      "10 B80B 0200 FF FF"},
+        tape_case{"empty raw", {"-t", "0", "-o", "OUT"}, "", ""},
+        tape_case{"named TAP with auto-start", {"-n", "hello", "-a", "10", "-t", "1", "-o", "OUT"},
+                  "10 PRINT \"A\"\n",
+                  "1300 00 00 68656C6C6F2020202020 0900 0A00 0900 48 0B00 FF" + hello_image + "49"},
+        tape_case{"named TZX with auto-start", {"-n", "hello", "-a", "10", "-o", "OUT"},
+                  "10 PRINT \"A\"\n",
+                  "5A5854617065211A 01 0D 30 20" + to_hex("\"hello\" created by Quorvane 1.1c") +
+                      "10 B80B 1300 00 00 68656C6C6F2020202020 0900 0A00 0900 48"
+                      "10 B80B 0B00 FF" + hello_image + "49"},
+        tape_case{"raw image", {"-o", "OUT", "-r"}, "10 PRINT \"A\"\n", hello_image},
+        tape_case{"ten-character name unpadded, auto-start 0", {"-n", "abcdefghijKL", "-a", "0", "-t", "2", "-o", "OUT"}, "",
+                  "5A5854617065211A 01 0D 30 25" + to_hex("\"abcdefghij\" created by Quorvane 1.1c") +
+                      "10 B80B 1300 00 00 6162636465666768696A 0000 0000 0000 0B"
+                      "10 B80B 0200 FF FF"}),
+    [](const auto& info) {
+      std::string n = info.param.what;
+      for (char& ch : n) if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return n;
+    });
+
+TEST(TapeOutput, StandardOutputCarriesTheTapeAndStaysOpen) {
+  result r = run_quorvane({"-t", "1", "-o", "-", "-"}, "");
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(to_hex(r.out), to_hex(hex("1300 00 00 20202020202020202020 0000 0080 0000 80 0200 FF FF")));
+  EXPECT_EQ(r.err, compiled_stdout);
+}
+
+TEST(TapeOutput, OutputThatCannotBeOpenedIsReportedWithoutCompletion) {
+  temp_dir dir;
+  for (std::string name : {(dir / "missing" / "out.tzx").string(), std::string()}) {
+    result r = run_quorvane({"-o", name, "-"}, "10 PRINT\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Couldn't open output file.\n");
+  }
+}
+
+TEST(TapeOutput, FullDiskIsAnErrorNotACompiledTape) {
+  for (std::string to : {"/dev/full", "-"}) {
+    // "-" with standard output on /dev/full: run through a shell redirect.
+    result r = to == "-" ? run_program("/bin/sh", {"-c", std::string(QUORVANE_BIN) + " -o - - >/dev/full"}, "10 PRINT\n")
+                         : run_quorvane({"-o", to, "-"}, "10 PRINT\n");
+    EXPECT_EQ(r.status, 1) << to;
+    EXPECT_EQ(r.err, "Couldn't write output file.\n") << to;
+  }
+}
+
+}  // namespace
