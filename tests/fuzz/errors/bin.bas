@@ -1,0 +1,2 @@
+10 LET a=BIN 2
+20 LET b=BIN 0x

@@ -1,0 +1,2 @@
+@nocolon PRINT
+GO TO @x

@@ -1,0 +1,1 @@
+@seventeen_chars_x: PRINT

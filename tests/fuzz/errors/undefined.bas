@@ -1,0 +1,1 @@
+GO TO @nowhere

@@ -1,0 +1,178 @@
+// A whole run in-process, through quorvane::run as main calls it.  The
+// first two bytes choose the command line (mode, labels options, output
+// form and destination, input from a file or a pipe); the rest is the
+// listing.  A fatal error (status 1) is a normal end.  After a successful
+// run into a file the output is read back and checked: the program image
+// must be a well-formed sequence of line records and the tape blocks must
+// carry correct lengths and checksums.
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "front/run.h"
+
+namespace {
+
+int in_fd = -1, out_fd = -1;
+std::string in_path, out_path, tap_path;
+
+void check(bool ok) {
+  if (!ok) std::abort();
+}
+
+std::string fd_path(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+// Line records: number (big-endian, 0 to 9999, increasing), body length
+// (little-endian), body ending in ENTER.
+void check_image(const unsigned char* p, std::size_t n) {
+  check(n < 49152);
+  int last = -1;
+  std::size_t at = 0;
+  while (at < n) {
+    check(n - at >= 4);
+    int line = p[at] << 8 | p[at + 1];
+    std::size_t len = p[at + 2] | p[at + 3] << 8;
+    check(line <= 9999 && line > last);
+    check(len >= 1 && len <= 4096 && len <= n - at - 4);
+    check(p[at + 4 + len - 1] == 0x0D);
+    last = line;
+    at += 4 + len;
+  }
+}
+
+// A standard tape block of len bytes, flag first and checksum last.
+void check_block(const unsigned char* p, std::size_t len, unsigned char flag) {
+  check(len >= 2 && p[0] == flag);
+  unsigned char x = 0;
+  for (std::size_t i = 0; i < len; ++i) x ^= p[i];
+  check(x == 0);
+}
+
+void check_tape(const unsigned char* p, std::size_t n, int form) {
+  std::size_t at = 0;
+  if (form == 2) {
+    check(n >= 10 && std::memcmp(p, "ZXTape!\x1A\x01\x0D", 10) == 0);
+    at = 10;
+    check(n - at >= 2 && p[at] == 0x30);
+    at += 2 + p[at + 1];
+  }
+  std::size_t lens[2];
+  for (int b = 0; b < 2; ++b) {
+    if (form == 2) {
+      check(n - at >= 3 && p[at] == 0x10);
+      at += 3;
+    }
+    check(n - at >= 2);
+    std::size_t len = p[at] | p[at + 1] << 8;
+    at += 2;
+    check(len <= n - at);
+    check_block(p + at, len, b == 0 ? 0x00 : 0xFF);
+    lens[b] = len;
+    if (b == 0) {
+      check(len == 19 && p[at + 1] == 0);  // a Program header
+      std::size_t prog = p[at + 12] | p[at + 13] << 8;
+      std::size_t vars = p[at + 16] | p[at + 17] << 8;
+      check(prog == vars);
+      lens[0] = prog;
+    } else {
+      check(len == lens[0] + 2);
+      check_image(p + at + 1, len - 2);
+    }
+    at += len;
+  }
+  check(at == n);
+}
+
+void check_output(const std::string& path, int form) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  check(f != nullptr);
+  static std::vector<unsigned char> got(1 << 17);
+  std::size_t n = std::fread(got.data(), 1, got.size(), f);
+  std::fclose(f);
+  if (form == 0)
+    check_image(got.data(), n);
+  else
+    check_tape(got.data(), n, form);
+}
+
+const char* const start_values[] = {"0", "1", "10", "9998", "9999"};
+const char* const incr_values[] = {"1", "2", "10", "1000"};
+const char* const start_labels[] = {"@start", "@a", "@loop", "@"};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  in_fd = memfd_create("fuzz-in", 0);
+  out_fd = memfd_create("fuzz-out", 0);
+  check(in_fd >= 0 && out_fd >= 0);
+  in_path = fd_path(in_fd);
+  out_path = fd_path(out_fd);
+  char dir[] = "/tmp/quorvane-fuzz-XXXXXX";
+  check(mkdtemp(dir) != nullptr);
+  tap_path = std::string(dir) + "/out.tap";
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 3) return 0;
+  unsigned a = data[0], b = data[1], c = data[2];
+  data += 3, size -= 3;
+
+  bool labels = a & 1;
+  // 0: -r, 1: -t 1, 2: -t 2, 3: the form the output name implies.
+  int form_opt = a >> 1 & 3;
+  // 0: /dev/null, 1 and 2: a file read back afterwards, 3: a file named *.tap.
+  int dest = a >> 3 & 3;
+  bool from_pipe = (a & 0x20) && size <= 65536;
+
+  std::vector<std::string> args{"quorvane"};
+  // -o first: behind -r or -t it would choose the form from the name again.
+  const std::string& out = dest == 0 ? std::string("/dev/null") : dest == 3 ? tap_path : out_path;
+  args.insert(args.end(), {"-o", out});
+  if (form_opt == 0) args.push_back("-r");
+  if (form_opt == 1 || form_opt == 2) args.insert(args.end(), {"-t", form_opt == 1 ? "1" : "2"});
+  if (a & 0x40) args.insert(args.end(), {"-n", "fuzzing-a-long-name"});
+  if (labels) {
+    args.push_back("-l");
+    if (b & 1) args.insert(args.end(), {"-s", start_values[(b >> 1 & 7) % 5]});
+    if (b & 0x10) args.insert(args.end(), {"-i", incr_values[b >> 5 & 3]});
+  }
+  if ((c & 3) == 1) args.insert(args.end(), {"-a", start_labels[c >> 2 & 3]});
+  if ((c & 3) == 2) args.insert(args.end(), {"-a", start_values[(c >> 4 & 7) % 5]});
+
+  int pipe_fds[2] = {-1, -1};
+  if (from_pipe) {
+    check(pipe(pipe_fds) == 0);
+    check(static_cast<std::size_t>(write(pipe_fds[1], data, size)) == size);
+    close(pipe_fds[1]);
+    args.push_back(fd_path(pipe_fds[0]));
+  } else {
+    check(ftruncate(in_fd, 0) == 0);
+    check(static_cast<std::size_t>(pwrite(in_fd, data, size, 0)) == size);
+    args.push_back(in_path);
+  }
+  if (dest != 0) check(ftruncate(out_fd, 0) == 0), unlink(tap_path.c_str());
+
+  std::vector<char*> argv;
+  for (auto& s : args) argv.push_back(s.data());
+  argv.push_back(nullptr);
+  int status = quorvane::run(static_cast<int>(args.size()), argv.data());
+  if (from_pipe) close(pipe_fds[0]);
+
+  check(status == 0 || status == 1);
+  if (labels && from_pipe) check(status == 1);  // a pipe cannot be read twice
+  if (status == 0 && dest != 0) {
+    int form = form_opt == 0 ? 0 : form_opt == 3 ? (dest == 3 ? 1 : 2) : form_opt;
+    check_output(dest == 3 ? tap_path : out_path, form);
+  }
+  if (status == 1 && dest == 3) check(access(tap_path.c_str(), F_OK) != 0);
+  return 0;
+}
