@@ -29,11 +29,15 @@
 
 namespace {
 
-constexpr const char *kDefaultRom = "/usr/share/spectrum-roms/opense.rom";
+#ifndef SPECCY_DEFAULT_ROM
+#define SPECCY_DEFAULT_ROM "/usr/share/spectrum-roms/opense.rom"
+#endif
+constexpr const char *kDefaultRom = SPECCY_DEFAULT_ROM;
 
 // The ROM clears the screen and reaches its editor within about 16 frames
 // of reset; a second of emulated time is plenty.
 constexpr int kBootFrames = 50;
+constexpr int kSettleFrames = 25;
 
 struct Dump {
   unsigned addr, len;
@@ -112,6 +116,8 @@ int main(int argc, char **argv) {
         done = true;
         break;
       }
+      // Give the editor a moment with the report before the first key.
+      for (int i = 0; i < kSettleFrames; ++i) m.run_frame();
       typist.type(typed[next_command++] + "\n");
     }
 

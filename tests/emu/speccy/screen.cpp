@@ -64,8 +64,10 @@ std::vector<std::string> screen_text(const Machine &m) {
       Glyph cell;
       for (int line = 0; line < 8; ++line) cell[line] = m.peek(pixel_addr(row, col, line));
       std::string found = "?";
-      for (int pass = 0; pass < 3 && found == "?"; ++pass)
-        for (int inv = 0; inv < 2 && found == "?"; ++inv) {
+      // Cells as drawn first: an inverted space is all ink, like the full
+      // block graphic, which it is taken for.
+      for (int inv = 0; inv < 2 && found == "?"; ++inv)
+        for (int pass = 0; pass < 3 && found == "?"; ++pass) {
           if (pass == 0) {
             for (int c = 32; c < 128 && found == "?"; ++c)
               if (same(cell, glyph_at(m, uint16_t(chars + 8 * c)), inv)) found = name_of(c);
