@@ -31,10 +31,11 @@ bool number_starts(std::size_t p) {
   return starts && !continues_name(p);
 }
 
-// Does the BIN token stand in front of buf[p]?  Tabs and fill bytes lie
-// between them only in the text: the body drops both.
+// Does the BIN token stand in front of buf[p]?  Tabs, spaces and fill
+// bytes between them are in the text only: the body drops them, and the
+// Spectrum would list BIN in front of the digits.
 static bool behind_bin(std::size_t p) {
-  while (p > 1 && (buf[p - 1] == '\t' || buf[p - 1] == fill)) --p;
+  while (p > 1 && (buf[p - 1] == '\t' || buf[p - 1] == ' ' || buf[p - 1] == fill)) --p;
   return buf[p - 1] == tok_bin;
 }
 

@@ -1,0 +1,13 @@
+// The tokeniser as first written: one plain substring search over the line
+// for every spelling of the table, in search order.  Kept as the reference
+// that the fast tokeniser must match byte for byte.
+#pragma once
+
+#include <cstddef>
+
+namespace reference {
+
+/// Same contract as quorvane::tokenise_keywords.
+std::size_t tokenise_keywords(std::size_t text);
+
+}  // namespace reference
