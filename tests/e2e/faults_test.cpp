@@ -1,0 +1,243 @@
+// Faults of the environment and of the input, through the real binary.
+// Every one must end the run with its own message and status 1, and must
+// leave no output behind: no file where there was none, and an earlier
+// file of the same name exactly as it was.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using test::feed;
+using test::read_file;
+using test::result;
+using test::run_program;
+using test::run_quorvane;
+using test::temp_dir;
+using test::write_file;
+
+const std::string earlier = "an earlier tape, which must survive\n";
+
+void expect_no_output(const fs::path& out, bool existed) {
+  if (existed)
+    EXPECT_EQ(read_file(out), earlier) << out << " was changed";
+  else
+    EXPECT_FALSE(fs::exists(out)) << out << " was created";
+}
+
+// Runs with the options, then "-o out" and the input word, twice: with no
+// file at out and with an earlier one there.  Both runs must be refused
+// with the message and leave out as it was.
+void expect_refused(const std::vector<std::string>& options, const std::string& input_word,
+                    const std::string& message, const std::string& stdin_data = {},
+                    feed how = feed::file) {
+  temp_dir dir;
+  for (bool existed : {false, true}) {
+    fs::path out = dir / (existed ? "earlier.tap" : "new.tap");
+    if (existed) write_file(out, earlier);
+    std::vector<std::string> args = options;
+    args.insert(args.end(), {"-o", out.string(), input_word});
+    result r = run_quorvane(args, stdin_data, how);
+    EXPECT_EQ(r.status, 1) << (existed ? "earlier file" : "no file");
+    EXPECT_EQ(r.err, message) << (existed ? "earlier file" : "no file");
+    EXPECT_EQ(r.out, "");
+    expect_no_output(out, existed);
+  }
+}
+
+// "n REM " and filler: a record of 4 + body bytes.
+std::string filler_line(int n, std::size_t body) {
+  return std::to_string(n) + " REM " + std::string(body - 2, 'z') + "\n";
+}
+
+// 24 records of 2004 bytes and a last one: an image of 49151 + extra bytes.
+std::string listing_of_image_size(std::size_t extra) {
+  std::string listing;
+  for (int i = 1; i <= 24; ++i) listing += filler_line(i, 2000);
+  return listing + filler_line(25, 49151 - 24 * 2004 - 4 + extra);
+}
+
+struct input_fault {
+  const char* name;
+  std::string listing;
+  std::vector<std::string> options;
+  std::string message;
+};
+
+class InputFault : public testing::TestWithParam<input_fault> {};
+
+TEST_P(InputFault, IsRefusedWithoutOutput) {
+  const input_fault& f = GetParam();
+  temp_dir dir;
+  fs::path in = dir / "in.bas";
+  write_file(in, f.listing);
+  expect_refused(f.options, in.string(), f.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, InputFault,
+    testing::Values(
+        input_fault{"nul_byte", std::string("10 PRINT 1\n20 PRINT \"a\0b\"\n30 STOP\n", 31), {},
+                    "line 2: NUL byte in line\n"},
+        input_fault{"nul_byte_labels_mode", std::string("PRINT 1\n\0\n", 10), {"-l"},
+                    "line 2: NUL byte in line\n"},
+        input_fault{"ends_inside_continuation", "10 PRINT 1\n20 PRINT \\\n", {},
+                    "line 2: input ends inside a continued line\n"},
+        input_fault{"ends_inside_second_continuation", "10 PRINT \\\n1;\\\n", {},
+                    "line 2: input ends inside a continued line\n"},
+        input_fault{"ends_inside_continuation_labels_mode", "@a: PRINT \\\n", {"-l"},
+                    "line 1: input ends inside a continued line\n"},
+        input_fault{"program_one_byte_too_big", listing_of_image_size(1), {"-t", "0"},
+                    "program too big!\n"},
+        input_fault{"program_one_byte_too_big_tap", listing_of_image_size(1), {"-t", "1"},
+                    "program too big!\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Faults, ProgramOfTheLargestSizeIsWritten) {
+  temp_dir dir;
+  fs::path in = dir / "in.bas", out = dir / "out.raw";
+  write_file(in, listing_of_image_size(0));
+  result r = run_quorvane({"-t", "0", "-o", out.string(), in.string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::string image = read_file(out);
+  ASSERT_EQ(image.size(), 49151u);
+  // The last record: line 25 and a body of 49151 - 24 * 2004 - 4 = 1051 bytes.
+  EXPECT_EQ(test::to_hex(image.substr(49151 - 1051 - 4, 4)), "00 19 1B 04");
+  EXPECT_EQ(image.back(), '\x0D');
+}
+
+TEST(Faults, HundredMegabyteLine) {
+  temp_dir dir;
+  fs::path in = dir / "in.bas";
+  write_file(in, "10 PRINT \"" + std::string(100u << 20, 'x') + "\"\n20 STOP\n");
+  expect_refused({}, in.string(), "line 1: line too big for input buffer\n");
+}
+
+TEST(Faults, HundredMegabyteLineAfterOthers) {
+  // The line counter still counts the lines before the huge one.
+  temp_dir dir;
+  fs::path in = dir / "in.bas";
+  write_file(in, "# comment\n10 PRINT\n\n" + std::string(100u << 20, '2') + "\n");
+  expect_refused({}, in.string(), "line 4: line too big for input buffer\n");
+}
+
+TEST(Faults, LabelsModeOnAPipe) {
+  // The whole first pass succeeds; only going back for the second fails.
+  const std::string listing = "@top: PRINT 1\nGO TO @top\n";
+  expect_refused({"-l"}, "-", "Need seekable input for label support\n", listing, feed::pipe);
+  // The same listing from a file that can be read twice converts.
+  result r = run_quorvane({"-l", "-t", "0", "-o", "-", "-"}, listing, feed::file);
+  EXPECT_EQ(r.status, 0) << r.err;
+}
+
+TEST(Faults, InputThatIsADirectory) {
+  temp_dir dir;
+  fs::create_directory(dir / "listing.bas");
+  std::string name = (dir / "listing.bas").string();
+  expect_refused({}, name, "[Aborted] Couldn't read \"" + name + "\" input file.\n");
+  expect_refused({"-l"}, name, "[Aborted] Couldn't read \"" + name + "\" input file.\n");
+}
+
+TEST(Faults, OutputToAFullDevice) {
+  result r = run_quorvane({"-o", "/dev/full", "-"}, "10 PRINT 1\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "Couldn't write output file.\n");
+  EXPECT_EQ(r.out, "");
+}
+
+TEST(Faults, OutputIntoAMissingDirectory) {
+  temp_dir dir;
+  fs::path out = dir / "missing" / "out.tap";
+  result r = run_quorvane({"-o", out.string(), "-"}, "10 PRINT 1\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "Couldn't open output file.\n");
+  EXPECT_EQ(r.out, "");
+  EXPECT_FALSE(fs::exists(dir / "missing"));
+}
+
+// Permission faults need a user whom the permissions stop.  As root the
+// binary runs as nobody, from a copy that nobody may execute.
+class PermissionFault : public testing::Test {
+ protected:
+  temp_dir dir;
+  fs::path bin;
+  std::vector<std::string> prefix;  // the command that drops root, if any
+
+  void SetUp() override {
+    fs::permissions(dir.path, fs::perms::all);  // nobody creates files here
+    if (geteuid() != 0) {
+      bin = QUORVANE_BIN;
+      return;
+    }
+    if (fs::exists("/usr/bin/setpriv"))
+      prefix = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    else if (fs::exists("/usr/sbin/runuser"))
+      prefix = {"/usr/sbin/runuser", "-u", "nobody", "--"};
+    else
+      GTEST_SKIP() << "running as root without setpriv or runuser: permission faults not tested";
+    bin = dir / "quorvane";
+    fs::copy_file(QUORVANE_BIN, bin);
+    fs::permissions(bin, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec);
+  }
+
+  result run(const std::vector<std::string>& args, const std::string& input = {}) {
+    if (prefix.empty()) return run_program(bin.string(), args, input);
+    std::vector<std::string> all(prefix.begin() + 1, prefix.end());
+    all.push_back(bin.string());
+    all.insert(all.end(), args.begin(), args.end());
+    return run_program(prefix[0], all, input);
+  }
+};
+
+TEST_F(PermissionFault, OutputIntoADirectoryWithoutWritePermission) {
+  fs::path ro = dir / "ro";
+  fs::create_directory(ro);
+  write_file(ro / "earlier.tap", earlier);
+  fs::permissions(ro / "earlier.tap", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(ro, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                          fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  for (bool existed : {false, true}) {
+    fs::path out = ro / (existed ? "earlier.tap" : "new.tap");
+    result r = run({"-o", out.string(), "-"}, "10 PRINT 1\n");
+    EXPECT_EQ(r.status, 1) << out;
+    EXPECT_EQ(r.err, "Couldn't open output file.\n") << out;
+    EXPECT_EQ(r.out, "");
+    expect_no_output(out, existed);
+  }
+  fs::permissions(ro, fs::perms::owner_all, fs::perm_options::add);  // so that it can be removed
+}
+
+TEST_F(PermissionFault, UnreadableInput) {
+  fs::path in = dir / "secret.bas";
+  write_file(in, "10 PRINT 1\n");
+  fs::permissions(in, fs::perms::none);
+  if (geteuid() == 0) fs::permissions(in, fs::perms::owner_read);  // root's, not nobody's
+  write_file(dir / "earlier.tap", earlier);
+  fs::permissions(dir / "earlier.tap", fs::perms::all);
+  for (bool existed : {false, true}) {
+    fs::path out = dir / (existed ? "earlier.tap" : "new.tap");
+    result r = run({"-o", out.string(), in.string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "[Aborted] Couldn't open \"" + in.string() + "\" input file.\n");
+    EXPECT_EQ(r.out, "");
+    expect_no_output(out, existed);
+  }
+}
+
+TEST_F(PermissionFault, TheUserCanConvertAtAll) {
+  // Without this, the faults above could pass for the wrong reason.
+  fs::path out = dir / "ok.tap";
+  result r = run({"-o", out.string(), "-"}, "10 PRINT 1\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(fs::exists(out));
+}
+
+}  // namespace
