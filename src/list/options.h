@@ -1,0 +1,24 @@
+// The command line of quorvane-list.
+#pragma once
+
+#include <string>
+
+namespace quorvane::list {
+
+struct options {
+  bool help = false;
+  bool force_raw = false;    // -r: the input is a raw program image
+  int program_number = 0;    // -p: list this program of the tape (0: not given)
+  std::string program_name;  // -n: list the program of this name
+  bool by_name = false;
+  std::string output = "-";  // -o
+  std::string input;         // "-" is standard input
+};
+
+/// Reads the options; a bad command line is a fatal error.
+options parse_options(int argc, char* const argv[]);
+
+/// The usage text.
+const char* usage();
+
+}  // namespace quorvane::list
