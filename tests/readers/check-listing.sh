@@ -3,14 +3,15 @@
 # TZX files of a numbered listing with the line numbers, keywords and text
 # that were typed.
 #
-#   check-listing.sh QUORVANE LISTING
-# The listing's line "# quorvane: OPTIONS" gives the options, if any.
+#   check-listing.sh QUORVANE LISTING [EXPECTATIONS]
+# The line "# quorvane: OPTIONS" of the listing, or of the file
+# EXPECTATIONS when one is given, gives the options, if any.
 set -u
-quorvane=$1 listing=$2
+quorvane=$1 listing=$2 expect=${3:-$2}
 here=$(dirname "$0")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-read -r -a options <<<"$(sed -n 's/^# quorvane: //p' "$listing")"
+read -r -a options <<<"$(sed -n 's/^# quorvane: //p' "$expect")"
 
 perl "$here/normalise-listing.pl" --typed "$listing" >"$work/typed" || exit 1
 fail=0

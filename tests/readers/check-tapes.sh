@@ -9,14 +9,15 @@
 #  - tapeconv turns the TAP into a TZX whose blocks hold the same bytes as
 #    quorvane's own TZX.
 #
-#   check-tapes.sh QUORVANE LISTING
-# The listing's line "# quorvane: OPTIONS" gives the options, if any.
+#   check-tapes.sh QUORVANE LISTING [EXPECTATIONS]
+# The line "# quorvane: OPTIONS" of the listing, or of the file
+# EXPECTATIONS when one is given, gives the options, if any.
 set -u
-quorvane=$1 listing=$2
+quorvane=$1 listing=$2 expect=${3:-$2}
 here=$(dirname "$0")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-read -r -a options <<<"$(sed -n 's/^# quorvane: //p' "$listing")"
+read -r -a options <<<"$(sed -n 's/^# quorvane: //p' "$expect")"
 
 name="" line=""
 for ((i = 0; i < ${#options[@]}; i++)); do

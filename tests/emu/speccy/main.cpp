@@ -18,7 +18,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -51,11 +50,24 @@ int usage() {
 }
 
 // A report is the ROM's last word on a command: a message, a comma and
-// the line and statement where it stopped, alone in the lower screen.
+// the line and statement where it stopped ("OK, 30:1"), alone in the lower
+// screen.
+bool is_report(const std::string &row) {
+  size_t comma = row.rfind(", ");
+  if (comma == std::string::npos || comma == 0 || row[comma - 1] == ' ') return false;
+  size_t colon = row.find(':', comma);
+  auto digits = [&](size_t from, size_t to) {
+    if (from >= to) return false;
+    for (size_t i = from; i < to; ++i)
+      if (row[i] < '0' || row[i] > '9') return false;
+    return true;
+  };
+  return colon != std::string::npos && digits(comma + 2, colon) && digits(colon + 1, row.size());
+}
+
 bool report_shown(const speccy::Machine &m) {
-  static const std::regex report(".*[^ ], [0-9]+:[0-9]+");
   auto rows = speccy::screen_text(m);
-  return std::regex_match(rows[22], report) || std::regex_match(rows[23], report);
+  return is_report(rows[22]) || is_report(rows[23]);
 }
 
 }  // namespace
