@@ -1,1 +1,2 @@
+@here: PRINT
 GO TO @nowhere
