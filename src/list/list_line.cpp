@@ -354,11 +354,14 @@ class lister {
     std::string run;
     while (j < b_.size() && is_letter(b_[j])) run += static_cast<char>(b_[j++] | 0x20);
     bool escape = level_ == escape_level::letters || run_is_keyword(run, at(j), at(j + 1));
-    for (; i_ < j; ++i_) {
+    // A hexadecimal number can end in a letter (0x1F); the tokeniser would
+    // join it to these letters (0x1F and n give FN), so a space parts them.
+    bool gap = !pending_space_ && is_letter(static_cast<unsigned char>(view_.back()));
+    for (; i_ < j; ++i_, gap = false) {
       if (escape)
         put_value(b_[i_]);
       else
-        put_plain(b_[i_]);
+        put(std::string(1, static_cast<char>(b_[i_])), std::string(1, static_cast<char>(b_[i_])), gap);
     }
   }
 

@@ -1,0 +1,103 @@
+#include "list_support.h"
+
+#include <sstream>
+#include <stdexcept>
+
+namespace listtest {
+
+std::string record(int number, const std::string& body) {
+  std::string r;
+  r += static_cast<char>(number >> 8);
+  r += static_cast<char>(number & 0xFF);
+  r += static_cast<char>(body.size() & 0xFF);
+  r += static_cast<char>(body.size() >> 8);
+  return r + body;
+}
+
+static std::string block(char flag, const std::string& payload) {
+  std::string content = flag + payload;
+  char sum = 0;
+  for (char c : content) sum ^= c;
+  content += sum;
+  std::string b;
+  b += static_cast<char>(content.size() & 0xFF);
+  b += static_cast<char>(content.size() >> 8);
+  return b + content;
+}
+
+std::string tap_of(const std::string& image, const std::string& name, unsigned autostart,
+                   std::size_t program_length) {
+  if (program_length == std::string::npos) program_length = image.size();
+  std::string h(1, '\0');
+  h += (name + std::string(10, ' ')).substr(0, 10);
+  auto word = [&h](std::size_t v) {
+    h += static_cast<char>(v & 0xFF);
+    h += static_cast<char>(v >> 8 & 0xFF);
+  };
+  word(image.size());
+  word(autostart);
+  word(program_length);
+  return block('\0', h) + block('\xFF', image);
+}
+
+// Reads the words of "# quorvane ..." the way a POSIX shell would: bare
+// words, '...' and $'...' with \\, \' and \xHH.
+std::vector<std::string> options_of(const std::string& listing) {
+  std::string first = listing.substr(0, listing.find('\n'));
+  const std::string lead = "# quorvane";
+  if (first.rfind(lead, 0) != 0) throw std::runtime_error("no options line: " + first);
+  std::vector<std::string> words;
+  std::size_t p = lead.size();
+  while (p < first.size()) {
+    if (first[p] == ' ') {
+      ++p;
+      continue;
+    }
+    std::string w;
+    if (first.compare(p, 2, "$'") == 0) {
+      for (p += 2; first[p] != '\''; ++p) {
+        if (first[p] != '\\') {
+          w += first[p];
+        } else if (first[p + 1] == 'x') {
+          w += static_cast<char>(std::stoi(first.substr(p + 2, 2), nullptr, 16));
+          p += 3;
+        } else {
+          w += first[++p];
+        }
+      }
+      ++p;
+    } else if (first[p] == '\'') {
+      std::size_t end = first.find('\'', p + 1);
+      w = first.substr(p + 1, end - p - 1);
+      p = end + 1;
+    } else {
+      std::size_t end = first.find(' ', p);
+      if (end == std::string::npos) end = first.size();
+      w = first.substr(p, end - p);
+      p = end;
+    }
+    words.push_back(w);
+  }
+  return words;
+}
+
+test::result run_list(const std::vector<std::string>& args, std::string_view input) {
+  return test::run_program(QUORVANE_LIST_BIN, args, input);
+}
+
+std::string round_trip(const std::string& tape, test::result* listed) {
+  test::temp_dir dir;
+  test::write_file(dir / "in", tape);
+  test::result l = run_list({(dir / "in").string()});
+  if (listed) *listed = l;
+  test::write_file(dir / "listing.bas", l.out);
+  std::vector<std::string> args = options_of(l.out);
+  args.push_back("-o");
+  args.push_back((dir / "out").string());
+  args.push_back((dir / "listing.bas").string());
+  test::result q = test::run_quorvane(args);
+  if (q.status != 0) return "quorvane failed: " + q.err;
+  return test::read_file(dir / "out");
+}
+
+}  // namespace listtest

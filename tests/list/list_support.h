@@ -1,0 +1,29 @@
+// Helpers shared by the quorvane-list tests: building program images and
+// tapes byte by byte, and running the lister and the converter.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "support/process.h"
+
+namespace listtest {
+
+/// One line record: number (big-endian), length (little-endian), body.
+std::string record(int number, const std::string& body);
+
+/// A TAP file with one Program header and its data block.
+std::string tap_of(const std::string& image, const std::string& name = "", unsigned autostart = 32768,
+                   std::size_t program_length = std::string::npos);
+
+/// The options of the listing's first comment line, as argument words.
+std::vector<std::string> options_of(const std::string& listing);
+
+/// Runs quorvane-list.
+test::result run_list(const std::vector<std::string>& args, std::string_view input = {});
+
+/// Lists tape, converts the listing back with its own options and returns
+/// the rebuilt file; the listing and the lister's result land in the outs.
+std::string round_trip(const std::string& tape, test::result* listed = nullptr);
+
+}  // namespace listtest
