@@ -10,7 +10,9 @@
 // --type TEXT is then typed, followed by ENTER, and again the run goes on to
 // the next report.  The screen is printed as text, 24 rows with trailing
 // spaces and empty rows at the bottom cut; --dump-mem adds lines
-// "mem ADDR: BYTES" in hexadecimal.
+// "mem ADDR: BYTES" in hexadecimal.  --frames N limits the whole run to N
+// frames (50 to the second), by default the length of the tape and a
+// minute more; --rom picks another 16K ROM image.
 //
 // Exit status: 0 when the last report appeared, 3 when the frame budget ran
 // out first (the screen is printed all the same), 2 on a usage or file
@@ -36,6 +38,8 @@ constexpr const char *kDefaultRom = SPECCY_DEFAULT_ROM;
 // The ROM clears the screen and reaches its editor within about 16 frames
 // of reset; a second of emulated time is plenty.
 constexpr int kBootFrames = 50;
+// A key that goes down in the frames right after a report is lost while the
+// ROM clears the lower screen; half a second later the editor takes it.
 constexpr int kSettleFrames = 25;
 
 struct Dump {
