@@ -5,6 +5,12 @@
 // run into a file the output is read back and checked: the program image
 // must be a well-formed sequence of line records and the tape blocks must
 // carry correct lengths and checksums.
+//
+// With bit 7 of the first byte set, the command line is free instead: the
+// next byte gives a number of words (0 to 15) and each of the following
+// bytes picks one word from a list of option letters, groups and values.
+// The word behind a "-o" is always a path of ours, so that no run writes
+// anywhere else, and the listing's own path is always the last word.
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -104,6 +110,16 @@ void check_output(const std::string& path, int form) {
     check_tape(got.data(), n, form);
 }
 
+// Option words for the free command line; index 0 stands for the output
+// paths, which alone may follow a "-o".
+const char* const option_words[] = {
+    "",     "-l",  "-r",   "-h",   "-a",  "-i",  "-n",    "-o",     "-s",  "-t",
+    "-lr",  "-la", "-al",  "-rl",  "-x",  "--",  "-",     "@start", "@",   "@a",
+    "@seventeen_chars_x", "0", "1", "2", "3", "9999", "10000", "-1", "1000", "1001",
+    "abc",  "a-name-longer-than-ten", " 12", "+5", "12x", "99999999999999999999",
+};
+constexpr std::size_t n_option_words = sizeof option_words / sizeof option_words[0];
+
 const char* const start_values[] = {"0", "1", "10", "9998", "9999"};
 const char* const incr_values[] = {"1", "2", "10", "1000"};
 const char* const start_labels[] = {"@start", "@a", "@loop", "@"};
@@ -135,19 +151,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bool from_pipe = (a & 0x20) && size <= 65536;
 
   std::vector<std::string> args{"quorvane"};
-  // -o first: behind -r or -t it would choose the form from the name again.
-  const std::string& out = dest == 0 ? std::string("/dev/null") : dest == 3 ? tap_path : out_path;
-  args.insert(args.end(), {"-o", out});
-  if (form_opt == 0) args.push_back("-r");
-  if (form_opt == 1 || form_opt == 2) args.insert(args.end(), {"-t", form_opt == 1 ? "1" : "2"});
-  if (a & 0x40) args.insert(args.end(), {"-n", "fuzzing-a-long-name"});
-  if (labels) {
-    args.push_back("-l");
-    if (b & 1) args.insert(args.end(), {"-s", start_values[(b >> 1 & 7) % 5]});
-    if (b & 0x10) args.insert(args.end(), {"-i", incr_values[b >> 5 & 3]});
+  bool free_options = a & 0x80;
+  if (free_options) {
+    args.insert(args.end(), {"-o", "/dev/null"});  // never the default out.tap
+    std::size_t k = size > 0 ? data[0] & 15 : 0;
+    if (size < 1 + k) return 0;
+    const std::string* paths[] = {&out_path, &tap_path};
+    for (std::size_t i = 1; i <= k; ++i) {
+      std::size_t w = data[i] % n_option_words;
+      if (w == 0 || args.back() == "-o")
+        args.push_back(*paths[data[i] & 1]);
+      else
+        args.push_back(option_words[w]);
+    }
+    data += 1 + k, size -= 1 + k;
+    from_pipe = false;
+  } else {
+    // -o first: behind -r or -t it would choose the form from the name again.
+    const std::string& out = dest == 0 ? std::string("/dev/null") : dest == 3 ? tap_path : out_path;
+    args.insert(args.end(), {"-o", out});
+    if (form_opt == 0) args.push_back("-r");
+    if (form_opt == 1 || form_opt == 2) args.insert(args.end(), {"-t", form_opt == 1 ? "1" : "2"});
+    if (a & 0x40) args.insert(args.end(), {"-n", "fuzzing-a-long-name"});
+    if (labels) {
+      args.push_back("-l");
+      if (b & 1) args.insert(args.end(), {"-s", start_values[(b >> 1 & 7) % 5]});
+      if (b & 0x10) args.insert(args.end(), {"-i", incr_values[b >> 5 & 3]});
+    }
+    if ((c & 3) == 1) args.insert(args.end(), {"-a", start_labels[c >> 2 & 3]});
+    if ((c & 3) == 2) args.insert(args.end(), {"-a", start_values[(c >> 4 & 7) % 5]});
   }
-  if ((c & 3) == 1) args.insert(args.end(), {"-a", start_labels[c >> 2 & 3]});
-  if ((c & 3) == 2) args.insert(args.end(), {"-a", start_values[(c >> 4 & 7) % 5]});
 
   int pipe_fds[2] = {-1, -1};
   if (from_pipe) {
@@ -176,6 +209,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   check(status == 0 || status == 1);
   if (labels && from_pipe) check(status == 1);  // a pipe cannot be read twice
+  if (free_options) return 0;  // which form went where is not known here
   if (status == 0 && dest != 0) {
     int form = form_opt == 0 ? 0 : form_opt == 3 ? (dest == 3 ? 1 : 2) : form_opt;
     check_output(dest == 3 ? tap_path : out_path, form);
