@@ -122,18 +122,23 @@ class lister {
     std::span<const unsigned char> body = record.first(record.size() - 1);
     std::string prefix = std::to_string(number) + " ";
     std::string shortest;
+    listed_line plain = list_body(body, escape_level::plain);
     for (escape_level level : {escape_level::plain, escape_level::letters, escape_level::all}) {
-      listed_line l = list_body(body, level);
-      if (!converts_back(number, l.text, record)) continue;
-      if (prefix.size() + l.text.size() <= max_line) {
-        if (l.hidden_number_differs)
+      listed_line l = level == escape_level::plain ? plain : list_body(body, level);
+      if (prefix.size() + l.text.size() > max_line) {
+        // Too long to be read back at all; the comment shows it as briefly
+        // as any form can.
+        if (shortest.empty() || l.text.size() < shortest.size()) shortest = l.text;
+        continue;
+      }
+      if (converts_back(number, l.text, record)) {
+        if (plain.hidden_number_differs)
           warn("line %d: a hidden number differs from its text `%s'; kept as escapes", number,
-               l.differing_number.c_str());
+               plain.differing_number.c_str());
         out_.text += prefix + l.text + "\n";
         previous_ = number;
         return;
       }
-      if (shortest.empty() || l.text.size() < shortest.size()) shortest = l.text;
     }
     warn("line %d: too long for the listing form (more than %zu characters); listed as a comment", number,
          max_line);

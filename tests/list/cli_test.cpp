@@ -1,0 +1,165 @@
+// quorvane-list as a user meets it: which program of a tape it lists, what
+// it says about damaged tapes and inexpressible images, and its exit status.
+#include <gtest/gtest.h>
+
+#include "list_support.h"
+
+namespace {
+
+using listtest::record;
+using listtest::run_list;
+using listtest::tap_of;
+using test::hex;
+
+const std::string hello = record(10, hex("F5 22 41 22 0D"));  // 10 PRINT "A"
+
+// A TAP header block of another type (3, Bytes) and its data.
+std::string bytes_tap() {
+  std::string tap = tap_of("\x01\x02\x03", "code");
+  tap[3] = 3;                      // the type byte of the header
+  tap[20] = static_cast<char>(tap[20] ^ 3);  // keep its checksum right
+  return tap;
+}
+
+std::string tzx_of(const std::string& tap, const std::string& extra_block = "") {
+  std::string tzx = std::string("ZXTape!\x1A\x01\x0D", 10) + extra_block;
+  for (std::size_t p = 0; p < tap.size();) {
+    std::size_t len = static_cast<unsigned char>(tap[p]) | static_cast<unsigned char>(tap[p + 1]) << 8;
+    tzx += std::string("\x10\xB8\x0B", 3) + tap.substr(p, len + 2);
+    p += len + 2;
+  }
+  return tzx;
+}
+
+struct failing_case {
+  std::string input;
+  std::vector<std::string> options;
+  const char* message;
+  int status;
+};
+
+TEST(ListCli, DamagedAndUnfitTapes) {
+  std::string good = tap_of(hello, "hello", 10);
+  std::string bad_sum = good;
+  bad_sum.back() = static_cast<char>(bad_sum.back() ^ 1);
+  std::string no_data = good.substr(0, 21);
+  const failing_case cases[] = {
+      {bytes_tap(), {}, "no BASIC program on the tape\n", 1},
+      {good.substr(0, 30), {}, "truncated TAP file: block 2 needs 11 bytes, 7 are left\n", 1},
+      {bad_sum, {}, "block 2: bad checksum (0x48 in the file, 0x49 computed)\n", 1},
+      {no_data, {}, "block 1: program \"hello\" has no data block behind its header\n", 1},
+      {tzx_of(good).substr(0, 40), {}, "truncated TZX file: block 2 (ID 0x10) runs past the end\n", 1},
+      {tzx_of(bytes_tap()), {}, "no BASIC program on the tape\n", 1},
+      {good, {"-p", "2"}, "no program 2 on the tape, which holds 1\n", 1},
+      {good, {"-n", "other"}, "no program named \"other\" on the tape\n", 1},
+  };
+  for (const auto& c : cases) {
+    test::temp_dir dir;
+    test::write_file(dir / "in", c.input);
+    std::vector<std::string> args = c.options;
+    args.insert(args.end(), {"-o", (dir / "out").string(), (dir / "in").string()});
+    test::result r = run_list(args);
+    EXPECT_EQ(r.err, c.message);
+    EXPECT_EQ(r.status, c.status) << c.message;
+    EXPECT_FALSE(std::filesystem::exists(dir / "out")) << "an error leaves no output: " << c.message;
+  }
+}
+
+TEST(ListCli, ChoosesAProgramByNumberOrName) {
+  std::string tape = bytes_tap() + tap_of(hello, "first", 10) + tap_of(record(5, hex("FB 0D")), "second");
+  test::temp_dir dir;
+  test::write_file(dir / "t.tap", tape);
+  std::string path = (dir / "t.tap").string();
+  test::result first = run_list({path});
+  EXPECT_EQ(first.status, 0);
+  EXPECT_EQ(first.out, "# quorvane -n first -a 10 -t 1\n10 PRINT \"A\"\n");
+  EXPECT_EQ(first.err, "note: the tape holds 2 programs; listing number 1\n");
+  EXPECT_EQ(run_list({"-p", "2", path}).out, "# quorvane -n second -t 1\n5 CLS\n");
+  EXPECT_EQ(run_list({"-n", "second", path}).out, "# quorvane -n second -t 1\n5 CLS\n");
+}
+
+TEST(ListCli, TzxBlocksOfOtherKindsAreSkippedWithANote) {
+  std::string pause = std::string("\x20\xE8\x03", 3);  // a 1000 ms pause block
+  std::string tzx = tzx_of(tap_of(hello, "hi"), pause);
+  test::result r = run_list({"-"}, tzx);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "note: skipping TZX block 1 (ID 0x20, pause)\n");
+  EXPECT_EQ(r.out, "# quorvane -n hi\n10 PRINT \"A\"\n");
+}
+
+// What the listing form cannot hold: each is warned about, naming the line,
+// listed as a comment so that nothing is lost, and gives exit status 2.
+TEST(ListCli, WarnsAboutWhatCannotBeExpressed) {
+  struct warn_case {
+    std::string image;
+    const char* listing;
+    const char* warnings;
+  };
+  const warn_case cases[] = {
+      {hello + record(10000, hex("FB 0D")), "10 PRINT \"A\"\n# 10000 \\{251}\n",
+       "line 10000: warning: line number above 9999; listed as a comment\n"},
+      {hello + record(5, hex("FB 0D")), "10 PRINT \"A\"\n# 5 \\{251}\n",
+       "line 5: warning: not greater than the line before it (10); listed as a comment\n"},
+      {hello + record(20, hex("FB")), "10 PRINT \"A\"\n# 20 \\{251}\n",
+       "line 20: warning: does not end with ENTER (0x0D); listed as a comment\n"},
+      {hello + record(20, hex("FB 0D")).substr(0, 5), "10 PRINT \"A\"\n# 20 \\{251}\n",
+       "line 20: warning: its record runs 1 bytes past the end of the program; listed as a comment\n"},
+      {hello + hex("81 00 00"), "10 PRINT \"A\"\n",
+       "warning: 3 bytes after the last line (the variables) are not listed\n"},
+      {hello + hex("00 01"), "10 PRINT \"A\"\n",
+       "warning: 2 bytes after the last line are not a line record; they are not listed\n"},
+  };
+  for (const auto& c : cases) {
+    test::result r = run_list({"-r", "-"}, c.image);
+    EXPECT_EQ(r.out, std::string("# quorvane -t 0\n") + c.listing);
+    EXPECT_EQ(r.err, c.warnings);
+    EXPECT_EQ(r.status, 2) << c.warnings;
+  }
+}
+
+TEST(ListCli, WarnsAboutHeadersThatCannotBeRebuilt) {
+  test::result vars = run_list({"-"}, tap_of(hello + hex("81 00 00"), "v", 32768, hello.size()));
+  EXPECT_EQ(vars.err, "warning: 3 bytes after the last line (the variables) are not listed\n");
+  EXPECT_EQ(vars.status, 2);
+  test::result start = run_list({"-"}, tap_of(hello, "s", 20000));
+  EXPECT_EQ(start.out, "# quorvane -n s -t 1\n10 PRINT \"A\"\n");
+  EXPECT_EQ(start.err, "warning: the auto-start value 20000 is none that -a can give (0 to 9999, or none)\n");
+  EXPECT_EQ(start.status, 2);
+}
+
+TEST(ListCli, LongLinesFallBackToACommentInPieces) {
+  // 700 spaces in the code part: each needs \{32}, far beyond one line.
+  std::string image = record(10, std::string(700, ' ') + "\r");
+  test::result r = run_list({"-r", "-"}, image);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "line 10: warning: too long for the listing form (more than 2029 characters); listed as a comment\n");
+  const std::string start = "# quorvane -t 0\n# 10 \\{32}";
+  EXPECT_EQ(r.out.substr(0, start.size()), start);
+  for (std::size_t p = 0, e; p < r.out.size(); p = e + 1) {
+    e = r.out.find('\n', p);
+    EXPECT_EQ(r.out[p], '#');
+    EXPECT_LT(e - p, 1100u);
+  }
+}
+
+TEST(ListCli, CommandLine) {
+  const failing_case cases[] = {
+      {"", {"-x", "f"}, "Option `-x' not recognised.\n", 1},
+      {"", {"-p", "0", "f"}, "The `p' option takes a program number, 1 for the first.\n", 1},
+      {"", {"-o"}, "The `o' option takes an argument.\n", 1},
+      {"", {"/nonexistent/file"}, "Couldn't open \"/nonexistent/file\" input file.\n", 1},
+  };
+  for (const auto& c : cases) {
+    test::result r = run_list(c.options, c.input);
+    EXPECT_EQ(r.err, c.message);
+    EXPECT_EQ(r.status, c.status);
+  }
+  test::result none = run_list({});
+  EXPECT_EQ(none.status, 1);
+  EXPECT_NE(none.err.find("usage: quorvane-list"), std::string::npos);
+  test::result help = run_list({"-h"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("usage: quorvane-list"), std::string::npos);
+}
+
+}  // namespace
