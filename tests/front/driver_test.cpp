@@ -40,11 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
         image_case{"continuation keeps leading white space", "10 REM a\\\n  b\n", "000A 0600 EA 61 20 20 62 0D"},
         image_case{"a comment line is not continued", "#c\\\n10 STOP\n", "000A 0200 E20D"},
         image_case{"hash inside a string", "10 PRINT \"#\"\n", "000A 0500 F5 22 23 22 0D"}),
-    [](const auto& info) {
-      std::string n = info.param.what;
-      for (char& ch : n) if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-      return n;
-    });
+    case_name);
 
 struct error_case {
   const char* what;
@@ -88,11 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
         error_case{"a physical line longer than one read", std::string(5000, '1') + "\n", "line 1: line too big for input buffer\n"},
         error_case{"input ends inside a continuation", "10 PRINT \\\n", "line 1: input ends inside a continued line\n"},
         error_case{"NUL byte", std::string("10 PRINT\n20 PRINT \"a\0b\"\n", 23), "line 2: NUL byte in line\n"}),
-    [](const auto& info) {
-      std::string n = info.param.what;
-      for (char& ch : n) if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-      return n;
-    });
+    case_name);
 
 TEST(LineLength, TwoThousandTwentyNineCharactersFit) {
   // "1 REM " and 2023 more characters: 2029 in all, joined or not.

@@ -82,11 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "1010: E2 0D | 1012: " + go_to(1010) + " 3A EA 74 6F 20 40 78 0D"},
         labels_case{"the name ends at the first colon, even in a string", "@a\": PRINT \"x:\nGO TO @a\"\n", {},
                     "10: F5 22 78 3A 0D | 12: " + go_to(10) + " 0D"}),
-    [](const auto& info) {
-      std::string n = info.param.what;
-      for (char& ch : n) if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-      return n;
-    });
+    case_name);
 
 TEST(Labels, AutoStartFromALabel) {
   temp_dir dir;
@@ -133,11 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
         labels_error{"line number in labels mode", "PRINT\n  10 PRINT\n", {}, "line 2: line number used in labels mode\n"},
         labels_error{"2000 labels", many_labels(2000), {}, "line 2000: too many labels\n"},
         labels_error{"auto-start label undefined", "STOP\n", {"-a", "@main"}, "Auto-start label is undefined\n"}),
-    [](const auto& info) {
-      std::string n = info.param.what;
-      for (char& ch : n) if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-      return n;
-    });
+    case_name);
 
 TEST(LabelErrors, AutoStartLabelNeedsLabelsMode) {
   result r = convert_raw("10 STOP\n", {"-a", "@main"});

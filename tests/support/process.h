@@ -1,6 +1,7 @@
 // Running the real quorvane binary from the tests.
 #pragma once
 
+#include <cctype>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -31,6 +32,14 @@ void write_file(const std::filesystem::path& p, std::string_view data);
 std::string hex(std::string_view pairs);
 /// Hexadecimal pairs of bytes, for readable failure messages.
 std::string to_hex(std::string_view bytes);
+
+/// A gtest parameter name from a case's "what" text.
+inline constexpr auto case_name = [](const auto& info) {
+  std::string n = info.param.what;
+  for (char& ch : n)
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return n;
+};
 
 /// A fresh directory, removed with everything in it at the end of the test.
 struct temp_dir {

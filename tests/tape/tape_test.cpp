@@ -57,11 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "5A5854617065211A 01 0D 30 25" + to_hex("\"abcdefghij\" created by Quorvane 1.1c") +
                       "10 B80B 1300 00 00 6162636465666768696A 0000 0000 0000 0B"
                       "10 B80B 0200 FF FF"}),
-    [](const auto& info) {
-      std::string n = info.param.what;
-      for (char& ch : n) if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-      return n;
-    });
+    case_name);
 
 TEST(TapeOutput, StandardOutputCarriesTheTapeAndStaysOpen) {
   result r = run_quorvane({"-t", "1", "-o", "-", "-"}, "");
