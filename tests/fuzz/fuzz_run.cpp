@@ -4,7 +4,8 @@
 // listing.  A fatal error (status 1) is a normal end.  After a successful
 // run into a file the output is read back and checked: the program image
 // must be a well-formed sequence of line records and the tape blocks must
-// carry correct lengths and checksums.
+// carry correct lengths and checksums.  After a failed run the output
+// files must be as they were before it: empty, or not there at all.
 //
 // With bit 7 of the first byte set, the command line is free instead: the
 // next byte gives a number of words (0 to 15) and each of the following
@@ -13,6 +14,7 @@
 // anywhere else, and the listing's own path is always the last word.
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -193,7 +195,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(static_cast<std::size_t>(pwrite(in_fd, data, size, 0)) == size);
     args.push_back(in_path);
   }
-  if (dest != 0) check(ftruncate(out_fd, 0) == 0), unlink(tap_path.c_str());
+  bool to_files = dest != 0 || free_options;
+  if (to_files) check(ftruncate(out_fd, 0) == 0), unlink(tap_path.c_str());
 
   // Whatever earlier runs left in the buffers must not matter; non-zero
   // bytes there send a scan that misses its 0 byte off the buffer's end.
@@ -209,11 +212,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   check(status == 0 || status == 1);
   if (labels && from_pipe) check(status == 1);  // a pipe cannot be read twice
-  if (free_options) return 0;  // which form went where is not known here
-  if (status == 0 && dest != 0) {
+  if (status == 1 && to_files) {
+    // An error leaves no output at all: the file was never even opened.
+    struct stat st;
+    check(fstat(out_fd, &st) == 0 && st.st_size == 0);
+    check(access(tap_path.c_str(), F_OK) != 0);
+  }
+  if (status == 0 && dest != 0 && !free_options) {
     int form = form_opt == 0 ? 0 : form_opt == 3 ? (dest == 3 ? 1 : 2) : form_opt;
     check_output(dest == 3 ? tap_path : out_path, form);
   }
-  if (status == 1 && dest == 3) check(access(tap_path.c_str(), F_OK) != 0);
   return 0;
 }
