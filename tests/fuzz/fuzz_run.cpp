@@ -1,5 +1,5 @@
 // A whole run in-process, through quorvane::run as main calls it.  The
-// first two bytes choose the command line (mode, labels options, output
+// first three bytes choose the command line (mode, labels options, output
 // form and destination, input from a file or a pipe); the rest is the
 // listing.  A fatal error (status 1) is a normal end.  After a successful
 // run into a file the output is read back and checked: the program image
