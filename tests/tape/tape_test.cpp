@@ -1,6 +1,9 @@
 // The three output forms, byte for byte, and what tape readers rely on.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "e2e/convert.h"
 
 using namespace test;
@@ -29,6 +32,18 @@ TEST_P(TapeLayout, WritesExactBytes) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "\"" + (dir / "out").string() + "\" : Compiled.\n");
   EXPECT_EQ(to_hex(read_file(dir / "out")), to_hex(hex(c.bytes)));
+  const std::string out = read_file(dir / "out");
+  if (out.rfind("ZXTape!", 0) != 0 && out.rfind(std::string("\x13\0", 2), 0) != 0) return;  // raw
+  // An independent reader must take the tape: every block's checksum passes.
+  if (!std::filesystem::exists("/usr/bin/tzxlist")) {
+    if (std::getenv("CI")) FAIL() << "tzxlist (fuse-emulator-utils) is missing";
+    GTEST_SKIP() << "tzxlist (fuse-emulator-utils) is not installed";
+  }
+  result listed = run_program("/usr/bin/tzxlist", {(dir / "out").string()});
+  EXPECT_EQ(listed.out.find("FAIL"), std::string::npos) << listed.out;
+  std::size_t passes = 0;
+  for (std::size_t at = 0; (at = listed.out.find("(PASS)", at)) != std::string::npos; ++at) ++passes;
+  EXPECT_EQ(passes, 2u) << listed.out;
 }
 
 // The 9-byte image 00 0A 05 00 F5 22 41 22 0D is line 10: PRINT "A".
