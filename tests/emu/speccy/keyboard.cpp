@@ -1,6 +1,5 @@
 #include "keyboard.h"
 
-#include <cstring>
 #include <stdexcept>
 
 namespace speccy {

@@ -1,7 +1,6 @@
 #include "screen.h"
 
 #include <array>
-#include <cstdio>
 
 namespace speccy {
 

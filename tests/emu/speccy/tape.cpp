@@ -1,5 +1,6 @@
 #include "tape.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
