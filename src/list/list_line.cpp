@@ -141,7 +141,7 @@ class lister {
   // a number from running into this piece, or one that the caller asks for.
   void put(std::string text, std::string view, bool gap = false, std::string demoted = {}) {
     if (pending_space_) {
-      bool punct = text.size() == 1 && std::string_view(":;,)").find(text[0]) != std::string_view::npos;
+      bool punct = text.size() == 1 && std::string_view(":;,)*/+=<>^").find(text[0]) != std::string_view::npos;
       if (!punct) {
         if (bin_pending_) {
           // The BIN token moves onto the last space that it consumed.
