@@ -41,6 +41,8 @@ static std::size_t strip_line_end(std::size_t at, std::size_t n, std::size_t max
 // -1 at the end of the input.  Comment lines and empty lines are skipped.
 static long read_logical_line() {
   for (;;) {
+    // A comment line is known by its first byte; it need not be copied.
+    line_counter += static_cast<int>(reader_skip_comments());
     std::size_t got = reader_line(&buf[1], read_max);
     if (got == 0) return -1;
     buf[0] = ' ';

@@ -19,6 +19,10 @@ std::size_t reader_line(unsigned char* dst, std::size_t max);
 /// Skips what is left of the current physical line, its LF included.
 void reader_skip_line();
 
+/// Skips the physical lines from here on that begin with '#', each up to
+/// and including its LF; returns how many.
+std::size_t reader_skip_comments();
+
 /// Goes back to the start of the input; false when it cannot (a pipe).
 bool reader_rewind();
 
