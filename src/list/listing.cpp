@@ -122,15 +122,14 @@ class lister {
     std::span<const unsigned char> body = record.first(record.size() - 1);
     std::string prefix = std::to_string(number) + " ";
     std::string shortest;
+    bool fitted = false;
     listed_line plain = list_body(body, escape_level::plain);
     for (escape_level level : {escape_level::plain, escape_level::letters, escape_level::all}) {
       listed_line l = level == escape_level::plain ? plain : list_body(body, level);
-      if (prefix.size() + l.text.size() > max_line) {
-        // Too long to be read back at all; the comment shows it as briefly
-        // as any form can.
-        if (shortest.empty() || l.text.size() < shortest.size()) shortest = l.text;
-        continue;
-      }
+      if (shortest.empty() || l.text.size() < shortest.size()) shortest = l.text;
+      // A line longer than one input line cannot be read back at all.
+      if (prefix.size() + l.text.size() > max_line) continue;
+      fitted = true;
       if (converts_back(number, l.text, record)) {
         if (plain.hidden_number_differs)
           warn("line %d: a hidden number differs from its text `%s'; kept as escapes", number,
@@ -140,8 +139,13 @@ class lister {
         return;
       }
     }
-    warn("line %d: too long for the listing form (more than %zu characters); listed as a comment", number,
-         max_line);
+    // Every form that fits gives more bytes than the encoder holds for a line.
+    if (fitted)
+      warn("line %d: its %zu bytes are more than quorvane encodes in one line; listed as a comment", number,
+           record.size());
+    else
+      warn("line %d: too long for the listing form (more than %zu characters); listed as a comment", number,
+           max_line);
     comment_text(prefix + shortest);
   }
 

@@ -51,6 +51,7 @@ int run(int argc, char* const argv[]) {
   const program& p = choose(t, o);
   if (t.programs.size() > 1)
     std::cerr << "note: the tape holds " << t.programs.size() << " programs; listing number " << p.number << "\n";
+  if (!p.fault.empty()) throw fatal_error(p.fault);
   listing l = list_program(p, t.form, std::cerr);
   // The output is opened last, so that a failed run leaves no partial file.
   std::FILE* out = o.output == "-" ? stdout : std::fopen(o.output.c_str(), "wb");

@@ -151,24 +151,35 @@ unsigned char checksum(const std::vector<unsigned char>& content) {
   return x;
 }
 
-void check_sum(const block& b) {
+std::string checksum_fault(const block& b) {
   unsigned char want = checksum(b.content);
-  if (b.content.back() != want)
-    fatal("block %d: bad checksum (0x%02X in the file, 0x%02X computed)\n", b.number, b.content.back(), want);
+  if (b.content.back() == want) return {};
+  char msg[96];
+  std::snprintf(msg, sizeof msg, "block %d: bad checksum (0x%02X in the file, 0x%02X computed)\n", b.number,
+                b.content.back(), want);
+  return msg;
 }
 
 bool is_program_header(const block& b) {
   return b.content.size() == header_block_size && b.content[0] == header_flag && b.content[1] == type_program;
 }
 
-// Pairs every Program header with the data block behind it.
+template <typename... A>
+std::string format(const char* fmt, A... args) {
+  char msg[160];
+  std::snprintf(msg, sizeof msg, fmt, args...);
+  return msg;
+}
+
+// Pairs every Program header with the data block behind it.  What is wrong
+// with a program is kept with it: a tape may hold a damaged program beside
+// the one that is wanted.
 std::vector<program> find_programs(const std::vector<block>& blocks,
                                    const std::vector<std::pair<int, std::string>>& descriptions) {
   std::vector<program> found;
   for (std::size_t k = 0; k < blocks.size(); ++k) {
     const block& h = blocks[k];
     if (!is_program_header(h)) continue;
-    check_sum(h);
     const unsigned char* f = &h.content[1];
     program prog;
     prog.number = static_cast<int>(found.size()) + 1;
@@ -184,15 +195,25 @@ std::vector<program> find_programs(const std::vector<block>& blocks,
       }
     }
     std::string shown = prog.name.substr(0, prog.name.find_last_not_of(' ') + 1);
-    if (k + 1 == blocks.size())
-      fatal("block %d: program \"%s\" has no data block behind its header\n", h.number, shown.c_str());
+    prog.fault = checksum_fault(h);
+    if (k + 1 == blocks.size()) {
+      if (prog.fault.empty())
+        prog.fault = format("block %d: program \"%s\" has no data block behind its header\n", h.number, shown.c_str());
+      found.push_back(std::move(prog));
+      break;
+    }
     const block& d = blocks[k + 1];
-    if (d.content.size() < 2 || d.content[0] != data_flag)
-      fatal("block %d: program \"%s\" is followed by a block that is not its data\n", d.number, shown.c_str());
-    if (d.content.size() != length + 2)
-      fatal("block %d: program \"%s\" holds %zu bytes, its header says %zu\n", d.number, shown.c_str(),
-            d.content.size() - 2, length);
-    check_sum(d);
+    if (d.content.size() < 2 || d.content[0] != data_flag) {
+      if (prog.fault.empty())
+        prog.fault = format("block %d: program \"%s\" is followed by a block that is not its data\n", d.number,
+                            shown.c_str());
+      found.push_back(std::move(prog));
+      continue;
+    }
+    if (prog.fault.empty() && d.content.size() != length + 2)
+      prog.fault = format("block %d: program \"%s\" holds %zu bytes, its header says %zu\n", d.number,
+                          shown.c_str(), d.content.size() - 2, length);
+    if (prog.fault.empty()) prog.fault = checksum_fault(d);
     prog.image.assign(d.content.begin() + 1, d.content.end() - 1);
     found.push_back(std::move(prog));
     ++k;

@@ -21,6 +21,7 @@ struct program {
   unsigned autostart = no_autostart; // parameter 1 of the header
   std::size_t program_length = 0;    // parameter 2: where the variables start
   std::vector<unsigned char> image;  // the whole data block: program and variables
+  std::string fault;                 // why it cannot be read, when it cannot
 };
 
 struct tape {
@@ -30,8 +31,9 @@ struct tape {
 
 /// Reads the file's bytes.  TZX is known by its signature, TAP by its chain
 /// of blocks, anything else (or every file with force_raw) is a raw program
-/// image.  Skipped TZX blocks are noted on notes.  A damaged or truncated
-/// tape, and a tape without any BASIC program, are fatal errors.
+/// image.  Skipped TZX blocks are noted on notes.  A truncated tape and a
+/// tape without any BASIC program are fatal errors; a damaged program has
+/// its fault noted, which is fatal only when that program is chosen.
 tape read_tape(const std::vector<unsigned char>& bytes, bool force_raw, std::ostream& notes);
 
 }  // namespace quorvane::list

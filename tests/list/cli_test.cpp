@@ -78,6 +78,17 @@ TEST(ListCli, ChoosesAProgramByNumberOrName) {
   EXPECT_EQ(run_list({"-n", "second", path}).out, "# quorvane -n second -t 1\n5 CLS\n");
 }
 
+TEST(ListCli, ADamagedProgramStopsOnlyItsOwnListing) {
+  std::string damaged = tap_of(record(5, hex("FB 0D")), "second");
+  damaged.back() = static_cast<char>(damaged.back() ^ 0x40);
+  std::string tape = tap_of(hello, "first") + damaged;
+  EXPECT_EQ(run_list({"-p", "1", "-"}, tape).status, 0);
+  test::result second = run_list({"-p", "2", "-"}, tape);
+  EXPECT_EQ(second.status, 1);
+  EXPECT_EQ(second.err, "note: the tape holds 2 programs; listing number 2\n"
+                        "block 4: bad checksum (0x4E in the file, 0x0E computed)\n");
+}
+
 TEST(ListCli, TzxBlocksOfOtherKindsAreSkippedWithANote) {
   std::string pause = std::string("\x20\xE8\x03", 3);  // a 1000 ms pause block
   std::string tzx = tzx_of(tap_of(hello, "hi"), pause);
@@ -140,6 +151,15 @@ TEST(ListCli, LongLinesFallBackToACommentInPieces) {
     EXPECT_EQ(r.out[p], '#');
     EXPECT_LT(e - p, 1100u);
   }
+}
+
+TEST(ListCli, ABodyTooBigForTheEncoderIsACommentToo) {
+  std::string body;
+  for (int k = 0; k < 600; ++k) body += hex("31 0E 00 00 01 00 00");  // "1 1 1 ...": short text, long body
+  test::result r = run_list({"-r", "-"}, record(10, body + "\r"));
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "line 10: warning: its 4201 bytes are more than quorvane encodes in one line; listed as a comment\n");
+  EXPECT_EQ(r.out.substr(0, 26), "# quorvane -t 0\n# 10 1 1 1");
 }
 
 TEST(ListCli, CommandLine) {
