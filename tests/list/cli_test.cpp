@@ -153,6 +153,19 @@ TEST(ListCli, LongLinesFallBackToACommentInPieces) {
   }
 }
 
+TEST(ListCli, TheLongestLineThatFits) {
+  // "10 ", the quote, the spaces and \{32} for the last one: 2029 characters
+  // with 2021 spaces, one too many with 2022.
+  std::string fits = listtest::tap_of(record(10, "\"" + std::string(2021, ' ') + "\r"));
+  test::result ok;
+  EXPECT_EQ(test::to_hex(listtest::round_trip(fits, &ok)), test::to_hex(fits));
+  EXPECT_EQ(ok.status, 0) << ok.err;
+  EXPECT_EQ(ok.out.size(), std::string("# quorvane -t 1\n").size() + 2029 + 1);
+  test::result over = run_list({"-"}, listtest::tap_of(record(10, "\"" + std::string(2022, ' ') + "\r")));
+  EXPECT_EQ(over.status, 2);
+  EXPECT_NE(over.err.find("line 10: warning: too long"), std::string::npos) << over.err;
+}
+
 TEST(ListCli, ABodyTooBigForTheEncoderIsACommentToo) {
   std::string body;
   for (int k = 0; k < 600; ++k) body += hex("31 0E 00 00 01 00 00");  // "1 1 1 ...": short text, long body
