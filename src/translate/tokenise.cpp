@@ -3,6 +3,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include "front/buffers.h"
@@ -13,13 +14,24 @@ namespace quorvane {
 static unsigned char lower(unsigned char c) { return c >= 'A' && c <= 'Z' ? c | 0x20 : c; }
 
 // Builds the lowercase copy of the text; the contents of strings become
-// spaces, so no keyword is ever found inside one.  Returns its length.
+// spaces, so no keyword is ever found inside one.  The quotes themselves
+// stay, and a doubled quote ends a string and opens the next one at once.
+// Returns its length.
 static std::size_t build_lowercase_copy(std::size_t text) {
+  const unsigned char* from = &buf[text];
+  const std::size_t n = std::strlen(reinterpret_cast<const char*>(from));
   bool in_string = false;
-  std::size_t n = 0;
-  for (unsigned char c; (c = buf[text + n]) != 0; ++n) {
-    if (c == '"') in_string = !in_string;  // a doubled quote flips twice
-    lcasebuf[n] = in_string && c != '"' ? ' ' : lower(c);
+  for (std::size_t at = 0; at < n;) {
+    const void* quote = std::memchr(from + at, '"', n - at);
+    std::size_t end = quote ? static_cast<const unsigned char*>(quote) - from : n;
+    if (in_string)
+      std::memset(&lcasebuf[at], ' ', end - at);
+    else
+      for (std::size_t i = at; i < end; ++i) lcasebuf[i] = lower(from[i]);
+    if (!quote) break;
+    lcasebuf[end] = '"';
+    in_string = !in_string;
+    at = end + 1;
   }
   lcasebuf[n] = 0;
   return n;
@@ -34,7 +46,10 @@ static bool stands_apart(std::size_t at, std::size_t len) {
 // comment is cut off with a 0 byte; E, M and one space behind become fill.
 static std::size_t cut_rem(std::size_t text, std::size_t n) {
   for (std::size_t at = 0; at + 3 <= n; ++at) {
-    if (std::memcmp(&lcasebuf[at], "rem", 3) != 0 || !stands_apart(at, 3)) continue;
+    const void* r = std::memchr(&lcasebuf[at], 'r', n - 2 - at);
+    if (!r) break;
+    at = static_cast<const unsigned char*>(r) - lcasebuf.data();
+    if (lcasebuf[at + 1] != 'e' || lcasebuf[at + 2] != 'm' || !stands_apart(at, 3)) continue;
     lcasebuf[at] = buf[text + at] = 0;
     lcasebuf[at + 1] = buf[text + at + 1] = fill;
     lcasebuf[at + 2] = buf[text + at + 2] = fill;
@@ -67,17 +82,20 @@ struct spelling {
 };
 
 inline constexpr int max_spellings = 2 * keyword_pairs;
+// Spellings that can occur at one and the same position are prefixes of
+// one another; the longest such chain in the table is IN, INK, INKEY$.
+inline constexpr std::size_t max_chain = 3;
 
-// The spellings in search order, and for every byte the ones that begin
-// with it, so that one pass over a line tells which spellings occur in it.
+// The spellings in search order, grouped by their first two bytes, so that
+// one pass over a line finds every occurrence of every spelling.  A byte
+// that begins a spelling or stands second in one has a class from 1 up;
+// every other byte has class 0.
 struct spelling_table {
   std::array<spelling, max_spellings> in_order{};
   int count = 0;
-  std::array<unsigned char, max_spellings> by_first{};  // ranks, grouped by first byte
-  std::array<unsigned char, 257> first_begin{};         // group of byte c: [c], [c + 1])
-  // For every first byte, bit (b & 63) is set for each second byte b that
-  // follows it in a spelling: a quick test that passes over most positions.
-  std::array<std::uint64_t, 256> second{};
+  std::array<unsigned char, 256> cls{};
+  std::array<unsigned char, max_spellings> by_pair{};  // ranks, grouped by the classes of two bytes
+  std::array<unsigned char, 32 * 32 + 1> pair_begin{};  // group g: [g], [g + 1])
 };
 
 // Pairs in the order of the search: the table's, except that VAL$ comes
@@ -90,25 +108,38 @@ static int search_pair(int i) {
   return i;
 }
 
+static int pair_group(const spelling_table& t, unsigned char a, unsigned char b) { return 32 * t.cls[a] + t.cls[b]; }
+
 static spelling_table build_table() {
   spelling_table t;
+  int classes = 0;
   for (int i = 0; i < keyword_pairs; ++i) {
     int pair = search_pair(i);
     auto code = static_cast<unsigned char>(token_code(pair));
     for (int alt = 0; alt < 2; ++alt)
-      if (const char* s = tokens[2 * pair + alt]; s[0] != 0)
+      if (const char* s = tokens[2 * pair + alt]; s[0] != 0) {
         t.in_order[t.count++] = {s, std::strlen(s), code, s[0] == '<' || s[1] == '='};
-  }
-  int n = 0;
-  for (int c = 0; c < 256; ++c) {
-    t.first_begin[c] = static_cast<unsigned char>(n);
-    for (int r = 0; r < t.count; ++r)
-      if (const char* text = t.in_order[r].text; static_cast<unsigned char>(text[0]) == c) {
-        t.by_first[n++] = static_cast<unsigned char>(r);
-        t.second[c] |= std::uint64_t{1} << (text[1] & 63);
+        for (int k = 0; k < 2; ++k)
+          if (auto& c = t.cls[static_cast<unsigned char>(s[k])]; c == 0) c = static_cast<unsigned char>(++classes);
       }
   }
-  t.first_begin[256] = static_cast<unsigned char>(n);
+  std::size_t chain = 0;
+  int n = 0;
+  for (int g = 0; g < 32 * 32; ++g) {
+    t.pair_begin[g] = static_cast<unsigned char>(n);
+    for (int r = 0; r < t.count; ++r) {
+      const spelling& s = t.in_order[r];
+      if (pair_group(t, s.text[0], s.text[1]) != g) continue;
+      t.by_pair[n++] = static_cast<unsigned char>(r);
+      std::size_t prefixes = 0;
+      for (int q = 0; q < t.count; ++q)
+        prefixes += std::strncmp(t.in_order[q].text, s.text, t.in_order[q].len) == 0;
+      if (prefixes > chain) chain = prefixes;
+    }
+  }
+  t.pair_begin[32 * 32] = static_cast<unsigned char>(n);
+  // The keyword table is constant; these hold for it or nothing works.
+  if (classes >= 32 || chain > max_chain) std::abort();
   return t;
 }
 
@@ -117,54 +148,65 @@ static const spelling_table& table() {
   return t;
 }
 
-// Do the bytes at p, whose first one is known to match, spell s?  The
-// spellings are short; a loop beats a call to memcmp.
-static bool same_tail(const unsigned char* p, const spelling& s) {
-  for (std::size_t i = 1; i < s.len; ++i)
+// Every occurrence of every spelling in the statement part of the copy as
+// it was built, as one list per spelling in the order of position.  No
+// replacement makes a spelling occur where it did not occur before (a
+// replacement writes only token codes and fill bytes, which no spelling
+// contains), so these lists hold all that the searches can find.
+static struct {
+  std::array<std::uint64_t, (max_spellings + 63) / 64> found;  // ranks with a list
+  std::array<std::uint16_t, max_spellings> head, tail;       // valid where found
+  std::array<std::uint16_t, max_chain * line_size> at, next;
+  std::size_t count;
+} occ;
+
+// Do the bytes at p spell s from its byte i on?  The spellings are short;
+// a loop beats a call to memcmp.
+static bool same_bytes(const unsigned char* p, const spelling& s, std::size_t i) {
+  for (; i < s.len; ++i)
     if (p[i] != static_cast<unsigned char>(s.text[i])) return false;
   return true;
 }
 
-// Which spellings occur in the first n bytes of the copy (a bit set over
-// their ranks), and where each first occurs.
-struct occurrences {
-  std::array<std::uint64_t, (max_spellings + 63) / 64> found{};
-  std::array<std::uint16_t, max_spellings> first;  // valid where found
-};
-
-static void find_occurrences(const spelling_table& t, std::size_t n, occurrences& o) {
+static void find_occurrences(const spelling_table& t, std::size_t n) {
+  occ.found = {};
+  occ.count = 0;
   for (std::size_t at = 0; at < n; ++at) {
-    unsigned char c = lcasebuf[at];
-    if ((t.second[c] >> (lcasebuf[at + 1] & 63) & 1) == 0) continue;  // lcasebuf[n] is the 0 byte
-    for (int i = t.first_begin[c], end = t.first_begin[c + 1]; i < end; ++i) {
-      int r = t.by_first[i];
+    int g = pair_group(t, lcasebuf[at], lcasebuf[at + 1]);  // lcasebuf[n] is the 0 byte
+    for (int i = t.pair_begin[g], end = t.pair_begin[g + 1]; i < end; ++i) {
+      int r = t.by_pair[i];
       const spelling& s = t.in_order[r];
-      if (at + s.len > n || !same_tail(&lcasebuf[at], s)) continue;
+      if (at + s.len > n || !same_bytes(&lcasebuf[at], s, 2)) continue;
+      auto k = static_cast<std::uint16_t>(occ.count++);
+      occ.at[k] = static_cast<std::uint16_t>(at);
       std::uint64_t bit = std::uint64_t{1} << (r % 64);
-      if ((o.found[r / 64] & bit) == 0) o.first[r] = static_cast<std::uint16_t>(at);
-      o.found[r / 64] |= bit;
+      if (occ.found[r / 64] & bit)
+        occ.next[occ.tail[r]] = k;
+      else
+        occ.head[r] = k;
+      occ.tail[r] = k;
+      occ.next[k] = 0xFFFF;
+      occ.found[r / 64] |= bit;
     }
   }
 }
 
-// The first occurrence of s in the copy at or behind from that ends within
-// the first n bytes, or n when there is none.
-static std::size_t find_spelling(const spelling& s, std::size_t from, std::size_t n) {
-  const auto c = static_cast<unsigned char>(s.text[0]);
-  while (from + s.len <= n) {
-    const void* hit = std::memchr(&lcasebuf[from], c, n - s.len + 1 - from);
-    if (!hit) break;
-    from = static_cast<const unsigned char*>(hit) - lcasebuf.data();
-    if (same_tail(&lcasebuf[from], s)) return from;
-    ++from;
-  }
-  return n;
-}
+// Does the copy still hold s at p, or has an earlier replacement taken part
+// of it?
+static bool still_there(std::size_t p, const spelling& s) { return same_bytes(&lcasebuf[p], s, 0); }
 
-// Every occurrence of one spelling, left to right, none before from.
-static void replace_spelling(std::size_t text, std::size_t n, const spelling& s, std::size_t from) {
-  for (std::size_t at = find_spelling(s, from, n); at < n; at = find_spelling(s, at + s.len, n))
+// What the plain search does for one spelling: find its first occurrence,
+// replace it if it stands apart, go on behind it.  Walking the list of the
+// occurrences it had when the copy was built, passing over those that were
+// taken since, finds the same ones in the same order.
+static void replace_spelling(std::size_t text, const spelling& s, int r) {
+  std::size_t from = 0;
+  for (std::uint16_t k = occ.head[r]; k != 0xFFFF; k = occ.next[k]) {
+    std::size_t at = occ.at[k];
+    if (at < from || !still_there(at, s)) continue;
     if (s.is_operator || stands_apart(at, s.len)) replace_keyword(text, at, s.len, s.code);
+    from = at + s.len;
+  }
 }
 
 std::size_t tokenise_keywords(std::size_t text) {
@@ -173,17 +215,12 @@ std::size_t tokenise_keywords(std::size_t text) {
   std::size_t rem = cut_rem(text, n);
   if (rem != no_rem) n = rem - text;  // the search ends at the comment
   // The spellings are searched one after the other, in search order, each
-  // over the whole statement part.  A replacement writes only token codes
-  // and fill bytes, which no spelling contains, so it never makes a
-  // spelling occur where it did not occur before: a spelling missing from
-  // the copy as it was built needs no search, and one that is there needs
-  // none in front of its first occurrence.
-  occurrences o;
-  find_occurrences(t, n, o);
-  for (int w = 0; w < static_cast<int>(o.found.size()); ++w)
-    for (std::uint64_t bits = o.found[w]; bits != 0; bits &= bits - 1) {
+  // over the whole statement part, and only the ones that occur.
+  find_occurrences(t, n);
+  for (int w = 0; w < static_cast<int>(occ.found.size()); ++w)
+    for (std::uint64_t bits = occ.found[w]; bits != 0; bits &= bits - 1) {
       int r = 64 * w + std::countr_zero(bits);
-      replace_spelling(text, n, t.in_order[r], o.first[r]);
+      replace_spelling(text, t.in_order[r], r);
     }
   return rem;
 }
