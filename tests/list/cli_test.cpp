@@ -76,6 +76,10 @@ TEST(ListCli, ChoosesAProgramByNumberOrName) {
   EXPECT_EQ(first.err, "note: the tape holds 2 programs; listing number 1\n");
   EXPECT_EQ(run_list({"-p", "2", path}).out, "# quorvane -n second -t 1\n5 CLS\n");
   EXPECT_EQ(run_list({"-n", "second", path}).out, "# quorvane -n second -t 1\n5 CLS\n");
+  test::result to_file = run_list({"-p", "2", "-o", (dir / "out.bas").string(), path});
+  EXPECT_EQ(to_file.status, 0);
+  EXPECT_EQ(to_file.out, "");
+  EXPECT_EQ(test::read_file(dir / "out.bas"), "# quorvane -n second -t 1\n5 CLS\n");
 }
 
 TEST(ListCli, ADamagedProgramStopsOnlyItsOwnListing) {
@@ -96,6 +100,13 @@ TEST(ListCli, TzxBlocksOfOtherKindsAreSkippedWithANote) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "note: skipping TZX block 1 (ID 0x20, pause)\n");
   EXPECT_EQ(r.out, "# quorvane -n hi\n10 PRINT \"A\"\n");
+  // Not quorvane's own TZX, so only the program and its header come back.
+  test::temp_dir dir;
+  test::write_file(dir / "l.bas", r.out);
+  std::vector<std::string> args = listtest::options_of(r.out);
+  args.insert(args.end(), {"-t", "1", "-o", (dir / "t.tap").string(), (dir / "l.bas").string()});
+  ASSERT_EQ(test::run_quorvane(args).status, 0);
+  EXPECT_EQ(test::to_hex(test::read_file(dir / "t.tap")), test::to_hex(tap_of(hello, "hi")));
 }
 
 // What the listing form cannot hold: each is warned about, naming the line,

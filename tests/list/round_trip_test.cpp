@@ -124,6 +124,11 @@ TEST(RoundTrip, Examples) {
 // Line bodies that quorvane would never write, made directly as bytes: every
 // one must still come back unchanged through a listing.
 TEST(RoundTrip, ImagesFromElsewhere) {
+  // Every token code but REM, one right behind the other, then REM.
+  std::string every_token;
+  for (int code = 163; code <= 255; ++code)
+    if (code != 0xEA) every_token += static_cast<char>(code);
+  every_token += "\xEA\r";
   std::string image = listtest::record(0, test::hex("F5 31 30 0E 00 00 0B 00 00 0D")) +  // hidden 11 behind 10
                       listtest::record(1, test::hex("22 10 02 78 22 0D")) +              // INK without reset
                       listtest::record(2, test::hex("61 20 62 09 0D")) +                 // space and tab in code
@@ -132,6 +137,7 @@ TEST(RoundTrip, ImagesFromElsewhere) {
                       listtest::record(5, test::hex("70 72 69 6E 74 0D")) +              // letters spelling print
                       listtest::record(6, test::hex("0D")) +                             // empty body
                       listtest::record(7, test::hex("61 3C 3E 62 5C 0D")) +
+                      listtest::record(9998, every_token) +
                       listtest::record(9999, test::hex("FF 0D"));
   std::string tap = listtest::tap_of(image, "odd", 0);
   test::result listed;
