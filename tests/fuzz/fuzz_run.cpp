@@ -31,7 +31,12 @@
 namespace {
 
 int in_fd = -1, out_fd = -1;
-std::string in_path, out_path, tap_path;
+std::string in_path, out_path, tap_path, tap_dir;
+
+void remove_tap_dir() {
+  unlink(tap_path.c_str());
+  rmdir(tap_dir.c_str());
+}
 
 void check(bool ok) {
   if (!ok) std::abort();
@@ -136,7 +141,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   out_path = fd_path(out_fd);
   char dir[] = "/tmp/quorvane-fuzz-XXXXXX";
   check(mkdtemp(dir) != nullptr);
-  tap_path = std::string(dir) + "/out.tap";
+  tap_dir = dir;
+  tap_path = tap_dir + "/out.tap";
+  std::atexit(remove_tap_dir);
   return 0;
 }
 
