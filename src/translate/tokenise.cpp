@@ -123,21 +123,26 @@ static spelling_table build_table() {
           if (auto& c = t.cls[static_cast<unsigned char>(s[k])]; c == 0) c = static_cast<unsigned char>(++classes);
       }
   }
+  // The groups in order, each holding its ranks in search order.
+  std::array<int, 32 * 32 + 1> fill_at{};
+  for (int r = 0; r < t.count; ++r) ++fill_at[pair_group(t, t.in_order[r].text[0], t.in_order[r].text[1]) + 1];
+  for (int g = 0; g < 32 * 32; ++g) fill_at[g + 1] += fill_at[g];
+  for (int g = 0; g <= 32 * 32; ++g) t.pair_begin[g] = static_cast<unsigned char>(fill_at[g]);
+  for (int r = 0; r < t.count; ++r)
+    t.by_pair[fill_at[pair_group(t, t.in_order[r].text[0], t.in_order[r].text[1])]++] = static_cast<unsigned char>(r);
+  // How many spellings can occur at one position: those that are prefixes
+  // of one spelling, all in its group.
   std::size_t chain = 0;
-  int n = 0;
-  for (int g = 0; g < 32 * 32; ++g) {
-    t.pair_begin[g] = static_cast<unsigned char>(n);
-    for (int r = 0; r < t.count; ++r) {
-      const spelling& s = t.in_order[r];
-      if (pair_group(t, s.text[0], s.text[1]) != g) continue;
-      t.by_pair[n++] = static_cast<unsigned char>(r);
+  for (int g = 0; g < 32 * 32; ++g)
+    for (int i = t.pair_begin[g]; i < t.pair_begin[g + 1]; ++i) {
+      const spelling& s = t.in_order[t.by_pair[i]];
       std::size_t prefixes = 0;
-      for (int q = 0; q < t.count; ++q)
-        prefixes += std::strncmp(t.in_order[q].text, s.text, t.in_order[q].len) == 0;
+      for (int j = t.pair_begin[g]; j < t.pair_begin[g + 1]; ++j) {
+        const spelling& q = t.in_order[t.by_pair[j]];
+        prefixes += q.len <= s.len && std::memcmp(q.text, s.text, q.len) == 0;
+      }
       if (prefixes > chain) chain = prefixes;
     }
-  }
-  t.pair_begin[32 * 32] = static_cast<unsigned char>(n);
   // The keyword table is constant; these hold for it or nothing works.
   if (classes >= 32 || chain > max_chain) std::abort();
   return t;
