@@ -48,30 +48,30 @@ void expect_round_trip(const std::string& listing, std::vector<std::string> opti
 // right to give the same bytes back.
 const char* const listings[] = {
     // keywords in every case and spelling, and names that touch keywords
-    "10 print \"x\";: Go To 10: gosub 20: go sub 30: RANDOMISE: randomize usr 0\n"
+    ("10 print \"x\";: Go To 10: gosub 20: go sub 30: RANDOMISE: randomize usr 0\n"
     "20 LET printa=1: LET toad=2: FOR i=1TO 10 STEP -2: NEXT i\n"
     "30 IF a<>b AND c>=d OR e<=f THEN CLOSE #4: OPEN #s: close # 3\n"
     "40 LET a$=VAL$ b$+STR$ 5+CHR$ 65: LET v=VAL \"2\": PRINT SCREEN$ (1,1);INKEY$;ATTR (0,0)\n"
-    "50 DEF FN a(x,y)=x*y: DEF FN b()=1: PRINT FN a(1,2)+FN b()\n",
+    "50 DEF FN a(x,y)=x*y: DEF FN b()=1: PRINT FN a(1,2)+FN b()\n"),
     // strings with escapes and colours
-    "10 PRINT \"\\#2red\\1\\|inv\";\"\\a\\b\\u\\*\\  \\::\\.'\"\n"
+    ("10 PRINT \"\\#2red\\1\\|inv\";\"\\a\\b\\u\\*\\  \\::\\.'\"\n"
     "20 PRINT \\#3;\"x\": PRINT \"\\|a\\|b\"\n"
     "30 PRINT \"tab\\{9}and\\{h41}\\{200}\\{-1}\\\\\\@\"\n"
-    "40 PRINT \"say \"\"hi\"\"\",\"  two  spaces  \"\n",
+    "40 PRINT \"say \"\"hi\"\"\",\"  two  spaces  \"\n"),
     // REM comments with escapes and keywords that stay words
-    "10 REM  print this \\a \\#2 \"q\\1\" 10 goto\n"
+    ("10 REM  print this \\a \\#2 \"q\\1\" 10 goto\n"
     "20 PRINT 1: REM\n"
     "30 LET remainder=1: REM print it\n"
-    "40 REMark that is not a comment\n",
+    "40 REMark that is not a comment\n"),
     // numbers of every shape
-    "10 LET a=0: LET b=65535: LET c=65536: LET d=-5: LET e=.5: LET f=1.5: LET g=0.1\n"
+    ("10 LET a=0: LET b=65535: LET c=65536: LET d=-5: LET e=.5: LET f=1.5: LET g=0.1\n"
     "20 LET h=1e3: LET i=65535.5: LET j=100000: LET k=4294967295: LET l=1.7e38: LET m=3e-39\n"
     "30 LET n=1e-400: LET o=5-3: LET p=a12-3: LET q=1.2.3: LET r=0x1F: LET s=1E+2: LET t=2.5e-3\n"
     "40 PRINT BIN 101;BIN 0x1F;BIN 0xffff;BIN 1x10;BIN 12;BIN 111111111111111111111111111111111\n"
-    "50 PRINT 8589934589;8589934591;123456789012345678\n",
+    "50 PRINT 8589934589;8589934591;123456789012345678\n"),
     // spaces and tabs that must survive, and characters by value
-    "10 PRINT \"\\{32}\";\\{32}a\\{9}: LET x\\{32}=1\n"
-    "20 PRINT \"a\\{92}\";\"\\{13}\\{0}\\{14}\"\n",
+    ("10 PRINT \"\\{32}\";\\{32}a\\{9}: LET x\\{32}=1\n"
+    "20 PRINT \"a\\{92}\";\"\\{13}\\{0}\\{14}\"\n"),
 };
 
 TEST(RoundTrip, GeneratedListings) {
