@@ -143,8 +143,20 @@ static spelling_table build_table() {
       }
       if (prefixes > chain) chain = prefixes;
     }
+  // Where a spelling could occur again inside its own occurrence, a letter
+  // stands in front of the second one (RESTORE: the R of RE, ERASE: the
+  // S of E), and every spelling that begins with a letter is tested for
+  // its word boundaries; find_occurrences relies on both.
+  bool self_overlap_behind_letter = true;
+  for (int r = 0; r < t.count; ++r) {
+    const spelling& s = t.in_order[r];
+    if (s.is_operator && is_letter(s.text[0])) self_overlap_behind_letter = false;
+    for (std::size_t k = 1; k < s.len; ++k)
+      if (std::memcmp(s.text + s.len - k, s.text, k) == 0 && !is_letter(s.text[s.len - k - 1]))
+        self_overlap_behind_letter = false;
+  }
   // The keyword table is constant; these hold for it or nothing works.
-  if (classes >= 32 || chain > max_chain) std::abort();
+  if (classes >= 32 || chain > max_chain || !self_overlap_behind_letter) std::abort();
   return t;
 }
 
@@ -177,6 +189,15 @@ static void find_occurrences(const spelling_table& t, std::size_t n) {
   occ.found = {};
   occ.count = 0;
   for (std::size_t at = 0; at < n; ++at) {
+    // Only the first letter of a word can begin a keyword that is ever
+    // accepted.  Inside a word, the letter in front of an occurrence would
+    // have to become a code or fill byte first, as the last letter of an
+    // accepted keyword; but that keyword would have had a letter behind it,
+    // the occurrence's own first letter, so it was never accepted either.
+    // (Skipping such an occurrence also leaves the search of its own
+    // spelling unchanged, since no spelling overlaps itself behind a byte
+    // that is no letter; build_table checks that.)
+    if (at > 0 && is_letter(lcasebuf[at]) && is_letter(lcasebuf[at - 1])) continue;
     int g = pair_group(t, lcasebuf[at], lcasebuf[at + 1]);  // lcasebuf[n] is the 0 byte
     for (int i = t.pair_begin[g], end = t.pair_begin[g + 1]; i < end; ++i) {
       int r = t.by_pair[i];
