@@ -10,6 +10,7 @@
 
 namespace {
 
+using namespace std::literals;
 using quorvane::list::converts_back;
 using quorvane::list::escape_level;
 using quorvane::list::list_body;
@@ -96,9 +97,9 @@ TEST(ListLine, FlagsAHiddenNumberThatDiffers) {
 // points, letters, quotes, number markers, colour codes, DEF FN, BIN and REM
 // tokens, the DEF FN punctuation and the comparison characters.
 unsigned char interesting(std::mt19937& rng) {
-  static const std::string pool = std::string("0123456789.+-eExXab") + "\"\"\"" + "\x0E\x0E\x00\x00" +
-                                  std::string("\x10\x11\x14\x01\x07\x02", 6) + "\xCE\xC4\xEA\xF5\xCC\xA8" +
-                                  ",,))(<>=  \t\\$#goremdfnchrt";
+  static const std::string pool(
+      "0123456789.+-eExXab\"\"\"\x0E\x0E\x00\x00\x10\x11\x14\x01\x07\x02\xCE\xC4\xEA\xF5\xCC\xA8"
+      ",,))(<>=  \t\\$#goremdfnchrt"sv);
   std::uniform_int_distribution<int> pick(0, 3);
   if (pick(rng) == 0) return static_cast<unsigned char>(std::uniform_int_distribution<int>(0, 255)(rng));
   return static_cast<unsigned char>(pool[std::uniform_int_distribution<std::size_t>(0, pool.size() - 1)(rng)]);

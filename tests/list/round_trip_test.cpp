@@ -12,6 +12,7 @@
 
 namespace {
 
+using namespace std::literals;
 using listtest::options_of;
 using listtest::round_trip;
 using test::run_quorvane;
@@ -151,8 +152,9 @@ TEST(RoundTrip, ImagesFromElsewhere) {
 // from what the lister expects of it.
 TEST(RoundTrip, RandomImages) {
   std::mt19937 rng(1222);
-  const std::string pool = std::string("0123456789.+-eEx\"\"\x0E\x0E\x10\x11\x14", 19) + std::string(3, '\0') +
-                           "\x01\x02\x07\xCE\xC4\xEA\xF5\xCC,)(<>= \t\\abcdefgnoprt";
+  const std::string pool(
+      "0123456789.+-eEx\"\"\x0E\x0E\x10\x11\x14\x00\x00\x00\x01\x02\x07\xCE\xC4\xEA\xF5\xCC"
+      ",)(<>= \t\\abcdefgnoprt"sv);
   for (int tape = 0; tape < 10; ++tape) {
     std::string image;
     for (int line = 1; line <= 60; ++line) {
