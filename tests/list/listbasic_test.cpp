@@ -70,13 +70,50 @@ std::vector<line_keywords> lines_of(const std::string& listing) {
   return lines;
 }
 
-TEST(ListBasic, AgreesOnLineNumbersAndKeywords) {
-  const char* listbasic = "/usr/bin/listbasic";
-  if (!std::filesystem::exists(listbasic)) {
-    const char* ci = std::getenv("CI");
-    if (ci && std::string(ci) == "true") FAIL() << "listbasic (fuse-emulator-utils) is not installed";
-    GTEST_SKIP() << "listbasic (fuse-emulator-utils) is not installed";
+const char* const listbasic = "/usr/bin/listbasic";
+
+// In CI the independent reader must be there; elsewhere its absence skips.
+#define NEED_LISTBASIC()                                                             \
+  do {                                                                               \
+    if (!std::filesystem::exists(listbasic)) {                                       \
+      const char* ci = std::getenv("CI");                                            \
+      if (ci && std::string(ci) == "true") FAIL() << "listbasic is not installed";   \
+      GTEST_SKIP() << "listbasic (fuse-emulator-utils) is not installed";            \
+    }                                                                                \
+  } while (0)
+
+// Both readers on the same TAP file.
+void expect_agreement(const std::string& tap, std::size_t lines = 0) {
+  test::temp_dir dir;
+  test::write_file(dir / "p.tap", tap);
+  test::result theirs = test::run_program(listbasic, {(dir / "p.tap").string()});
+  test::result ours = listtest::run_list({(dir / "p.tap").string()});
+  ASSERT_EQ(theirs.status, 0) << theirs.err;
+  ASSERT_EQ(ours.status, 0) << ours.err;
+  std::vector<line_keywords> a = lines_of(theirs.out), b = lines_of(ours.out);
+  EXPECT_FALSE(a.empty()) << theirs.out;
+  if (lines) EXPECT_EQ(a.size(), lines) << theirs.out;
+  EXPECT_EQ(a, b) << "listbasic:\n" << theirs.out << "quorvane-list:\n" << ours.out;
+}
+
+TEST(ListBasic, AgreesOnTheExamples) {
+  NEED_LISTBASIC();
+  const std::pair<const char*, std::vector<std::string>> examples[] = {
+      {"hello.bas", {}}, {"countdown.bas", {"-l"}}};
+  for (const auto& [file, options] : examples) {
+    std::string path = std::string(QUORVANE_SOURCE_DIR "/examples/") + file;
+    if (!std::filesystem::exists(path)) continue;
+    test::temp_dir dir;
+    std::vector<std::string> args = options;
+    args.insert(args.end(), {"-t", "1", "-o", (dir / "p.tap").string(), path});
+    ASSERT_EQ(test::run_quorvane(args).status, 0) << file;
+    SCOPED_TRACE(file);
+    expect_agreement(test::read_file(dir / "p.tap"));
   }
+}
+
+TEST(ListBasic, AgreesOnLineNumbersAndKeywords) {
+  NEED_LISTBASIC();
   const std::string program =
       "10 REM keywords \"in\" every place\n"
       "20 print \"x\";: Go To 10: gosub 20: RANDOMISE: randomize usr 0\n"
@@ -88,13 +125,10 @@ TEST(ListBasic, AgreesOnLineNumbersAndKeywords) {
   test::temp_dir dir;
   test::write_file(dir / "p.bas", program);
   ASSERT_EQ(test::run_quorvane({"-t", "1", "-o", (dir / "p.tap").string(), (dir / "p.bas").string()}).status, 0);
-  test::result theirs = test::run_program(listbasic, {(dir / "p.tap").string()});
-  test::result ours = listtest::run_list({(dir / "p.tap").string()});
-  ASSERT_EQ(theirs.status, 0) << theirs.err;
-  ASSERT_EQ(ours.status, 0) << ours.err;
-  std::vector<line_keywords> a = lines_of(theirs.out), b = lines_of(ours.out);
-  ASSERT_EQ(a.size(), 7u) << theirs.out;
-  EXPECT_EQ(a, b) << "listbasic:\n" << theirs.out << "quorvane-list:\n" << ours.out;
+  std::string tap = test::read_file(dir / "p.tap");
+  expect_agreement(tap, 7);
+  std::vector<line_keywords> b = lines_of(listtest::run_list({"-"}, tap).out);
+  ASSERT_EQ(b.size(), 7u);
   EXPECT_EQ(b[2].keywords, (std::vector<std::string>{"LET", "FOR", "TO", "STEP", "NEXT", "IF", "<>", "AND", ">=",
                                                      "OR", "<=", "THEN", "CLOSE #"}));
 }
