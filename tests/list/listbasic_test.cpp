@@ -92,7 +92,9 @@ void expect_agreement(const std::string& tap, std::size_t lines = 0) {
   ASSERT_EQ(ours.status, 0) << ours.err;
   std::vector<line_keywords> a = lines_of(theirs.out), b = lines_of(ours.out);
   EXPECT_FALSE(a.empty()) << theirs.out;
-  if (lines) EXPECT_EQ(a.size(), lines) << theirs.out;
+  if (lines) {
+    EXPECT_EQ(a.size(), lines) << theirs.out;
+  }
   EXPECT_EQ(a, b) << "listbasic:\n" << theirs.out << "quorvane-list:\n" << ours.out;
 }
 
