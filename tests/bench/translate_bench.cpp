@@ -119,6 +119,7 @@ void BM_dbl2spec(benchmark::State& state) {
     }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * std::size(values) * sizeof(double)));
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * std::size(values)));
+  state.SetLabel("10 values a call");
 }
 BENCHMARK(BM_dbl2spec);
 
