@@ -165,11 +165,12 @@ static const spelling_table& table() {
   return t;
 }
 
-// Every occurrence of every spelling in the statement part of the copy as
-// it was built, as one list per spelling in the order of position.  No
-// replacement makes a spelling occur where it did not occur before (a
-// replacement writes only token codes and fill bytes, which no spelling
-// contains), so these lists hold all that the searches can find.
+// The occurrences of every spelling in the statement part of the copy as
+// it was built, as one list per spelling in the order of position, leaving
+// out those inside words (see find_occurrences).  No replacement makes a
+// spelling occur where it did not occur before (a replacement writes only
+// token codes and fill bytes, which no spelling contains), so these lists
+// hold every occurrence that a search could accept.
 static struct {
   std::array<std::uint64_t, (max_spellings + 63) / 64> found;  // ranks with a list
   std::array<std::uint16_t, max_spellings> head, tail;       // valid where found
