@@ -1,5 +1,6 @@
 #include "front/labels.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -13,9 +14,36 @@ std::array<std::array<unsigned char, max_label + 1>, max_labels + 1> labels;
 std::array<int, max_labels + 1> label_lines;
 int labelend;
 
-void reset_labels() { labelend = 0; }
+// An index over the names, so that a definition or a reference costs the
+// same with 1999 labels as with one: open addressing, entries are label
+// numbers, -1 is free.  The table itself keeps the definition order.
+static std::array<std::int16_t, 4096> index_slots;
+
+static std::size_t hash_of(const unsigned char* name, std::size_t len) {
+  std::uint32_t h = 2166136261u;  // FNV-1a
+  for (std::size_t i = 0; i < len; ++i) h = (h ^ name[i]) * 16777619u;
+  return h & (index_slots.size() - 1);
+}
 
 static const char* name_of(int i) { return reinterpret_cast<const char*>(labels[i].data()); }
+
+// The label named by the len bytes at name, or -1.  With insert, a name not
+// yet there is entered as label i.
+static int find_label(const unsigned char* name, std::size_t len, int insert = -1) {
+  for (std::size_t h = hash_of(name, len);; h = (h + 1) & (index_slots.size() - 1)) {
+    int i = index_slots[h];
+    if (i < 0) {
+      if (insert >= 0) index_slots[h] = static_cast<std::int16_t>(insert);
+      return -1;
+    }
+    if (std::strlen(name_of(i)) == len && std::memcmp(name_of(i), name, len) == 0) return i;
+  }
+}
+
+void reset_labels() {
+  labelend = 0;
+  index_slots.fill(-1);
+}
 
 std::size_t define_label(std::size_t text, int line_number, int pass, int line_counter) {
   const auto* at = &buf[text + 1];
@@ -29,9 +57,8 @@ std::size_t define_label(std::size_t text, int line_number, int pass, int line_c
     name[len] = 0;
     label_lines[labelend] = line_number;
     if (++labelend > max_labels) fatal("line %d: too many labels\n", line_counter);
-    for (int i = 0; i < labelend - 1; ++i)
-      if (std::strcmp(name_of(i), name_of(labelend - 1)) == 0)
-        fatal("line %d: attempt to redefine label\n", line_counter);
+    if (find_label(name.data(), len, labelend - 1) >= 0)
+      fatal("line %d: attempt to redefine label\n", line_counter);
   }
   std::size_t p = text + 1 + len + 1;
   while (buf[p] == ' ' || (buf[p] >= '\t' && buf[p] <= '\r')) ++p;
@@ -42,15 +69,19 @@ std::size_t define_label(std::size_t text, int line_number, int pass, int line_c
 // a token code or any other byte above '~', or a ':'.
 static bool ends_name(unsigned char c) { return c < '!' || c > '~' || c == ':'; }
 
-// The first label, in definition order, whose name stands at buf[p].
+// The first label, in definition order, whose name stands at buf[p] with
+// a byte that ends a name behind it.  Names may hold such bytes too (a
+// space, say), so every prefix that ends before one is a candidate.
 static int label_at(std::size_t p) {
-  for (int i = 0; i < labelend; ++i) {
-    const unsigned char* name = labels[i].data();
-    std::size_t k = 0;
-    while (name[k] != 0 && buf[p + k] == name[k]) ++k;
-    if (name[k] == 0 && ends_name(buf[p + k])) return i;
+  int first = -1;
+  for (std::size_t k = 0; k <= max_label; ++k) {
+    if (ends_name(buf[p + k])) {
+      int i = find_label(&buf[p], k);
+      if (i >= 0 && (first < 0 || i < first)) first = i;
+    }
+    if (buf[p + k] == 0) break;  // the end of the text
   }
-  return -1;
+  return first;
 }
 
 // End of the whole line, comment included: the 0 byte behind it all.
@@ -82,12 +113,9 @@ std::size_t substitute_labels(std::size_t text, std::size_t rem, int line_counte
 
 void resolve_start_label() {
   if (!use_labels) fatal("Auto-start label specified, but not using labels!\n");
-  for (int i = 0; i < labelend; ++i)
-    if (startlabel == name_of(i)) {
-      startline = label_lines[i];
-      return;
-    }
-  fatal("Auto-start label is undefined\n");
+  int i = find_label(reinterpret_cast<const unsigned char*>(startlabel.data()), startlabel.size());
+  if (i < 0) fatal("Auto-start label is undefined\n");
+  startline = label_lines[i];
 }
 
 }  // namespace quorvane
