@@ -1,7 +1,6 @@
 #include "front/labels.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 
 #include "front/buffers.h"
@@ -84,6 +83,14 @@ static int label_at(std::size_t p) {
   return first;
 }
 
+// Writes 0 to 9999 in decimal, without sign or leading zeros; returns the
+// number of digits.
+static std::size_t decimal(int n, char* out) {
+  std::size_t len = n >= 1000 ? 4 : n >= 100 ? 3 : n >= 10 ? 2 : 1;
+  for (std::size_t k = len; k-- > 0; n /= 10) out[k] = static_cast<char>('0' + n % 10);
+  return len;
+}
+
 // End of the whole line, comment included: the 0 byte behind it all.
 static std::size_t line_end(std::size_t text, std::size_t rem) {
   std::size_t from = rem == no_rem ? text : rem + 1;
@@ -96,8 +103,8 @@ std::size_t substitute_labels(std::size_t text, std::size_t rem, int line_counte
     if (buf[p] != '@' || buf[p - 1] == '\\') continue;  // "\@" is a plain '@'
     int i = label_at(p + 1);
     if (i < 0) fatal("line %d: undefined label\n", line_counter);
-    char digits[8];
-    std::size_t nd = std::snprintf(digits, sizeof digits, "%d", label_lines[i]);
+    char digits[4];  // a line number has one to four digits
+    std::size_t nd = decimal(label_lines[i], digits);
     std::size_t old = 1 + std::strlen(name_of(i));
     // The rest of the line, REM and comment included, moves with the change.
     if (end + nd - old >= line_size)
