@@ -42,6 +42,18 @@ static bool behind_bin(std::size_t p) {
 // Decimal numbers are read as the C library reads them in the "C" locale,
 // whatever the user's locale says about decimal commas.
 static double read_decimal(std::size_t& p) {
+  // Most numbers in a program are a few plain digits: their value needs no
+  // strtod.  Whatever could go on as a fraction, an exponent or a 0x prefix
+  // is left to strtod, and so are runs too long to be exact in a double.
+  std::size_t q = p;
+  std::uint64_t whole = 0;
+  while (is_digit(buf[q]) && q - p < 15) whole = whole * 10 + (buf[q++] - '0');
+  unsigned char next = buf[q];
+  bool may_go_on = is_digit(next) || next == '.' || next == 'e' || next == 'E' || next == 'x' || next == 'X';
+  if (q > p && !may_go_on) {
+    p = q;
+    return static_cast<double>(whole);
+  }
   static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", locale_t{});
   char* start = reinterpret_cast<char*>(&buf[p]);
   char* end = start;

@@ -60,6 +60,13 @@ INSTANTIATE_TEST_SUITE_P(
         number_case{"-65535", text("-65535") + "00 00 FF FF 00"},
         number_case{"-65536", text("-65536") + "91 00 00 00 00"},
         number_case{"0x1F", "30 78 31 46 0E 00 00 1F 00 00"},
+        // Long digit runs: 15 digits are read directly, more go to strtod.
+        number_case{"123456789012345", text("123456789012345") + "AF 60 91 0C 1C"},
+        number_case{"999999999999999", text("999999999999999") + "B2 63 5F A9 32"},
+        number_case{"9999999999999999", text("9999999999999999") + "B6 0E 1B C9 BF"},
+        number_case{"1234567890123456789", text("1234567890123456789") + "BD 09 10 87 A4"},
+        number_case{"0x", "30 0E 00 00 00 00 00 78"},
+        number_case{"7e", "37 0E 00 00 07 00 00 65"},
         number_case{"+.5", text("+.5") + "80 00 00 00 00"},
         number_case{"-.5", text("-.5") + "80 00 00 00 00"},
         number_case{"1.8e38", "", range}, number_case{"2e-39", "", range},
