@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/convert.h"
 #include "support/process.h"
 
 namespace {
@@ -52,17 +53,7 @@ void expect_refused(const std::vector<std::string>& options, const std::string& 
   }
 }
 
-// "n REM " and filler: a record of 4 + body bytes.
-std::string filler_line(int n, std::size_t body) {
-  return std::to_string(n) + " REM " + std::string(body - 2, 'z') + "\n";
-}
-
-// 24 records of 2004 bytes and a last one: an image of 49151 + extra bytes.
-std::string listing_of_image_size(std::size_t extra) {
-  std::string listing;
-  for (int i = 1; i <= 24; ++i) listing += filler_line(i, 2000);
-  return listing + filler_line(25, 49151 - 24 * 2004 - 4 + extra);
-}
+using test::listing_of_image_size;
 
 struct input_fault {
   const char* name;

@@ -102,21 +102,11 @@ TEST(LineLength, LongCommentLinesAreSkippedWhole) {
   EXPECT_EQ(to_hex(r.out), "00 0A 02 00 E2 0D");
 }
 
-// "n REM " and filler give a body of
-// 2 + filler bytes (token, filler, ENTER).
-std::string filler_line(int n, std::size_t body) {
-  return std::to_string(n) + " REM " + std::string(body - 2, 'z') + "\n";
-}
-
 TEST(ProgramImage, HoldsAtMost49151Bytes) {
-  // 24 records of 2000 + 4 bytes, then one that brings the image to 49151.
-  std::string listing;
-  for (int i = 1; i <= 24; ++i) listing += filler_line(i, 2000);
-  std::size_t used = 24 * 2004, last = 49151 - used - 4;
-  result r = convert_raw(listing + filler_line(25, last));
+  result r = convert_raw(listing_of_image_size(0));
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out.size(), 49151u);
-  r = convert_raw(listing + filler_line(25, last + 1));
+  r = convert_raw(listing_of_image_size(1));
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "program too big!\n");
   EXPECT_EQ(r.out, "");
