@@ -7,6 +7,7 @@
 #include "front/labels.h"
 #include "front/line_reader.h"
 #include "front/settings.h"
+#include "translate/chars.h"
 #include "translate/encode.h"
 #include "translate/keywords.h"
 #include "translate/tokenise.h"
@@ -24,8 +25,6 @@ static int current_line;   // number of the last line numbered
 static int previous_line;  // current_line when the present line was read
 static std::size_t image_end;
 
-static bool is_white(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-static bool is_digit(unsigned char c) { return c >= '0' && c <= '9'; }
 
 // Drops the LF ending a piece of n characters at buf[at], and a CR before
 // it; a CR that ends the input without an LF belongs to the line end too.

@@ -5,6 +5,7 @@
 
 #include "front/buffers.h"
 #include "front/diag.h"
+#include "translate/chars.h"
 #include "translate/tokenise.h"
 
 namespace quorvane {
@@ -60,7 +61,7 @@ std::size_t define_label(std::size_t text, int line_number, int pass, int line_c
       fatal("line %d: attempt to redefine label\n", line_counter);
   }
   std::size_t p = text + 1 + len + 1;
-  while (buf[p] == ' ' || (buf[p] >= '\t' && buf[p] <= '\r')) ++p;
+  while (is_white(buf[p])) ++p;
   return p;
 }
 

@@ -6,6 +6,7 @@
 
 #include "front/diag.h"
 #include "front/settings.h"
+#include "translate/chars.h"
 
 namespace quorvane {
 
@@ -54,7 +55,7 @@ static const char optstring[] = "a:hi:ln:o:rs:t:";
 // range of an int, so that a huge value is simply out of range.
 static long long number_arg(const char* s) {
   constexpr long long cap = 1LL << 40;
-  while (*s == ' ' || (*s >= '\t' && *s <= '\r')) ++s;
+  while (is_white(static_cast<unsigned char>(*s))) ++s;
   bool negative = *s == '-';
   if (*s == '-' || *s == '+') ++s;
   long long v = 0;

@@ -34,8 +34,6 @@ constexpr unsigned char first_udg = 0x90;
 constexpr unsigned char last_udg = 0xA4;
 constexpr int end_of_body = -1;
 
-bool is_digit(int c) { return c >= '0' && c <= '9'; }
-
 std::string char_value(unsigned char b) {
   // 255 read through "%d" draws the value-too-big warning; -1 gives the same
   // byte without it.

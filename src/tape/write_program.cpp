@@ -55,7 +55,8 @@ static void data_block(writer& w, const unsigned char* image, std::size_t len) {
   w.byte(checksum(flag_data, image, len));
 }
 
-std::size_t build_output(const unsigned char* image, std::size_t len, unsigned char* out) {
+// Builds the form that output_tap selects in out; returns its length.
+static std::size_t build_output(const unsigned char* image, std::size_t len, unsigned char* out) {
   writer w{out};
   if (output_tap == 0) {
     w.bytes(image, len);

@@ -9,10 +9,6 @@ namespace quorvane {
 /// The Spectrum's 17-byte tape header of the program.
 extern std::array<unsigned char, 17> headerbuf;
 
-/// Builds the output form that output_tap selects for the image in out;
-/// returns the number of bytes.  out must hold image length + 128 bytes.
-std::size_t build_output(const unsigned char* image, std::size_t len, unsigned char* out);
-
 /// Writes the image to outfile in the chosen form and reports completion.
 void write_program(const unsigned char* image, std::size_t len);
 

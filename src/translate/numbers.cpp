@@ -14,7 +14,6 @@ namespace quorvane {
 
 const char hexits[] = "0123456789abcdefABCDEF";
 
-static bool is_digit(unsigned char c) { return c >= '0' && c <= '9'; }
 static bool is_sign(unsigned char c) { return c == '-' || c == '+'; }
 
 // Is the character at buf[p] part of a name, behind a letter or behind
@@ -80,7 +79,7 @@ void encode_number(std::size_t& rp, std::size_t& wp, int line_counter) {
 }
 
 std::uint32_t grok_binary(std::size_t& p, int line_counter) {
-  while (buf[p] == ' ' || (buf[p] >= '\t' && buf[p] <= '\r')) ++p;
+  while (is_white(buf[p])) ++p;
   if (buf[p] != '0' && buf[p] != '1') fatal("line %d: bad BIN number\n", line_counter);
   if (buf[p + 1] == 'x' || buf[p + 1] == 'X') return grok_hex(p, line_counter);
   std::uint32_t v = 0;  // only the last 32 digits count

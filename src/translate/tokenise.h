@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+#include "translate/chars.h"
+
 namespace quorvane {
 
 inline constexpr std::size_t no_rem = static_cast<std::size_t>(-1);
@@ -13,11 +15,5 @@ inline constexpr std::size_t no_rem = static_cast<std::size_t>(-1);
 /// position (so that the comment is cut off from what follows) and returns
 /// that position, or no_rem.  The caller stores the REM token there later.
 std::size_t tokenise_keywords(std::size_t text);
-
-/// True for A to Z and a to z, whatever the C library's locale.
-constexpr bool is_letter(unsigned char c) {
-  unsigned char l = c | 0x20;
-  return l >= 'a' && l <= 'z';
-}
 
 }  // namespace quorvane
