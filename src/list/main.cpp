@@ -52,13 +52,13 @@ int run(int argc, char* const argv[]) {
   if (t.programs.size() > 1)
     std::cerr << "note: the tape holds " << t.programs.size() << " programs; listing number " << p.number << "\n";
   if (!p.fault.empty()) throw fatal_error(p.fault);
-  listing l = list_program(p, t.form, std::cerr);
+  listing l = list_program(p, t.form, std::cerr, o.readable);
   // The output is opened last, so that a failed run leaves no partial file.
   std::FILE* out = o.output == "-" ? stdout : std::fopen(o.output.c_str(), "wb");
   if (!out) fatal("Couldn't open output file.\n");
   std::fwrite(l.text.data(), 1, l.text.size(), out);
   if (out != stdout) std::fclose(out);
-  return l.warnings ? 2 : 0;
+  return l.exact ? 0 : 2;
 }
 
 }  // namespace

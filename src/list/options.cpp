@@ -9,15 +9,17 @@ namespace quorvane::list {
 const char* usage() {
   return "quorvane-list: lists a ZX Spectrum BASIC program from a TAP, TZX or raw image\n"
          "\n"
-         "usage: quorvane-list [-hr] [-p number] [-n name] [-o output_file] input_file\n"
+         "usage: quorvane-list [-hrR] [-p number] [-n name] [-o output_file] input_file\n"
          "\n"
          "        -h      give this usage help.\n"
          "        -n      list the program with this tape name.\n"
          "        -o      write the listing to this file (default standard output).\n"
          "        -p      list the program with this number on the tape (1 is the first).\n"
          "        -r      read the input as a raw program image, whatever it looks like.\n"
-         "The input file \"-\" is standard input.  Exit status: 0 listed, 2 listed with\n"
-         "warnings about what the listing cannot express, 1 error.\n";
+         "        -R      readable: numbers that the ROM rounded in its own way as their\n"
+         "                digits alone (quorvane will store them with exact rounding).\n"
+         "The input file \"-\" is standard input.  Exit status: 0 the listing rebuilds\n"
+         "the program exactly, 2 it does not (the warnings say what is lost), 1 error.\n";
 }
 
 options parse_options(int argc, char* const argv[]) {
@@ -33,6 +35,10 @@ options parse_options(int argc, char* const argv[]) {
     }
     if (letter == 'r') {
       o.force_raw = true;
+      continue;
+    }
+    if (letter == 'R') {
+      o.readable = true;
       continue;
     }
     if (letter != 'n' && letter != 'o' && letter != 'p') fatal("Option `%s' not recognised.\n", w);

@@ -8,6 +8,7 @@ namespace quorvane::list {
 struct options {
   bool help = false;
   bool force_raw = false;    // -r: the input is a raw program image
+  bool readable = false;     // -R: numbers the ROM rounded as their digits alone
   int program_number = 0;    // -p: list this program of the tape (0: not given)
   std::string program_name;  // -n: list the program of this name
   bool by_name = false;
