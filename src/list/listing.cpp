@@ -183,13 +183,14 @@ class lister {
 
   void rounding_note() {
     if (rounded_ == 0) return;
+    bool one = rounded_ == 1;
     if (readable_)
-      note("%d numbers are listed as their digits and will be stored with quorvane's exact rounding instead of "
-           "the ROM's",
-           rounded_);
+      note("%d number%s listed as digits alone; quorvane will store %s with its exact rounding instead of the "
+           "ROM's",
+           rounded_, one ? " is" : "s are", one ? "it" : "them");
     else
-      note("%d numbers keep the ROM's own rounding of their digits through escapes; -R lists them as digits",
-           rounded_);
+      note("%d number%s the ROM's own rounding of %s digits through escapes; -R lists %s as digits alone",
+           rounded_, one ? " keeps" : "s keep", one ? "its" : "their", one ? "it" : "them");
   }
 
   // What a program saved with its variables holds behind the last line.

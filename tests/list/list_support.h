@@ -16,7 +16,7 @@ std::string record(int number, const std::string& body);
 std::string tap_of(const std::string& image, const std::string& name = "", unsigned autostart = 32768,
                    std::size_t program_length = std::string::npos);
 
-/// The options of the listing's first comment line, as argument words.
+/// The options of the listing's first comment line, as /bin/sh reads them.
 std::vector<std::string> options_of(const std::string& listing);
 
 /// Runs quorvane-list.
