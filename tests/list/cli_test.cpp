@@ -47,13 +47,13 @@ TEST(ListCli, DamagedAndUnfitTapes) {
   std::string no_data = good.substr(0, 21);
   const failing_case cases[] = {
       {bytes_tap(), {}, "no BASIC program on the tape\n", 1},
-      {good.substr(0, 30), {}, "truncated TAP file: block 2 needs 11 bytes, 7 are left\n", 1},
-      {bad_sum, {}, "block 2: bad checksum (0x48 in the file, 0x49 computed)\n", 1},
-      {no_data, {}, "block 1: program \"hello\" has no data block behind its header\n", 1},
-      {tzx_of(good).substr(0, 40), {}, "truncated TZX file: block 2 (ID 0x10) runs past the end\n", 1},
+      {good.substr(0, 30), {}, "truncated TAP file: block 1 needs 11 bytes, 7 are left\n", 1},
+      {bad_sum, {}, "block 1: bad checksum (0x48 in the file, 0x49 computed)\n", 1},
+      {no_data, {}, "block 0: program \"hello\" has no data block behind its header\n", 1},
+      {tzx_of(good).substr(0, 40), {}, "truncated TZX file: block 1 (ID 0x10) runs past the end\n", 1},
       {tzx_of(bytes_tap()), {}, "no BASIC program on the tape\n", 1},
       {good, {"-p", "2"}, "no program 2 on the tape, which holds 1\n", 1},
-      {good, {"-n", "other"}, "no program named \"other\" on the tape\n", 1},
+      {good, {"-n", "other"}, "no program named \"other\" on the tape, which holds \"hello\"\n", 1},
   };
   for (const auto& c : cases) {
     test::temp_dir dir;
@@ -92,7 +92,7 @@ TEST(ListCli, ADamagedProgramStopsOnlyItsOwnListing) {
   test::result second = run_list({"-p", "2", "-"}, tape);
   EXPECT_EQ(second.status, 1);
   EXPECT_EQ(second.err, "note: the tape holds 2 programs; listing number 2\n"
-                        "block 4: bad checksum (0x4E in the file, 0x0E computed)\n");
+                        "block 3: bad checksum (0x4E in the file, 0x0E computed)\n");
 }
 
 TEST(ListCli, TzxBlocksOfOtherKindsAreSkippedWithANote) {
@@ -100,7 +100,7 @@ TEST(ListCli, TzxBlocksOfOtherKindsAreSkippedWithANote) {
   std::string tzx = tzx_of(tap_of(hello, "hi"), pause);
   test::result r = run_list({"-"}, tzx);
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, "note: skipping TZX block 1 (ID 0x20, pause)\n");
+  EXPECT_EQ(r.err, "note: skipping TZX block 0 (ID 0x20, pause)\n");
   EXPECT_EQ(r.out, "# quorvane -n hi\n10 PRINT \"A\"\n");
   // Not quorvane's own TZX, so only the program and its header come back.
   test::temp_dir dir;
@@ -243,7 +243,9 @@ TEST(ListCli, ExitStatusSaysWhetherTheRebuildIsExact) {
     EXPECT_EQ(r.out.substr(r.out.find('\n') + 1, std::strlen(c.listing)), c.listing);
     EXPECT_EQ(r.err, c.err);
     EXPECT_EQ(r.status, c.status) << c.err;
-    if (c.status == 0) EXPECT_EQ(test::to_hex(listtest::round_trip(c.tape)), test::to_hex(c.tape)) << c.err;
+    if (c.status == 0) {
+      EXPECT_EQ(test::to_hex(listtest::round_trip(c.tape)), test::to_hex(c.tape)) << c.err;
+    }
   }
 }
 

@@ -24,6 +24,7 @@ test::result run_list(const std::vector<std::string>& args, std::string_view inp
 
 /// Lists tape, converts the listing back with its own options and returns
 /// the rebuilt file; the listing and the lister's result land in the outs.
-std::string round_trip(const std::string& tape, test::result* listed = nullptr);
+std::string round_trip(const std::string& tape, test::result* listed = nullptr,
+                       const std::vector<std::string>& list_options = {});
 
 }  // namespace listtest
