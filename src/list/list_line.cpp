@@ -180,7 +180,7 @@ class lister {
   void put_value(unsigned char c) { put_escape(char_value(c)); }
 
   void rebuild_view() {
-    view_ = " ";
+    view_.assign(1, ' ');
     for (const piece& p : out_) view_ += p.view;
   }
 

@@ -147,7 +147,8 @@ class decoder {
       if (q + 2 > end) break;
       last = word(q);
       elements = std::min(elements * last, a_.size() + 1);  // more than the area holds is damage anyway
-      line += (d ? "," : "") + std::to_string(last);
+      if (d) line += ',';
+      line += std::to_string(last);
     }
     line += ") =";
     std::size_t size = chars ? elements : elements * form_size;
