@@ -47,10 +47,10 @@ class lister {
       line(number, {b.data() + p + 4, length});
       p += 4 + length;
     }
+    rounding_note();
     if (p < b.size()) variables({b.data() + p, b.size() - p});
     if (p >= image_size)
       warn("the program is %zu bytes long, more than quorvane builds (%zu at most)", p, image_size - 1);
-    rounding_note();
     return out_;
   }
 
