@@ -100,6 +100,27 @@ bool run_is_keyword(std::string_view run, int next, int next2) {
   return (run == "go" && next == 0xCC) || (run == "def" && next == 0xA8);
 }
 
+// Punctuation that may follow a keyword directly: no space is written
+// between them for reading.
+bool takes_no_space(char c) {
+  switch (c) {
+    case ':': case ';': case ',': case ')': case '*': case '/': case '+': case '=': case '<': case '>': case '^':
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Characters that a keyword may follow without a space for reading.
+bool keyword_may_touch(char c) {
+  switch (c) {
+    case ' ': case '(': case '=': case '+': case '-': case '*': case '/': case '<': case '>': case ';': case ',':
+      return true;
+    default:
+      return false;
+  }
+}
+
 // Can the first character of the next piece of text lengthen a number just
 // written?  strtod (or the BIN reader) would then read on into it.
 bool extends_number(const std::string& number, char c) {
@@ -184,6 +205,11 @@ class line_lister::lister {
   char last_text_char() const { return text_.empty() ? 0 : text_.back(); }
 
   void push(std::string_view text, std::string_view view) {
+    if (text.size() == 1) {  // most pieces are one character
+      text_ += text[0];
+      view_ += view[0];
+      return;
+    }
     text_ += text;
     view_ += view;
   }
@@ -193,7 +219,7 @@ class line_lister::lister {
   // a number from running into this piece, or one that the caller asks for.
   void put(std::string_view text, std::string_view view, bool gap = false) {
     if (pending_space_) {
-      bool punct = text.size() == 1 && std::string_view(":;,)*/+=<>^").find(text[0]) != std::string_view::npos;
+      bool punct = text.size() == 1 && takes_no_space(text[0]);
       if (!punct) {
         if (bin_pending_) {
           // The BIN token moves onto the last space that it consumed.
@@ -241,7 +267,7 @@ class line_lister::lister {
       // A keyword must not touch a letter; the other spaces are for reading.
       char l = last_text_char();
       bool gap = is_letter(static_cast<unsigned char>(view_.back())) ||
-                 (l != 0 && std::string_view(" (=+-*/<>;,").find(l) == std::string_view::npos) ||
+                 (l != 0 && !keyword_may_touch(l)) ||
                  ((t[0] == '<' || t[0] == '>') && l != 0 && std::string_view("<>=").find(l) != std::string_view::npos);
       if (gap && l != 0) put(" ", " ");
     }
@@ -512,6 +538,13 @@ class line_lister::lister {
       // Digits alone, as most numbers are: exact in a double, no strtod needed.
       for (char c : s) value = value * 10 + (c - '0');
       r.taken = s.size();
+      if (value <= 65535) {  // the small-integer form, without dbl2spec
+        unsigned v = static_cast<unsigned>(value);
+        r.value = value;
+        r.form = {0, 0, static_cast<unsigned char>(v & 0xFF), static_cast<unsigned char>(v >> 8), 0};
+        r.valid = true;
+        return r;
+      }
     } else {
       const char* start = s.c_str();
       char* end = nullptr;

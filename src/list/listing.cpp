@@ -35,6 +35,7 @@ class lister {
       : prog_(prog), form_(form), err_(err), readable_(readable) {}
 
   listing run() {
+    out_.text.reserve(2 * prog_.image.size() + 64);  // a listing is about as long as its program
     options_line();
     std::size_t end = program_end();
     const std::vector<unsigned char>& b = prog_.image;
