@@ -49,6 +49,8 @@ class parser {
       }
     }
     if (o_.help) return o_;
+    if (o_.catalogue && o_.force_raw)
+      fail("The `c' and `r' options cannot be given together: a raw image has no blocks.\n");
     if (files.size() != 1) fail("%s", usage());
     o_.input = files[0];
     return o_;

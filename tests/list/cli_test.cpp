@@ -9,6 +9,7 @@ namespace {
 using listtest::record;
 using listtest::run_list;
 using listtest::tap_of;
+using listtest::tzx_of;
 using test::hex;
 
 const std::string hello = record(10, hex("F5 22 41 22 0D"));  // 10 PRINT "A"
@@ -19,16 +20,6 @@ std::string bytes_tap() {
   tap[3] = 3;                      // the type byte of the header
   tap[20] = static_cast<char>(tap[20] ^ 3);  // keep its checksum right
   return tap;
-}
-
-std::string tzx_of(const std::string& tap, const std::string& extra_block = "") {
-  std::string tzx = std::string("ZXTape!\x1A\x01\x0D", 10) + extra_block;
-  for (std::size_t p = 0; p < tap.size();) {
-    std::size_t len = static_cast<unsigned char>(tap[p]) | static_cast<unsigned char>(tap[p + 1]) << 8;
-    tzx += std::string("\x10\xB8\x0B", 3) + tap.substr(p, len + 2);
-    p += len + 2;
-  }
-  return tzx;
 }
 
 struct failing_case {
