@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "list/failure.h"
+#include "list/text.h"
 #include "list/tape_read.h"
 
 namespace quorvane::list {

@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "front/buffers.h"
+#include "core/chars.h"
+#include "core/codes.h"
+#include "core/keywords.h"
 #include "translate/encode.h"
-#include "translate/keywords.h"
 #include "translate/numbers.h"
-#include "translate/tokenise.h"
 
 // The lister writes each byte of a body in the plainest text that quorvane
 // encodes back into that byte.  To know which text that is, it follows the

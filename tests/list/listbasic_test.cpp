@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "list_support.h"
-#include "translate/keywords.h"
+#include "core/keywords.h"
 
 namespace {
 

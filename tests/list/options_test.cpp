@@ -3,7 +3,7 @@
 // in the next word, and the pairs that cannot go together.
 #include <gtest/gtest.h>
 
-#include "list/failure.h"
+#include "core/diag.h"
 #include "list/options.h"
 
 namespace {
@@ -21,7 +21,7 @@ options parse(std::vector<std::string> words) {
 std::string refusal(std::vector<std::string> words) {
   try {
     parse(std::move(words));
-  } catch (const quorvane::list::failure& e) {
+  } catch (const quorvane::fatal_error& e) {
     return e.what();
   }
   return "(accepted)";
