@@ -42,16 +42,16 @@ struct result {
   bool exact = true;
 };
 
-void list_one(const program& p, tape_form form, result& r) {
+void list_one(const program& p, tape_form form, bool readable, result& r) {
   std::cerr << p.note;
-  listing l = list_program(p, form, std::cerr);
+  listing l = list_program(p, form, std::cerr, readable);
   r.text += l.text;
-  if (l.warnings) r.exact = false;
+  if (!l.exact) r.exact = false;
 }
 
 // Every program, one listing after the other.  A damaged one is left out
 // with a warning, and the others are still listed.
-void list_every(const tape& t, result& r) {
+void list_every(const tape& t, bool readable, result& r) {
   bool any = false;
   for (const program& p : t.programs) {
     if (!p.fault.empty()) {
@@ -63,7 +63,7 @@ void list_every(const tape& t, result& r) {
       continue;
     }
     if (any) r.text += "\n";
-    list_one(p, t.form, r);
+    list_one(p, t.form, readable, r);
     any = true;
   }
   if (!any) fatal("no program of the tape can be listed\n");
@@ -95,13 +95,13 @@ int run(int argc, char* const argv[]) {
   tape t = read_tape(bytes, o.input, o.force_raw, std::cerr);
   result r;
   if (o.every) {
-    list_every(t, r);
+    list_every(t, o.readable, r);
   } else {
     const program& p = choose(t, o);
     if (t.programs.size() > 1)
       std::cerr << "note: the tape holds " << t.programs.size() << " programs; listing number " << p.number << "\n";
     if (!p.fault.empty()) throw fatal_error(p.fault);
-    list_one(p, t.form, r);
+    list_one(p, t.form, o.readable, r);
   }
   write_output(o.output, r.text);
   return r.exact ? 0 : 2;

@@ -50,43 +50,19 @@ std::string tzx_of(const std::string& tap, const std::string& extra_blocks) {
   return tzx;
 }
 
-// Reads the words of "# quorvane ..." the way a POSIX shell would: bare
-// words, '...' and $'...' with \\, \' and \xHH.
+// The words of "# quorvane ..." as /bin/sh reads them, the way a user
+// pastes the line into a shell.
 std::vector<std::string> options_of(const std::string& listing) {
   std::string first = listing.substr(0, listing.find('\n'));
   const std::string lead = "# quorvane";
   if (first.rfind(lead, 0) != 0) throw std::runtime_error("no options line: " + first);
+  std::string script = "set -- " + first.substr(lead.size()) + "; [ $# -eq 0 ] || printf '%s\\0' \"$@\"";
+  test::result r = test::run_program("/bin/sh", {"-c", script});
+  if (r.status != 0) throw std::runtime_error("sh refused the options line: " + first + "\n" + r.err);
   std::vector<std::string> words;
-  std::size_t p = lead.size();
-  while (p < first.size()) {
-    if (first[p] == ' ') {
-      ++p;
-      continue;
-    }
-    std::string w;
-    if (first.compare(p, 2, "$'") == 0) {
-      for (p += 2; first[p] != '\''; ++p) {
-        if (first[p] != '\\') {
-          w += first[p];
-        } else if (first[p + 1] == 'x') {
-          w += static_cast<char>(std::stoi(first.substr(p + 2, 2), nullptr, 16));
-          p += 3;
-        } else {
-          w += first[++p];
-        }
-      }
-      ++p;
-    } else if (first[p] == '\'') {
-      std::size_t end = first.find('\'', p + 1);
-      w = first.substr(p + 1, end - p - 1);
-      p = end + 1;
-    } else {
-      std::size_t end = first.find(' ', p);
-      if (end == std::string::npos) end = first.size();
-      w = first.substr(p, end - p);
-      p = end;
-    }
-    words.push_back(w);
+  for (std::size_t p = 0, e; p < r.out.size(); p = e + 1) {
+    e = r.out.find('\0', p);
+    words.push_back(r.out.substr(p, e - p));
   }
   return words;
 }

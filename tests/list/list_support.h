@@ -23,7 +23,7 @@ std::string tzx_of(const std::string& tap, const std::string& extra_blocks = "")
 /// A TAP block of flag and payload, with its length word and checksum.
 std::string tap_block(char flag, const std::string& payload);
 
-/// The options of the listing's first comment line, as argument words.
+/// The options of the listing's first comment line, as /bin/sh reads them.
 std::vector<std::string> options_of(const std::string& listing);
 
 /// Runs quorvane-list.

@@ -146,8 +146,8 @@ TEST(RoundTrip, ImagesFromElsewhere) {
   std::string tap = listtest::tap_of(image, "odd", 0);
   test::result listed;
   EXPECT_EQ(test::to_hex(round_trip(tap, &listed)), test::to_hex(tap)) << listed.out;
-  EXPECT_EQ(listed.status, 2) << listed.err;  // the hidden number is worth a warning
-  EXPECT_EQ(listed.err, "line 0: warning: a hidden number differs from its text `10'; kept as escapes\n");
+  EXPECT_EQ(listed.status, 0) << listed.err;  // nothing is lost: the hidden number is only noted
+  EXPECT_EQ(listed.err, "line 0: note: a hidden number differs from its text `10'; kept as escapes\n");
 }
 
 // Random bodies, weighted towards the bytes that need thought, through the
@@ -174,6 +174,7 @@ TEST(RoundTrip, RandomImages) {
     std::string tap = listtest::tap_of(image, "random", 10);
     test::result listed;
     EXPECT_EQ(test::to_hex(round_trip(tap, &listed)), test::to_hex(tap)) << listed.out;
+    EXPECT_EQ(listed.status, 0) << listed.err;
   }
 }
 
