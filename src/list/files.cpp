@@ -35,10 +35,13 @@ int write_and_close(std::FILE* f, std::string_view text) {
 // (else the usual 0666 less the umask).  Returns its descriptor, -1 with
 // errno set on failure.
 int create_beside(const std::string& target, const struct stat* existing, std::string& temp) {
+  // ".NAME.PID.N" in the target's directory: hidden, and unique to the run.
   std::filesystem::path t(target);
-  std::string stem = (t.parent_path() / ("." + t.filename().string())).string() + "." + std::to_string(getpid());
+  std::string hidden = std::string(".").append(t.filename().string()).append(".").append(std::to_string(getpid()));
+  std::string stem = (t.parent_path() / hidden).string();
   for (int attempt = 0; attempt < 100; ++attempt) {
-    temp = stem + "." + std::to_string(attempt);
+    temp = stem;
+    temp.append(".").append(std::to_string(attempt));
     int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {
       if (existing) fchmod(fd, existing->st_mode & 07777);
