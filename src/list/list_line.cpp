@@ -36,11 +36,27 @@ constexpr unsigned char first_udg = 0x90;
 constexpr unsigned char last_udg = 0xA4;
 constexpr int end_of_body = -1;
 
-std::string char_value(unsigned char b) {
-  // 255 read through "%d" draws the value-too-big warning; -1 gives the same
-  // byte without it.
-  if (b == 255) return "\\{-1}";
-  return "\\{" + std::to_string(b) + "}";
+// The escape \{c}, written into e; returns its length.  255 read through
+// "%d" draws the value-too-big warning; -1 gives the same byte without it.
+std::size_t value_escape(unsigned char c, char (&e)[8]) {
+  std::size_t n = 0;
+  e[n++] = '\\';
+  e[n++] = '{';
+  if (c == 255) {
+    e[n++] = '-';
+    e[n++] = '1';
+  } else {
+    if (c >= 100) e[n++] = static_cast<char>('0' + c / 100);
+    if (c >= 10) e[n++] = static_cast<char>('0' + c / 10 % 10);
+    e[n++] = static_cast<char>('0' + c % 10);
+  }
+  e[n++] = '}';
+  return n;
+}
+
+void append_value(std::string& s, unsigned char c) {
+  char e[8];
+  s.append(e, value_escape(c, e));
 }
 
 std::string keyword_text(unsigned char code) {
@@ -65,9 +81,11 @@ bool continues_name(const std::string& view) {
 // Would the tokeniser take this run of letters, with the bytes behind it,
 // for a keyword?  The run stands apart from other letters on its left.
 bool run_is_keyword(std::string_view run, int next, int next2) {
+  // No spelling is one letter long, nor one letter and a '$' or '#'.
+  if (run.size() < 2) return false;
   for (int e = 0; tokens[e]; ++e) {
+    if (tokens[e][0] != run[0]) continue;  // most spellings go at their first letter
     std::string_view sp = tokens[e];
-    if (sp.empty()) continue;
     if (sp == run) return true;
     // chr$, close# and the like: the run and one more non-letter.
     if (sp.size() == run.size() + 1 && sp.substr(0, run.size()) == run &&
@@ -100,11 +118,13 @@ bool rom_rounding(double typed, std::span<const unsigned char> form) {
   return std::fabs(stored - exact) <= tolerance * exact;
 }
 
-struct piece {
-  std::string text;
-  std::string view;     // what buf holds there once the keywords are tokenised
-  std::string demoted;  // a colour escape: the \{n} form that sets no flag
+// A colour escape written into the text, which may have to become its
+// \{n} form (that sets no flag) when its reset turns out to be missing.
+struct colour_mark {
+  std::size_t at, length;  // in the text; the view has the same byte one place further on
+  std::string demoted;
 };
+
 
 class lister {
  public:
@@ -112,13 +132,15 @@ class lister {
       : b_(body), level_(level), readable_(readable) {}
 
   listed_line run() {
+    text_.reserve(2 * b_.size());
     if (level_ == escape_level::all) {
-      for (unsigned char c : b_) result_.text += char_value(c);
-      return result_;
+      for (unsigned char c : b_) append_value(text_, c);
+    } else {
+      view_.reserve(2 * b_.size() + 1);
+      while (i_ < b_.size()) step();
     }
-    while (i_ < b_.size()) step();
-    for (const piece& p : out_) result_.text += p.text;
-    return result_;
+    result_.text = std::move(text_);
+    return std::move(result_);
   }
 
  private:
@@ -126,10 +148,14 @@ class lister {
   escape_level level_;
   bool readable_;
   std::size_t i_ = 0;
-  std::vector<piece> out_;
-  std::string view_ = " ";  // the line number's space stands in front of the text
+  // The text so far, and beside it what buf will hold there once the
+  // keywords are tokenised (the view), byte for byte: a keyword's letters
+  // are its token and fill bytes there.  The view starts with the space
+  // that the line number leaves in front of the text.
+  std::string text_, view_ = " ";
   bool str_ = false, com_ = false, deffn_ = false, inverse_on_ = false;
-  std::vector<std::size_t> paper_, ink_, inverse_;  // colour escapes since the last closing quote
+  std::vector<colour_mark> marks_;                  // colour escapes since the last closing quote
+  std::vector<std::size_t> paper_, ink_, inverse_;  // ... by kind, as places in marks_
   bool pending_space_ = false;  // a keyword waits for the space behind it
   bool bin_pending_ = false;    // ... and that keyword is BIN
   std::string last_number_;     // the text of a number just written
@@ -138,32 +164,26 @@ class lister {
   int at(std::size_t k) const { return k < b_.size() ? b_[k] : end_of_body; }
   bool last() const { return i_ + 1 == b_.size(); }
 
-  char last_text_char() const {
-    for (auto it = out_.rbegin(); it != out_.rend(); ++it)
-      if (!it->text.empty()) return it->text.back();
-    return 0;
-  }
+  char last_text_char() const { return text_.empty() ? 0 : text_.back(); }
 
-  void push(std::string text, std::string view, std::string demoted = {}) {
+  void push(std::string_view text, std::string_view view) {
+    text_ += text;
     view_ += view;
-    out_.push_back({std::move(text), std::move(view), std::move(demoted)});
   }
 
   // Appends a piece of text.  First comes the space that a keyword waits for
   // (consumed by the tokeniser, so a fill byte in buf), or a space that keeps
   // a number from running into this piece, or one that the caller asks for.
-  void put(std::string text, std::string view, bool gap = false, std::string demoted = {}) {
+  void put(std::string_view text, std::string_view view, bool gap = false) {
     if (pending_space_) {
       bool punct = text.size() == 1 && std::string_view(":;,)*/+=<>^").find(text[0]) != std::string_view::npos;
       if (!punct) {
         if (bin_pending_) {
           // The BIN token moves onto the last space that it consumed.
-          piece& kw = out_.back();
-          kw.view.back() = static_cast<char>(fill);
           view_.back() = static_cast<char>(fill);
-          push(" ", std::string(1, static_cast<char>(tok_bin)));
+          push(" ", std::string_view(reinterpret_cast<const char*>(&tok_bin), 1));
         } else {
-          push(" ", std::string(1, static_cast<char>(fill)));
+          push(" ", std::string_view(reinterpret_cast<const char*>(&fill), 1));
         }
         gap = false;
       }
@@ -172,23 +192,28 @@ class lister {
     if (!last_number_.empty() && !text.empty() && extends_number(last_number_, text[0])) gap = true;
     last_number_.clear();
     if (gap) push(" ", " ");
-    push(std::move(text), std::move(view), std::move(demoted));
+    push(text, view);
   }
 
-  void put_plain(unsigned char c) { put(std::string(1, static_cast<char>(c)), std::string(1, static_cast<char>(c))); }
-  void put_escape(std::string s) { std::string v = s; put(std::move(s), std::move(v)); }
-  void put_value(unsigned char c) { put_escape(char_value(c)); }
-
-  void rebuild_view() {
-    view_.assign(1, ' ');
-    for (const piece& p : out_) view_ += p.view;
+  void put_plain(unsigned char c, bool gap = false) {
+    char one = static_cast<char>(c);
+    put({&one, 1}, {&one, 1}, gap);
+  }
+  void put_escape(std::string_view s) { put(s, s); }
+  void put_value(unsigned char c) {
+    char e[8];
+    put_escape({e, value_escape(c, e)});
   }
 
-  void demote(std::size_t k) {
-    piece& p = out_[k];
-    p.text = p.demoted;
-    p.view = p.demoted;
-    p.demoted.clear();
+  // Gives the colour escapes their \{n} forms, the last first, so that the
+  // places of the others stay where they are.
+  void demote(std::vector<std::size_t>& which) {
+    std::sort(which.begin(), which.end(), [&](std::size_t x, std::size_t y) { return marks_[x].at > marks_[y].at; });
+    for (std::size_t k : which) {
+      const colour_mark& m = marks_[k];
+      text_.replace(m.at, m.length, m.demoted);
+      view_.replace(m.at + 1, m.length, m.demoted);
+    }
   }
 
   void put_keyword(unsigned char code) {
@@ -269,12 +294,12 @@ class lister {
     bool k = !ink_.empty() && pair(ink, 0);
     bool v = inverse_on_ && pair(inverse, 0);
     if (at(j) != quote) return false;
-    if (!p)
-      for (std::size_t x : paper_) demote(x);
-    if (!k)
-      for (std::size_t x : ink_) demote(x);
-    if (inverse_on_ && !v) demote(inverse_.back());
-    if (!(p && k && (v || !inverse_on_))) rebuild_view();
+    std::vector<std::size_t> missing;
+    if (!p) missing.insert(missing.end(), paper_.begin(), paper_.end());
+    if (!k) missing.insert(missing.end(), ink_.begin(), ink_.end());
+    if (inverse_on_ && !v) missing.push_back(inverse_.back());
+    if (!missing.empty()) demote(missing);
+    marks_.clear();
     paper_.clear();
     ink_.clear();
     inverse_.clear();
@@ -302,9 +327,12 @@ class lister {
     } else {
       return false;
     }
-    std::string v_text = text;
-    put(text, v_text, false, char_value(c) + char_value(static_cast<unsigned char>(v)));
-    list->push_back(out_.size() - 1);
+    put(text, text);
+    std::string demoted;
+    append_value(demoted, c);
+    append_value(demoted, static_cast<unsigned char>(v));
+    list->push_back(marks_.size());
+    marks_.push_back({text_.size() - text.size(), text.size(), std::move(demoted)});
     i_ += 2;
     return true;
   }
@@ -313,7 +341,10 @@ class lister {
   void text_byte(unsigned char c) {
     if (c == backslash) {
       // A line ending in a backslash would continue on the next line.
-      put_escape(last() ? char_value(c) : "\\\\");
+      if (last())
+        put_value(c);
+      else
+        put_escape("\\\\");
     } else if (c == ' ') {
       // A space at the end of a line is easily lost by an editor.
       if (last())
@@ -352,7 +383,10 @@ class lister {
     } else if (is_letter(c)) {
       letters();
     } else if (c == backslash) {
-      put_escape(last() ? char_value(c) : "\\\\");
+      if (last())
+        put_value(c);
+      else
+        put_escape("\\\\");
       ++i_;
     } else if (c > ' ' && c < copyright) {
       // <> >= <= are keywords even between two other characters.
@@ -385,7 +419,7 @@ class lister {
       if (escaped == all_letters || escaped == i_ - start)
         put_value(b_[i_]);
       else
-        put(std::string(1, static_cast<char>(b_[i_])), std::string(1, static_cast<char>(b_[i_])), gap);
+        put_plain(b_[i_], gap);
     }
   }
 

@@ -47,10 +47,10 @@ class lister {
       line(number, {b.data() + p + 4, length});
       p += 4 + length;
     }
+    rounding_note();
     if (p < b.size()) variables({b.data() + p, b.size() - p});
     if (p >= image_size)
       warn("the program is %zu bytes long, more than quorvane builds (%zu at most)", p, image_size - 1);
-    rounding_note();
     return out_;
   }
 
@@ -60,6 +60,7 @@ class lister {
   std::ostream& err_;
   bool readable_;
   listing out_;
+  line_checker checker_;
   int previous_ = -1;
   int rounded_ = 0;  // numbers whose form is the ROM's rounding of their digits
 
@@ -151,7 +152,8 @@ class lister {
       // A line longer than one input line cannot be read back at all.
       if (prefix.size() + l.text.size() > max_line) continue;
       fitted = true;
-      if (converts_back(number, l.text, expected(record, l))) {
+      if (l.reformed.empty() ? checker_.converts_back(l.text, record)
+                             : checker_.converts_back(l.text, expected(record, l))) {
         if (l.hidden_number_differs)
           note("line %d: a hidden number differs from its text `%s'; kept as escapes", number,
                l.differing_number.c_str());
