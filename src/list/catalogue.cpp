@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "list/failure.h"
+#include "list/text.h"
 #include "list/tape_read.h"
 
 namespace quorvane::list {
@@ -12,7 +12,6 @@ namespace qt = quorvane::tape;
 
 constexpr unsigned screen_address = 16384;  // the display file, and its size with the attributes
 constexpr unsigned screen_size = 6912;
-constexpr unsigned last_line = 9999;
 
 struct row {
   std::string type, name, length, start, checksum, remark;
@@ -37,7 +36,7 @@ const char* header_type(const qt::header& h) {
 
 std::string start_of(const qt::header& h) {
   switch (h.type) {
-    case qt::block_type::program: return h.param1 <= last_line ? "line " + std::to_string(h.param1) : "";
+    case qt::block_type::program: return h.param1 < no_autostart ? "line " + std::to_string(h.param1) : "";
     case qt::block_type::code: return std::to_string(h.param1);
     default: return array_name(h);
   }
@@ -96,7 +95,7 @@ std::string pad(const std::string& s, std::size_t width, bool right = false) {
 
 std::string format_row(const std::string& number, const row& r) {
   std::string line = pad(number, 5, true) + "  " + pad(r.type, 19) + pad(r.name, 12) + pad(r.length, 6, true) + "  " +
-                     pad(r.start, 9) + pad(r.checksum, 10) + r.remark;
+                     pad(r.start, 11) + pad(r.checksum, 10) + r.remark;
   return line.substr(0, line.find_last_not_of(' ') + 1) + "\n";
 }
 

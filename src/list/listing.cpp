@@ -42,15 +42,16 @@ class lister {
     while (p < end) {
       if (form_ == tape_form::raw && b[p] >= first_variable_byte) break;
       if (end - p < 4) {
-        warn("%zu bytes after the last line are not a line record; they are not listed", end - p);
+        warn("%s after the last line %s not a line record; %s not listed", bytes_text(end - p).c_str(),
+             end - p == 1 ? "is" : "are", end - p == 1 ? "it is" : "they are");
         p = end;
         break;
       }
       int number = b[p] << 8 | b[p + 1];
       std::size_t length = static_cast<std::size_t>(b[p + 2] | b[p + 3] << 8);
       if (length > end - p - 4) {
-        warn("line %d: its record runs %zu bytes past the end of the program; listed as a comment",
-             number, length - (end - p - 4));
+        warn("line %d: its record runs %s past the end of the program; listed as a comment", number,
+             bytes_text(length - (end - p - 4)).c_str());
         comment(number, {b.data() + p + 4, end - p - 4});
         p = end;
         break;

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "list/failure.h"
+#include "core/diag.h"
 
 namespace quorvane::list {
 
@@ -43,13 +43,15 @@ class parser {
       } else if (w == "--") {
         only_files = true;
       } else if (w[1] == '-') {
-        fail("Option `%s' not recognised.\n", argv[k]);
+        fatal("Option `%s' not recognised.\n", argv[k]);
       } else {
         k = letters(w, argc, argv, k);
       }
     }
     if (o_.help) return o_;
-    if (files.size() != 1) fail("%s", usage());
+    if (o_.catalogue && o_.force_raw)
+      fatal("The `c' and `r' options cannot be given together: a raw image has no blocks.\n");
+    if (files.size() != 1) fatal("%s", usage());
     o_.input = files[0];
     return o_;
   }
@@ -72,7 +74,7 @@ class parser {
         case 'a': o_.every = true; continue;
         case 'c': o_.catalogue = true; continue;
         case 'n': case 'o': case 'p': break;
-        default: fail("Option `-%c' not recognised.\n", letter);
+        default: fatal("Option `-%c' not recognised.\n", letter);
       }
       std::string arg;
       if (i + 1 < w.size())
@@ -80,7 +82,7 @@ class parser {
       else if (k + 1 < argc)
         arg = argv[++k];
       else
-        fail("The `%c' option takes an argument.\n", letter);
+        fatal("The `%c' option takes an argument.\n", letter);
       argument(letter, arg);
       return k;
     }
@@ -90,7 +92,7 @@ class parser {
   void choose(char letter) {
     if (choosing.find(letter) == std::string_view::npos) return;
     if (chosen_ && chosen_ != letter)
-      fail("The `%c' and `%c' options cannot be given together: each chooses what is listed.\n", chosen_, letter);
+      fatal("The `%c' and `%c' options cannot be given together: each chooses what is listed.\n", chosen_, letter);
     chosen_ = letter;
   }
 
@@ -104,7 +106,7 @@ class parser {
       char* end = nullptr;
       long n = std::strtol(arg.c_str(), &end, 10);
       if (end == arg.c_str() || *end || n < 1 || n > 65535)
-        fail("The `p' option takes a program number, 1 for the first.\n");
+        fatal("The `p' option takes a program number, 1 for the first.\n");
       o_.program_number = static_cast<int>(n);
     }
   }

@@ -4,7 +4,8 @@
 #include <iostream>
 
 #include "list/catalogue.h"
-#include "list/failure.h"
+#include "core/diag.h"
+#include "list/text.h"
 #include "list/files.h"
 #include "list/listing.h"
 #include "list/options.h"
@@ -28,11 +29,11 @@ const program& choose(const tape& t, const options& o) {
       std::string shown = p.name.substr(0, p.name.find_last_not_of(' ') + 1);
       if (shown == o.program_name || p.name == o.program_name) return p;
     }
-    fail("no program named \"%s\" on the tape, which holds %s\n", o.program_name.c_str(), names_of(t).c_str());
+    fatal("no program named \"%s\" on the tape, which holds %s\n", o.program_name.c_str(), names_of(t).c_str());
   }
   int n = o.program_number ? o.program_number : 1;
   if (n > static_cast<int>(t.programs.size()))
-    fail("no program %d on the tape, which holds %zu\n", n, t.programs.size());
+    fatal("no program %d on the tape, which holds %zu\n", n, t.programs.size());
   return t.programs[static_cast<std::size_t>(n - 1)];
 }
 
@@ -65,14 +66,13 @@ void list_every(const tape& t, bool readable, result& r) {
     list_one(p, t.form, readable, r);
     any = true;
   }
-  if (!any) fail("no program of the tape can be listed\n");
+  if (!any) fatal("no program of the tape can be listed\n");
 }
 
 int catalogue_run(const options& o, const std::vector<unsigned char>& bytes) {
   std::optional<qt::image_form> form = qt::form_of(bytes);
   if (!form)
-    fail("%s is not a TAP or TZX tape, so it has no catalogue\n",
-         o.input == "-" ? "standard input" : ("\"" + o.input + "\"").c_str());
+    fatal("%s is not a TAP or TZX tape, so it has no catalogue\n", shown_file(o.input).c_str());
   qt::tape_image t = qt::read_tape(bytes, *form);
   write_output(o.output, catalogue(t));
   if (t.error.empty()) return 0;
@@ -99,7 +99,7 @@ int run(int argc, char* const argv[]) {
     const program& p = choose(t, o);
     if (t.programs.size() > 1)
       std::cerr << "note: the tape holds " << t.programs.size() << " programs; listing number " << p.number << "\n";
-    if (!p.fault.empty()) throw failure(p.fault);
+    if (!p.fault.empty()) throw fatal_error(p.fault);
     list_one(p, t.form, o.readable, r);
   }
   write_output(o.output, r.text);

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <span>
 
-#include "list/failure.h"
+#include "core/diag.h"
+#include "list/text.h"
 #include "tape/read_tape.h"
 
 namespace quorvane::list {
@@ -148,8 +149,6 @@ class finder {
   }
 };
 
-std::string input_shown(const std::string& name) { return name == "-" ? "standard input" : "\"" + name + "\""; }
-
 }  // namespace
 
 tape read_tape(const std::vector<unsigned char>& bytes, const std::string& input_name, bool force_raw,
@@ -158,12 +157,12 @@ tape read_tape(const std::vector<unsigned char>& bytes, const std::string& input
   std::optional<qt::image_form> form = force_raw ? std::nullopt : qt::form_of(bytes);
   if (!form) {
     if (!force_raw && bytes.empty())
-      fail("%s is empty: no tape and no program (-r lists it as an empty program image)\n",
-           input_shown(input_name).c_str());
+      fatal("%s is empty: no tape and no program (-r lists it as an empty program image)\n",
+            shown_file(input_name).c_str());
     if (!force_raw && !looks_like_program(bytes))
-      fail("%s is neither a TAP or TZX tape nor a BASIC program image (-r reads it as a program image "
-           "anyway)\n",
-           input_shown(input_name).c_str());
+      fatal("%s is neither a TAP or TZX tape nor a BASIC program image (-r reads it as a program image "
+            "anyway)\n",
+            shown_file(input_name).c_str());
     program prog;
     prog.image = bytes;
     prog.program_length = bytes.size();
@@ -171,11 +170,11 @@ tape read_tape(const std::vector<unsigned char>& bytes, const std::string& input
     return t;
   }
   qt::tape_image image = qt::read_tape(bytes, *form);
-  if (!image.error.empty()) throw failure(image.error + "\n");
+  if (!image.error.empty()) throw fatal_error(image.error + "\n");
   t.form = *form == qt::image_form::tzx ? tape_form::tzx : tape_form::tap;
   if (t.form == tape_form::tzx) note_skipped(image.blocks, notes);
   t.programs = finder(image.blocks).run();
-  if (t.programs.empty()) fail("no BASIC program on the tape\n");
+  if (t.programs.empty()) fatal("no BASIC program on the tape\n");
   return t;
 }
 

@@ -11,6 +11,7 @@ namespace {
 using listtest::record;
 using listtest::run_list;
 using listtest::tap_of;
+using listtest::tzx_of;
 using test::hex;
 
 const std::string hello = record(10, hex("F5 22 41 22 0D"));  // 10 PRINT "A"
@@ -21,16 +22,6 @@ std::string bytes_tap() {
   tap[3] = 3;                      // the type byte of the header
   tap[20] = static_cast<char>(tap[20] ^ 3);  // keep its checksum right
   return tap;
-}
-
-std::string tzx_of(const std::string& tap, const std::string& extra_block = "") {
-  std::string tzx = std::string("ZXTape!\x1A\x01\x0D", 10) + extra_block;
-  for (std::size_t p = 0; p < tap.size();) {
-    std::size_t len = static_cast<unsigned char>(tap[p]) | static_cast<unsigned char>(tap[p + 1]) << 8;
-    tzx += std::string("\x10\xB8\x0B", 3) + tap.substr(p, len + 2);
-    p += len + 2;
-  }
-  return tzx;
 }
 
 struct failing_case {
@@ -128,11 +119,13 @@ TEST(ListCli, WarnsAboutWhatCannotBeExpressed) {
       {hello + record(20, hex("FB")), "10 PRINT \"A\"\n# 20 CLS\n",
        "line 20: warning: does not end with ENTER (0x0D); listed as a comment\n"},
       {hello + record(20, hex("FB 0D")).substr(0, 5), "10 PRINT \"A\"\n# 20 CLS\n",
-       "line 20: warning: its record runs 1 bytes past the end of the program; listed as a comment\n"},
+       "line 20: warning: its record runs 1 byte past the end of the program; listed as a comment\n"},
       {hello + hex("61 00 00 0C 00 00"), "10 PRINT \"A\"\n#\n# The saved variables, which quorvane does not rebuild:\n# a = 12\n",
        "warning: the saved variables (6 bytes) are listed as comments; quorvane does not rebuild them\n"},
       {hello + hex("00 01"), "10 PRINT \"A\"\n",
        "warning: 2 bytes after the last line are not a line record; they are not listed\n"},
+      {hello + hex("00"), "10 PRINT \"A\"\n",
+       "warning: 1 byte after the last line is not a line record; it is not listed\n"},
   };
   for (const auto& c : cases) {
     test::result r = run_list({"-r", "-"}, c.image);

@@ -14,7 +14,7 @@ std::string record(int number, const std::string& body) {
   return r + body;
 }
 
-static std::string block(char flag, const std::string& payload) {
+std::string tap_block(char flag, const std::string& payload) {
   std::string content = flag + payload;
   char sum = 0;
   for (char c : content) sum ^= c;
@@ -37,7 +37,17 @@ std::string tap_of(const std::string& image, const std::string& name, unsigned a
   word(image.size());
   word(autostart);
   word(program_length);
-  return block('\0', h) + block('\xFF', image);
+  return tap_block('\0', h) + tap_block('\xFF', image);
+}
+
+std::string tzx_of(const std::string& tap, const std::string& extra_blocks) {
+  std::string tzx = std::string("ZXTape!\x1A\x01\x0D", 10) + extra_blocks;
+  for (std::size_t p = 0; p < tap.size();) {
+    std::size_t len = static_cast<unsigned char>(tap[p]) | static_cast<unsigned char>(tap[p + 1]) << 8;
+    tzx += std::string("\x10\xB8\x0B", 3) + tap.substr(p, len + 2);
+    p += len + 2;
+  }
+  return tzx;
 }
 
 // The words of "# quorvane ..." as /bin/sh reads them, the way a user

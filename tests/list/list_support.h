@@ -16,6 +16,13 @@ std::string record(int number, const std::string& body);
 std::string tap_of(const std::string& image, const std::string& name = "", unsigned autostart = 32768,
                    std::size_t program_length = std::string::npos);
 
+/// The same blocks as a TZX file, each a standard speed data block, behind
+/// extra_blocks (whole TZX blocks, ID first).
+std::string tzx_of(const std::string& tap, const std::string& extra_blocks = "");
+
+/// A TAP block of flag and payload, with its length word and checksum.
+std::string tap_block(char flag, const std::string& payload);
+
 /// The options of the listing's first comment line, as /bin/sh reads them.
 std::vector<std::string> options_of(const std::string& listing);
 
