@@ -52,11 +52,13 @@ void append_value(std::string& s, unsigned char c) {
   s.append(e, value_escape(c, e));
 }
 
-std::string keyword_text(unsigned char code) {
-  std::string s = tokens[2 * (first_token - code)];
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
+// A keyword's main spelling in upper case, written into k; returns its
+// length.  The longest, RANDOMIZE, has nine letters.
+std::size_t keyword_text(unsigned char code, char (&k)[10]) {
+  const char* s = tokens[2 * (first_token - code)];
+  std::size_t n = 0;
+  for (; s[n] && n < sizeof k; ++n) k[n] = s[n] >= 'a' && s[n] <= 'z' ? static_cast<char>(s[n] - 'a' + 'A') : s[n];
+  return n;
 }
 
 // A position continues a name (a1, a12) when a letter stands in front of it,
@@ -91,6 +93,27 @@ bool run_is_keyword(std::string_view run, int next, int next2) {
   return (run == "go" && next == 0xCC) || (run == "def" && next == 0xA8);
 }
 
+// Punctuation that may follow a keyword directly: no space is written
+// between them for reading.
+bool takes_no_space(char c) {
+  switch (c) {
+    case ':': case ';': case ',': case ')': case '*': case '/': case '+': case '=': case '<': case '>': case '^':
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Characters that a keyword may follow without a space for reading.
+bool keyword_may_touch(char c) {
+  switch (c) {
+    case ' ': case '(': case '=': case '+': case '-': case '*': case '/': case '<': case '>': case ';': case ',':
+      return true;
+    default:
+      return false;
+  }
+}
+
 // Can the first character of the next piece of text lengthen a number just
 // written?  strtod (or the BIN reader) would then read on into it.
 bool extends_number(const std::string& number, char c) {
@@ -118,28 +141,42 @@ struct colour_mark {
   std::string demoted;
 };
 
+}  // namespace
 
-class lister {
+// The lister keeps its buffers from one line to the next, so that listing a
+// program allocates next to nothing per line.
+class line_lister::lister {
  public:
-  lister(std::span<const unsigned char> body, escape_level level, bool readable)
-      : b_(body), level_(level), readable_(readable) {}
-
-  listed_line run() {
-    text_.reserve(2 * b_.size());
+  const listed_line& run(std::span<const unsigned char> body, escape_level level, bool readable) {
+    b_ = body;
+    level_ = level;
+    readable_ = readable;
+    i_ = 0;
+    text_.clear();
+    view_.assign(1, ' ');
+    str_ = com_ = deffn_ = inverse_on_ = pending_space_ = bin_pending_ = false;
+    marks_.clear();
+    paper_.clear();
+    ink_.clear();
+    inverse_.clear();
+    last_number_.clear();
+    result_.hidden_number_differs = false;
+    result_.differing_number.clear();
+    result_.rounded_numbers = 0;
+    result_.reformed.clear();
     if (level_ == escape_level::all) {
       for (unsigned char c : b_) append_value(text_, c);
     } else {
-      view_.reserve(2 * b_.size() + 1);
       while (i_ < b_.size()) step();
     }
-    result_.text = std::move(text_);
-    return std::move(result_);
+    result_.text.swap(text_);
+    return result_;
   }
 
  private:
   std::span<const unsigned char> b_;
-  escape_level level_;
-  bool readable_;
+  escape_level level_ = escape_level::plain;
+  bool readable_ = false;
   std::size_t i_ = 0;
   // The text so far, and beside it what buf will hold there once the
   // keywords are tokenised (the view), byte for byte: a keyword's letters
@@ -152,6 +189,7 @@ class lister {
   bool pending_space_ = false;  // a keyword waits for the space behind it
   bool bin_pending_ = false;    // ... and that keyword is BIN
   std::string last_number_;     // the text of a number just written
+  std::string run_, number_;    // scratch: a run of letters, a number's text
   listed_line result_;
 
   int at(std::size_t k) const { return k < b_.size() ? b_[k] : end_of_body; }
@@ -160,6 +198,11 @@ class lister {
   char last_text_char() const { return text_.empty() ? 0 : text_.back(); }
 
   void push(std::string_view text, std::string_view view) {
+    if (text.size() == 1) {  // most pieces are one character
+      text_ += text[0];
+      view_ += view[0];
+      return;
+    }
     text_ += text;
     view_ += view;
   }
@@ -169,7 +212,7 @@ class lister {
   // a number from running into this piece, or one that the caller asks for.
   void put(std::string_view text, std::string_view view, bool gap = false) {
     if (pending_space_) {
-      bool punct = text.size() == 1 && std::string_view(":;,)*/+=<>^").find(text[0]) != std::string_view::npos;
+      bool punct = text.size() == 1 && takes_no_space(text[0]);
       if (!punct) {
         if (bin_pending_) {
           // The BIN token moves onto the last space that it consumed.
@@ -210,21 +253,20 @@ class lister {
   }
 
   void put_keyword(unsigned char code) {
-    std::string t = keyword_text(code);
+    char k[10], v[10];
+    std::size_t n = keyword_text(code, k);
+    std::string_view t(k, n);
     if (!pending_space_) {
       // A keyword must not touch a letter; the other spaces are for reading.
       char l = last_text_char();
       bool gap = is_letter(static_cast<unsigned char>(view_.back())) ||
-                 (l != 0 && std::string_view(" (=+-*/<>;,").find(l) == std::string_view::npos) ||
+                 (l != 0 && !keyword_may_touch(l)) ||
                  ((t[0] == '<' || t[0] == '>') && l != 0 && std::string_view("<>=").find(l) != std::string_view::npos);
       if (gap && l != 0) put(" ", " ");
     }
-    std::string v(t.size(), static_cast<char>(fill));
-    if (code == tok_bin)
-      v.back() = static_cast<char>(code);
-    else
-      v.front() = static_cast<char>(code);
-    put(t, v);
+    std::fill(v, v + n, static_cast<char>(fill));
+    v[code == tok_bin ? n - 1 : 0] = static_cast<char>(code);
+    put(t, {v, n});
     pending_space_ = true;
     bin_pending_ = code == tok_bin;
   }
@@ -246,6 +288,19 @@ class lister {
       if (c == ',' || c == ')') {  // no slot in front: keep the encoder from adding one
         put_value(c);
         ++i_;
+        return;
+      }
+    }
+    // Inside a string or a comment, a run of characters that stand for
+    // themselves is copied in one go; the last byte of the body takes the
+    // long way, since a space there needs an escape.
+    if ((str_ || com_) && !deffn_ && !pending_space_ && last_number_.empty()) {
+      std::size_t j = i_;
+      while (j + 1 < b_.size() && b_[j] >= ' ' && b_[j] < copyright && b_[j] != quote && b_[j] != backslash) ++j;
+      if (j > i_) {
+        std::string_view run(reinterpret_cast<const char*>(b_.data() + i_), j - i_);
+        push(run, run);
+        i_ = j;
         return;
       }
     }
@@ -304,17 +359,23 @@ class lister {
   }
 
   bool colour(unsigned char c) {
+    if (c != ctl_paper && c != ctl_ink && c != ctl_inverse) return false;
     int v = at(i_ + 1);
-    std::string text;
+    char e[3] = {'\\'};
+    std::string_view text;
     std::vector<std::size_t>* list = nullptr;
     if (c == ctl_paper && v >= 0 && v <= 7) {
-      text = std::string("\\") + static_cast<char>('0' + v);
+      e[1] = static_cast<char>('0' + v);
+      text = {e, 2};
       list = &paper_;
     } else if (c == ctl_ink && v >= 0 && v <= 7) {
-      text = std::string("\\#") + static_cast<char>('0' + v);
+      e[1] = '#';
+      e[2] = static_cast<char>('0' + v);
+      text = {e, 3};
       list = &ink_;
     } else if (c == ctl_inverse && v == (inverse_on_ ? 0 : 1)) {
-      text = "\\|";
+      e[1] = '|';
+      text = {e, 2};
       list = &inverse_;
       inverse_on_ = !inverse_on_;
     } else {
@@ -398,7 +459,8 @@ class lister {
 
   void letters() {
     std::size_t j = i_;
-    std::string run;
+    std::string& run = run_;
+    run.clear();
     while (j < b_.size() && is_letter(b_[j])) run += static_cast<char>(b_[j++] | 0x20);
     std::size_t escaped = run.size();  // the one letter written as a value, if any
     if (level_ == escape_level::letters)
@@ -465,6 +527,17 @@ class lister {
       }
       r.taken = k;
       value = v;
+    } else if (s.size() <= 15 && std::all_of(s.begin(), s.end(), [](char c) { return is_digit(static_cast<unsigned char>(c)); })) {
+      // Digits alone, as most numbers are: exact in a double, no strtod needed.
+      for (char c : s) value = value * 10 + (c - '0');
+      r.taken = s.size();
+      if (value <= 65535) {  // the small-integer form, without dbl2spec
+        unsigned v = static_cast<unsigned>(value);
+        r.value = value;
+        r.form = {0, 0, static_cast<unsigned char>(v & 0xFF), static_cast<unsigned char>(v >> 8), 0};
+        r.valid = true;
+        return r;
+      }
     } else {
       const char* start = s.c_str();
       char* end = nullptr;
@@ -515,7 +588,8 @@ class lister {
            (is_digit(b_[k]) || is_letter(b_[k]) || b_[k] == '.' || b_[k] == '+' || b_[k] == '-'))
       ++k;
     bool has_form = k + 6 <= b_.size() && b_[k] == number_marker;
-    std::string s(b_.begin() + static_cast<std::ptrdiff_t>(i_), b_.begin() + static_cast<std::ptrdiff_t>(k));
+    std::string& s = number_;
+    s.assign(b_.begin() + static_cast<std::ptrdiff_t>(i_), b_.begin() + static_cast<std::ptrdiff_t>(k));
     bool starts = is_digit(s[0]) || (s.size() > 1 && is_digit(s[1])) ||
                   (s[0] != '.' && s.size() > 2 && s[1] == '.' && is_digit(s[2]));
     if (has_form && starts) {
@@ -556,7 +630,12 @@ class lister {
   }
 };
 
-}  // namespace
+line_lister::line_lister() : lister_(std::make_unique<lister>()) {}
+line_lister::~line_lister() = default;
+
+const listed_line& line_lister::list(std::span<const unsigned char> body, escape_level level, bool readable) {
+  return lister_->run(body, level, readable);
+}
 
 // The value of a stored 5-byte form: the small-integer form (sign byte and
 // 16 bits) or the floating form (exponent byte and a 32-bit mantissa whose
@@ -573,7 +652,7 @@ double form_value(std::span<const unsigned char> f) {
 }
 
 listed_line list_body(std::span<const unsigned char> body, escape_level level, bool readable) {
-  return lister(body, level, readable).run();
+  return line_lister().list(body, level, readable);
 }
 
 }  // namespace quorvane::list
