@@ -62,7 +62,10 @@ row data_row(const qt::block& b, const std::optional<qt::header>& before) {
     r.type = b.id == qt::tzx_standard ? "headerless" : b.what;
   }
   r.checksum = qt::checksum_ok(loaded) ? "ok" : "bad";
-  if (held >= 1 && b.id == qt::tzx_standard && !before) r.remark = text("flag 0x%02X", b.data[0]);
+  // The loader takes a block by its flag: a headerless block shows its
+  // flag, and a block behind a header shows it when it is not the usual one.
+  if (!b.data.empty() && b.id == qt::tzx_standard && (!before || b.data[0] != qt::flag_data))
+    r.remark = text("flag 0x%02X", b.data[0]) + (r.remark.empty() ? "" : "; " + r.remark);
   return r;
 }
 

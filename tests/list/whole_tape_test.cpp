@@ -70,16 +70,19 @@ TEST(ListCatalogue, EveryBlockOfATzxFile) {
 TEST(ListCatalogue, TapFilesCutTapesAndNoTape) {
   std::string tap = tap_of(hello, "hello") + tap_of(record(5, hex("FB 0D")), "two", 5);
   test::temp_dir dir;
-  test::write_file(dir / "t.tap", tap);
+  test::write_file(dir / "t.tap", tap + header(3, "odd", 3, 0, 0) + tap_block('\x42', "abc"));
   test::result r = run_list({"-c", "-o", (dir / "cat.txt").string(), (dir / "t.tap").string()});
   EXPECT_EQ(r.status, 0) << r.err;
+  const std::string odd =
+      "    4  bytes              odd              3  0          ok\n"
+      "    5  data                                3             ok        flag 0x42\n";
   const std::string whole =
       "block  type               name        length  start      checksum\n"
       "    0  program            hello            9             ok\n"
       "    1  data                                9             ok\n"
       "    2  program            two              6  line 5     ok\n"
       "    3  data                                6             ok\n";
-  EXPECT_EQ(test::read_file(dir / "cat.txt"), whole);
+  EXPECT_EQ(test::read_file(dir / "cat.txt"), whole + odd);
   // A cut tape: the blocks before the cut, and a warning.
   test::result cut = run_list({"-c", "-"}, tap.substr(0, tap.size() - 3));
   EXPECT_EQ(cut.out, whole.substr(0, whole.rfind("    3")));
