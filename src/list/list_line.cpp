@@ -602,7 +602,7 @@ class line_lister::lister {
           i_ = k + 6;
           return;
         }
-        if (rom_rounding(r.value, b_.subspan(k + 1, 5))) {
+        if (r.valid && !bin && rom_rounding(r.value, b_.subspan(k + 1, 5))) {  // the ROM reads BIN exactly
           ++result_.rounded_numbers;
           if (readable_) {
             result_.reformed.push_back({k + 1, r.form});
