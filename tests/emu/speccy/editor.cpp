@@ -69,7 +69,12 @@ int typed_offset(const Bytes &typed, const Bytes &edited, size_t at) {
     } else if (edited[j] == 0x0E) {
       j += 6;
     } else {
-      throw std::runtime_error("the edit line does not hold the typed line");
+      std::string msg = "the edit line does not hold the typed line:";
+      for (uint8_t b : typed) msg += " " + std::to_string(b);
+      msg += " /";
+      for (uint8_t b : edited) msg += " " + std::to_string(b);
+      msg += " at " + std::to_string(at);
+      throw std::runtime_error(msg);
     }
   }
   return int(i);
@@ -157,8 +162,10 @@ EditOutcome Editor::enter(const Bytes &line) {
   uint8_t err_nr = 0xFF;
   Bytes edited;  // the edit line as the syntax pass left it at the error
   uint16_t error_at = 0;
+  bool scanning = false;  // the syntax pass has set ERR_NR to 0xFF to begin
   auto done = [&](const Machine &m) {
-    if (taken && err_nr == 0xFF && m.peek(kErrNr) != 0xFF) {
+    if (taken && m.peek(kErrNr) == 0xFF) scanning = true;
+    if (scanning && err_nr == 0xFF && m.peek(kErrNr) != 0xFF) {
       // The error restart has just set X_PTR and the report; the editor
       // soon strips the hidden numbers and forgets X_PTR once it has
       // printed the '?'.
@@ -167,15 +174,12 @@ EditOutcome Editor::enter(const Bytes &line) {
       for (uint16_t a = m.peek16(kELine); a < m.peek16(kWorksp); ++a) edited.push_back(m.peek(a));
       error_at = uint16_t(error_at - m.peek16(kELine));
     }
-    if (m.pc() != input) return false;
-    if (m.peek(kFlags) & 0x20) {
-      taken = true;
-      return false;
-    }
+    // The frame interrupt's keyboard scan has seen ENTER once FLAGS says
+    // a new key is waiting; the editor takes it at once.
+    if (m.peek(kFlags) & 0x20) taken = true;
     return taken && editor_waiting(m, input);
   };
-  // ENTER stays down until the frame interrupt's keyboard scan has seen it
-  // and the editor has taken the key.
+  // ENTER stays down until the keyboard scan has seen it.
   m_->press(kEnterRow, kEnterBit);
   bool finished = false;
   for (int frame = 0; frame < kLineFrames && !finished; ++frame) {
