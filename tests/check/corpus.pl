@@ -3,6 +3,7 @@
 #
 #   corpus.pl check  QUORVANE SPECCY_EDIT ROM genuine|opense CORPUS_DIR DIFFERENCES
 #   corpus.pl record QUORVANE SPECCY_EDIT ROM FILE...
+#   corpus.pl differences QUORVANE SPECCY_EDIT OPENSE_ROM CORPUS_DIR >DIFFERENCES
 #
 # A corpus file holds one case per line, VERDICT<TAB>TEXT, and comment lines
 # that begin with '#'.  TEXT is the statement part of a line in quorvane's
@@ -24,6 +25,9 @@
 # word on standard error: a line that the editor stores differently from
 # quorvane (the typed digits read as another number) or whose statements
 # begin with a digit (typed, they would run into the line number).
+#
+# differences writes the DIFFERENCES file for the OpenSE ROM: every case on
+# which it differs from the recorded verdict, with OpenSE's verdict.
 use strict;
 use warnings;
 use File::Temp qw(tempdir);
@@ -33,9 +37,12 @@ if ($mode eq 'check') {
   exit check(@ARGV);
 } elsif ($mode eq 'record') {
   exit record(@ARGV);
+} elsif ($mode eq 'differences') {
+  exit differences(@ARGV);
 }
 die "usage: corpus.pl check QUORVANE SPECCY_EDIT ROM genuine|opense CORPUS_DIR DIFFERENCES\n"
-  . "       corpus.pl record QUORVANE SPECCY_EDIT ROM FILE...\n";
+  . "       corpus.pl record QUORVANE SPECCY_EDIT ROM FILE...\n"
+  . "       corpus.pl differences QUORVANE SPECCY_EDIT OPENSE_ROM CORPUS_DIR\n";
 
 # Reads a corpus file: its lines as they are, and for each case line the
 # index of the line, its verdict and its text.
@@ -55,13 +62,13 @@ sub read_corpus {
 }
 
 # quorvane's stored body of each text, as a string of bytes: one listing
-# "1 TEXT", "2 TEXT", ... per 9999 cases, converted to a raw image.
+# "1 TEXT", "2 TEXT", ... per 500 cases, converted to a raw image.
 sub stored_bodies {
   my ($quorvane, $cases) = @_;
   my $dir = tempdir(CLEANUP => 1);
   my @bodies;
-  for (my $first = 0; $first < @$cases; $first += 9999) {
-    my $last = $first + 9998;
+  for (my $first = 0; $first < @$cases; $first += 500) {
+    my $last = $first + 499;
     $last = $#$cases if $last > $#$cases;
     open my $out, '>', "$dir/listing.bas" or die;
     for my $k ($first .. $last) {
@@ -111,6 +118,35 @@ sub masked {
   my ($body) = @_;
   $body =~ s/([A-Za-z\$])\x0E.{5}/$1\x0E\0\0\0\0\0/gs;
   return $body;
+}
+
+# Where a stored number would read differently typed, without the spaces
+# that quorvane drops: a name or a number just before it (i 10 typed is
+# the name i10, 1 2 is 12), or BIN without digits of its own.
+sub joined_number {
+  my ($body) = @_;
+  my @b = unpack('C*', $body);
+  my $digit = sub { my $c = chr $_[0]; $c =~ /[0-9.]/ };
+  for (my $p = 0; $p < @b; ++$p) {
+    if ($b[$p] == 0xC4 && !($p + 1 < @b && chr($b[$p + 1]) =~ /[01]/)) {
+      return 'BIN has no digits';
+    }
+    next unless $b[$p] == 0x0E;
+    my $j = $p - 1;
+    --$j while $j >= 0 && $digit->($b[$j]);
+    if ($j >= 1 && chr($b[$j]) =~ /[+-]/ && chr($b[$j - 1]) =~ /[eE]/) {
+      $j -= 2;
+      --$j while $j >= 0 && $digit->($b[$j]);
+    } elsif ($j >= 1 && chr($b[$j]) =~ /[eE]/ && $digit->($b[$j - 1])) {
+      --$j;
+      --$j while $j >= 0 && $digit->($b[$j]);
+    }
+    my $number = $j < $p - 1;  # else the slot of a DEF FN parameter
+    return 'a name runs into a number' if $number && $j >= 0 && chr($b[$j]) =~ /[A-Za-z]/;
+    return 'two numbers run into one' if $number && $p + 6 < @b && chr($b[$p + 6]) =~ /[0-9.eE]/;
+    $p += 5;
+  }
+  return '';
 }
 
 # Runs every case through speccy-edit as line 10; returns its answers.
@@ -199,6 +235,8 @@ sub record {
       my $why;
       if (typed($bodies->[$k]) =~ /^[0-9.]/) {
         $why = 'its statements begin with a digit';
+      } elsif (my $joined = joined_number($bodies->[$k])) {
+        $why = $joined;
       } elsif ($answer =~ /^ok/ && masked(rom_body($answer)) ne masked($bodies->[$k])) {
         $why = sprintf 'the ROM stores %s, quorvane %s', unpack('H*', rom_body($answer)),
           unpack('H*', $bodies->[$k]);
@@ -218,6 +256,27 @@ sub record {
     print $out "$_\n" for grep { defined } @$lines;
     close $out;
     print STDERR "$file: $kept cases, $refused refused\n";
+  }
+  return 0;
+}
+
+sub differences {
+  my ($quorvane, $edit, $rom, $dir) = @_;
+  my @cases;
+  push @cases, @{ (read_corpus($_))[1] } for corpus_files($dir);
+  my $answers = rom_answers($edit, $rom, stored_bodies($quorvane, \@cases));
+  print <<'END';
+# Where the OpenSE ROM's editor differs from the genuine 48K ROM's on the
+# corpus: OpenSE's verdict<TAB>TEXT.  Written by tests/check/corpus.pl
+# differences.  On ENTER OpenSE makes tokens of keywords spelled inside
+# names (total holds TO, score OR, gameStatus AT), and it has its own
+# syntax for COPY, CAT, FORMAT, MOVE and ERASE.
+END
+  my %seen;
+  for my $k (0 .. $#cases) {
+    my $got = verdict_of($answers->[$k]);
+    next if $got eq $cases[$k]{verdict} || $seen{ $cases[$k]{text} }++;
+    print "$got\t$cases[$k]{text}\n";
   }
   return 0;
 }
