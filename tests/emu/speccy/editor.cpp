@@ -195,12 +195,14 @@ Editor::Entered Editor::type_and_enter(const Bytes &line, int max_frames, bool p
     boot();
     return e;
   }
+  // ERR_NR says OK, as it does after any line the editor has dealt with
+  // (after reset it holds 0): the first report raised from here on is the
+  // line's.
+  m_->poke(kErrNr, 0xFF);
   uint16_t input = keyboard_input(*m_);
   bool taken = false;
-  bool scanning = false;  // the syntax pass has set ERR_NR to 0xFF to begin
   auto done = [&](const Machine &m) {
-    if (taken && m.peek(kErrNr) == 0xFF) scanning = true;
-    if (scanning && e.err_nr == 0xFF && m.peek(kErrNr) != 0xFF) {
+    if (taken && e.err_nr == 0xFF && m.peek(kErrNr) != 0xFF) {
       // The error restart has just set X_PTR and the report; the editor
       // soon strips the hidden numbers and forgets X_PTR once it has
       // printed the '?'.
