@@ -12,11 +12,11 @@ constexpr uint16_t kErrNr = 0x5C3A;    // report code less one; 0xFF while all i
 constexpr uint16_t kFlags = 0x5C3B;    // bit 5: a new key is waiting
 constexpr uint16_t kTvFlag = 0x5C3C;   // bit 3: the edit line must be printed again
 constexpr uint16_t kMode = 0x5C41;     // the cursor mode, 0 for K, L or C
+constexpr uint16_t kPpc = 0x5C45;      // the line being run
+constexpr uint16_t kSubPpc = 0x5C47;   // and the statement in it
 constexpr uint16_t kVars = 0x5C4B;     // first of the pointers into dynamic memory
 constexpr uint16_t kChans = 0x5C4F;
 constexpr uint16_t kProg = 0x5C53;
-constexpr uint16_t kPpc = 0x5C45;     // the line being run
-constexpr uint16_t kSubPpc = 0x5C47;  // and the statement in it
 constexpr uint16_t kELine = 0x5C59;
 constexpr uint16_t kKCur = 0x5C5B;
 constexpr uint16_t kXPtr = 0x5C5F;
@@ -77,15 +77,20 @@ int typed_offset(const Bytes &typed, const Bytes &edited, size_t at) {
     } else if (edited[j] == 0x0E) {
       j += 6;
     } else {
-      std::string msg = "the edit line does not hold the typed line:";
-      for (uint8_t b : typed) msg += " " + std::to_string(b);
-      msg += " /";
-      for (uint8_t b : edited) msg += " " + std::to_string(b);
-      msg += " at " + std::to_string(at);
-      throw std::runtime_error(msg);
+      throw std::runtime_error("the edit line at the error is not the typed line");
     }
   }
   return int(i);
+}
+
+// Pointers into dynamic memory above `at` move by `delta`, exactly as the
+// ROM moves them when it makes or reclaims room.
+void move_pointers(Machine &m, uint16_t at, int delta) {
+  for (int i = 0; i < kMovingPointers; ++i) {
+    uint16_t var = uint16_t(kVars + 2 * i);
+    uint16_t p = m.peek16(var);
+    if (p > at) m.poke16(var, uint16_t(p + delta));
+  }
 }
 
 }  // namespace
@@ -101,16 +106,6 @@ void Editor::boot() {
       return;
   }
   throw std::runtime_error("the ROM " + rom_path_ + " never reached its editor");
-}
-
-// Pointers into dynamic memory above `at` move by `delta`, exactly as the
-// ROM moves them when it makes or reclaims room.
-static void move_pointers(Machine &m, uint16_t at, int delta) {
-  for (int i = 0; i < kMovingPointers; ++i) {
-    uint16_t var = uint16_t(kVars + 2 * i);
-    uint16_t p = m.peek16(var);
-    if (p > at) m.poke16(var, uint16_t(p + delta));
-  }
 }
 
 // Opens n bytes at `at`: everything from there up to STKEND moves up.
