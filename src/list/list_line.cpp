@@ -104,9 +104,9 @@ bool keyword_may_touch(char c) {
 
 // Can the first character of the next piece of text lengthen a number just
 // written?  strtod (or the BIN reader) would then read on into it.
-bool extends_number(const std::string& number, char c) {
+bool extends_number(std::string_view number, char c) {
   if (is_digit(c) || c == '.') return true;
-  bool hex = number.find_first_of("xX") != std::string::npos;
+  bool hex = number.find_first_of("xX") != std::string_view::npos;
   if (hex) return std::string_view("abcdefABCDEFpP").find(c) != std::string_view::npos;
   return c == 'e' || c == 'E' || ((c == 'x' || c == 'X') && (number.back() == '0' || number.back() == '1'));
 }
@@ -148,7 +148,7 @@ class line_lister::lister {
     paper_.clear();
     ink_.clear();
     inverse_.clear();
-    last_number_.clear();
+    last_number_size_ = 0;
     result_.hidden_number_differs = false;
     result_.differing_number.clear();
     result_.rounded_numbers = 0;
@@ -181,14 +181,23 @@ class line_lister::lister {
   std::vector<std::size_t> paper_, ink_, inverse_;  // ... by kind, as places in marks_
   bool pending_space_ = false;  // a keyword waits for the space behind it
   bool bin_pending_ = false;    // ... and that keyword is BIN
-  std::string last_number_;     // the text of a number just written
-  std::string run_, number_;    // scratch: a run of letters, a number's text
+  // A number just written, as the place of its text in text_ (size 0: none);
+  // the next piece clears it, and until then text_ only grows.
+  std::size_t last_number_at_ = 0, last_number_size_ = 0;
+  std::string run_, number_;    // scratch: a run of letters, a number's text for strtod
   listed_line result_;
 
   int at(std::size_t k) const { return k < b_.size() ? b_[k] : end_of_body; }
   bool last() const { return i_ + 1 == b_.size(); }
 
   char last_text_char() const { return text_.empty() ? 0 : text_.back(); }
+  std::string_view last_number() const { return std::string_view(text_).substr(last_number_at_, last_number_size_); }
+
+  void put_number(std::string_view s, bool gap) {
+    put(s, s, gap);
+    last_number_at_ = text_.size() - s.size();
+    last_number_size_ = s.size();
+  }
 
   // The view goes on with v.  Digits keep a name going; any other
   // non-letter ends it.
@@ -224,8 +233,8 @@ class line_lister::lister {
       }
       pending_space_ = bin_pending_ = false;
     }
-    if (!last_number_.empty() && !text.empty() && extends_number(last_number_, text[0])) gap = true;
-    last_number_.clear();
+    if (last_number_size_ && !text.empty() && extends_number(last_number(), text[0])) gap = true;
+    last_number_size_ = 0;
     if (gap) push(" ", " ");
     push(text, view);
   }
@@ -292,7 +301,7 @@ class line_lister::lister {
     // Inside a string or a comment, a run of characters that stand for
     // themselves is copied in one go; the last byte of the body takes the
     // long way, since a space there needs an escape.
-    if ((str_ || com_) && !deffn_ && !pending_space_ && last_number_.empty()) {
+    if ((str_ || com_) && !deffn_ && !pending_space_ && !last_number_size_) {
       std::size_t j = i_;
       while (j + 1 < b_.size() && b_[j] >= ' ' && b_[j] < copyright && b_[j] != quote && b_[j] != backslash) ++j;
       if (j > i_) {
@@ -316,7 +325,7 @@ class line_lister::lister {
       ++i_;
       return;
     }
-    if (colour(c)) return;
+    if ((c == ctl_ink || c == ctl_paper || c == ctl_inverse) && colour(c)) return;
     if (str_ || com_) {
       text_byte(c);
       ++i_;
@@ -357,7 +366,6 @@ class line_lister::lister {
   }
 
   bool colour(unsigned char c) {
-    if (c != ctl_paper && c != ctl_ink && c != ctl_inverse) return false;
     int v = at(i_ + 1);
     char e[3] = {'\\'};
     std::string_view text;
@@ -505,7 +513,7 @@ class line_lister::lister {
     std::array<unsigned char, 5> form{};
   };
 
-  static reading read_number(const std::string& s, bool bin) {
+  reading read_number(std::string_view s, bool bin) {
     reading r;
     double value = 0;
     if (bin) {
@@ -537,7 +545,8 @@ class line_lister::lister {
         return r;
       }
     } else {
-      const char* start = s.c_str();
+      number_.assign(s);  // strtod wants the text to end with a 0 byte
+      const char* start = number_.c_str();
       char* end = nullptr;
       value = std::strtod(start, &end);
       r.taken = static_cast<std::size_t>(end - start);
@@ -557,7 +566,7 @@ class line_lister::lister {
   // start only at a plain digit, or at a sign or point before one, so every
   // digit is written as a value and the rest stays as it is; the marker and
   // the form follow as values.  .5 becomes .\{53} and six values.
-  void put_kept_form(const std::string& s, std::size_t k) {
+  void put_kept_form(std::string_view s, std::size_t k) {
     for (char ch : s) {
       unsigned char u = static_cast<unsigned char>(ch);
       if (is_digit(u) || (level_ == escape_level::letters && is_letter(u)))
@@ -573,7 +582,7 @@ class line_lister::lister {
   // number start, the body must hold that number's form behind its text;
   // where it holds one, the encoder must see the number start.
   void number(unsigned char c) {
-    bool gap_coming = pending_space_ || (!last_number_.empty() && extends_number(last_number_, static_cast<char>(c)));
+    bool gap_coming = pending_space_ || (last_number_size_ && extends_number(last_number(), static_cast<char>(c)));
     bool in_name = !gap_coming && view_in_name_;
     if ((c == '+' || c == '-') && in_name) {  // a-1: the sign is copied, the 1 starts the number
       put_plain(c);
@@ -586,8 +595,7 @@ class line_lister::lister {
            (is_digit(b_[k]) || is_letter(b_[k]) || b_[k] == '.' || b_[k] == '+' || b_[k] == '-'))
       ++k;
     bool has_form = k + 6 <= b_.size() && b_[k] == number_marker;
-    std::string& s = number_;
-    s.assign(b_.begin() + static_cast<std::ptrdiff_t>(i_), b_.begin() + static_cast<std::ptrdiff_t>(k));
+    std::string_view s(reinterpret_cast<const char*>(b_.data() + i_), k - i_);
     bool starts = is_digit(s[0]) || (s.size() > 1 && is_digit(s[1])) ||
                   (s[0] != '.' && s.size() > 2 && s[1] == '.' && is_digit(s[2]));
     if (has_form && starts) {
@@ -596,8 +604,7 @@ class line_lister::lister {
         bool same = r.valid;
         for (int x = 0; same && x < 5; ++x) same = r.form[static_cast<std::size_t>(x)] == b_[k + 1 + static_cast<std::size_t>(x)];
         if (same) {
-          put(s, s, in_name);
-          last_number_ = s;
+          put_number(s, in_name);
           i_ = k + 6;
           return;
         }
@@ -605,8 +612,7 @@ class line_lister::lister {
           ++result_.rounded_numbers;
           if (readable_) {
             result_.reformed.push_back({k + 1, r.form});
-            put(s, s, in_name);
-            last_number_ = s;
+            put_number(s, in_name);
             i_ = k + 6;
             return;
           }
