@@ -11,7 +11,6 @@
 namespace quorvane::list {
 namespace {
 
-constexpr unsigned char enter = 0x0D;
 constexpr unsigned char first_variable_byte = 0x40;  // every variable's first byte is at least this
 constexpr std::size_t comment_chunk = 1000;  // a comment line stays well inside one read
 

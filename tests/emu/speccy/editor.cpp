@@ -1,0 +1,222 @@
+#include "editor.h"
+
+#include <stdexcept>
+
+namespace speccy {
+
+namespace {
+
+// System variables of the 48K machine.
+constexpr uint16_t kKState = 0x5C00;   // two 4-byte key maps, KSTATE-0 and KSTATE-4
+constexpr uint16_t kErrNr = 0x5C3A;    // report code less one; 0xFF while all is well
+constexpr uint16_t kFlags = 0x5C3B;    // bit 5: a new key is waiting
+constexpr uint16_t kTvFlag = 0x5C3C;   // bit 3: the edit line must be printed again
+constexpr uint16_t kMode = 0x5C41;     // the cursor mode, 0 for K, L or C
+constexpr uint16_t kVars = 0x5C4B;     // first of the pointers into dynamic memory
+constexpr uint16_t kChans = 0x5C4F;
+constexpr uint16_t kProg = 0x5C53;
+constexpr uint16_t kELine = 0x5C59;
+constexpr uint16_t kKCur = 0x5C5B;
+constexpr uint16_t kXPtr = 0x5C5F;
+constexpr uint16_t kWorksp = 0x5C61;
+constexpr uint16_t kStkend = 0x5C65;
+// VARS, DEST, CHANS, CURCHL, PROG, NXTLIN, DATADD, E_LINE, K_CUR, CH_ADD,
+// X_PTR, WORKSP, STKBOT and STKEND lie in this order from VARS on: the
+// fourteen pointers that move whenever room is made or reclaimed.
+constexpr int kMovingPointers = 14;
+
+constexpr uint8_t kEnter = 0x0D;
+// ENTER on the keyboard matrix: half-row 6, bit 0.
+constexpr int kEnterRow = 6, kEnterBit = 0;
+
+constexpr int kBootFrames = 200;
+// A line is taken within a few frames; the listing that follows an
+// accepted line takes a few more.  Ten seconds of emulated time means the
+// machine has hung.
+constexpr int kLineFrames = 500;
+// The ROM keeps a released key in its key map for five frames; another
+// press of the same key before then counts as the key held down.
+constexpr int kKeyMapFrames = 10;
+// The ROM insists on this many bytes between STKEND and the machine stack.
+constexpr unsigned kStackMargin = 80;
+
+// The input routine of channel 'K', the first channel: the editor calls it
+// over and over while it waits for a key.
+uint16_t keyboard_input(const Machine &m) { return m.peek16(uint16_t(m.peek16(kChans) + 2)); }
+
+// True before an instruction when the editor is waiting for a key: it is
+// calling the keyboard's input routine with no key to hand and the edit
+// line already printed.
+bool editor_waiting(const Machine &m, uint16_t input) {
+  return m.pc() == input && !(m.peek(kFlags) & 0x20) && !(m.peek(kTvFlag) & 0x08);
+}
+
+char report_code(uint8_t err_nr) {
+  int code = err_nr + 1;
+  return char(code < 10 ? '0' + code : 'A' + code - 10);
+}
+
+// The offset in the typed line of the byte at `at` in the edit line as the
+// syntax pass left it: that pass has put a 0x0E and five bytes behind every
+// number and every DEF FN parameter it has read so far.  Those six bytes
+// are passed over; every other byte is one that was typed.
+int typed_offset(const Bytes &typed, const Bytes &edited, size_t at) {
+  size_t i = 0, j = 0;
+  while (j < at && j < edited.size()) {
+    if (i < typed.size() && edited[j] == typed[i]) {
+      ++i;
+      ++j;
+    } else if (edited[j] == 0x0E) {
+      j += 6;
+    } else {
+      std::string msg = "the edit line does not hold the typed line:";
+      for (uint8_t b : typed) msg += " " + std::to_string(b);
+      msg += " /";
+      for (uint8_t b : edited) msg += " " + std::to_string(b);
+      msg += " at " + std::to_string(at);
+      throw std::runtime_error(msg);
+    }
+  }
+  return int(i);
+}
+
+}  // namespace
+
+Editor::Editor(std::string rom_path) : rom_path_(std::move(rom_path)) { boot(); }
+
+void Editor::boot() {
+  m_ = std::make_unique<Machine>(rom_path_);
+  for (int frame = 0; frame < kBootFrames; ++frame) {
+    // The channel table is only set up a few frames after reset.
+    uint16_t input = keyboard_input(*m_);
+    if (m_->run_until([&](const Machine &m) { return frame > 0 && editor_waiting(m, input); }))
+      return;
+  }
+  throw std::runtime_error("the ROM " + rom_path_ + " never reached its editor");
+}
+
+// Pointers into dynamic memory above `at` move by `delta`, exactly as the
+// ROM moves them when it makes or reclaims room.
+static void move_pointers(Machine &m, uint16_t at, int delta) {
+  for (int i = 0; i < kMovingPointers; ++i) {
+    uint16_t var = uint16_t(kVars + 2 * i);
+    uint16_t p = m.peek16(var);
+    if (p > at) m.poke16(var, uint16_t(p + delta));
+  }
+}
+
+// Opens n bytes at `at`: everything from there up to STKEND moves up.
+void Editor::make_room(uint16_t at, uint16_t n) {
+  uint16_t top = m_->peek16(kStkend);
+  if (unsigned(top) + n + kStackMargin > m_->sp()) throw std::length_error("no room for the line");
+  move_pointers(*m_, at, n);
+  for (unsigned a = top + 1u; a-- > at;) m_->poke(uint16_t(a + n), m_->peek(uint16_t(a)));
+}
+
+// Takes out the n bytes at `at`: everything above them moves down.
+void Editor::reclaim(uint16_t at, uint16_t n) {
+  uint16_t top = m_->peek16(kStkend);
+  move_pointers(*m_, at, -int(n));
+  for (unsigned a = at + n; a <= top; ++a) m_->poke(uint16_t(a - n), m_->peek(uint16_t(a)));
+}
+
+// What the editor does to start afresh: the edit line is emptied down to
+// its ENTER, the cursor goes to its start and the error marker away.
+void Editor::clear_edit_line() {
+  uint16_t start = m_->peek16(kELine);
+  uint16_t end = uint16_t(m_->peek16(kWorksp) - 2);  // the ENTER, then the 0x80 end marker
+  if (end > start) reclaim(start, uint16_t(end - start));
+  m_->poke16(kKCur, start);
+  m_->poke(kMode, 0);
+  m_->poke16(kXPtr, 0);
+}
+
+bool Editor::wait_for_free_keyboard() {
+  for (int frame = 0; frame < kKeyMapFrames; ++frame) {
+    if ((m_->peek(kKState) & 0x80) && (m_->peek(kKState + 4) & 0x80)) return true;
+    m_->run_frame();
+  }
+  return false;
+}
+
+EditOutcome Editor::enter(const Bytes &line) {
+  size_t digits = 0;
+  unsigned number = 0;
+  while (digits < line.size() && line[digits] >= '0' && line[digits] <= '9' && number < 65536)
+    number = number * 10 + (line[digits++] - '0');
+  if (number == 0) throw std::invalid_argument("a program line starts with its number, 1 or more");
+
+  clear_edit_line();
+  uint16_t at = m_->peek16(kKCur);
+  make_room(at, uint16_t(line.size()));
+  for (size_t i = 0; i < line.size(); ++i) m_->poke(uint16_t(at + i), line[i]);
+  m_->poke16(kKCur, uint16_t(at + line.size()));
+
+  EditOutcome out;
+  if (!wait_for_free_keyboard()) {
+    boot();
+    return out;
+  }
+  uint16_t input = keyboard_input(*m_);
+  bool taken = false;
+  uint8_t err_nr = 0xFF;
+  Bytes edited;  // the edit line as the syntax pass left it at the error
+  uint16_t error_at = 0;
+  bool scanning = false;  // the syntax pass has set ERR_NR to 0xFF to begin
+  auto done = [&](const Machine &m) {
+    if (taken && m.peek(kErrNr) == 0xFF) scanning = true;
+    if (scanning && err_nr == 0xFF && m.peek(kErrNr) != 0xFF) {
+      // The error restart has just set X_PTR and the report; the editor
+      // soon strips the hidden numbers and forgets X_PTR once it has
+      // printed the '?'.
+      err_nr = m.peek(kErrNr);
+      error_at = m.peek16(kXPtr);
+      for (uint16_t a = m.peek16(kELine); a < m.peek16(kWorksp); ++a) edited.push_back(m.peek(a));
+      error_at = uint16_t(error_at - m.peek16(kELine));
+    }
+    // The frame interrupt's keyboard scan has seen ENTER once FLAGS says
+    // a new key is waiting; the editor takes it at once.
+    if (m.peek(kFlags) & 0x20) taken = true;
+    return taken && editor_waiting(m, input);
+  };
+  // ENTER stays down until the keyboard scan has seen it.
+  m_->press(kEnterRow, kEnterBit);
+  bool finished = false;
+  for (int frame = 0; frame < kLineFrames && !finished; ++frame) {
+    finished = m_->run_until(done);
+    if (taken) m_->release_all();
+  }
+  m_->release_all();
+  if (!finished) {
+    boot();
+    return out;
+  }
+
+  uint16_t e_line = m_->peek16(kELine);
+  if (m_->peek(e_line) == kEnter) return read_accepted(number);
+  out.kind = EditOutcome::refused;
+  out.error_at = typed_offset(line, edited, error_at) - int(digits);
+  out.report = report_code(err_nr);
+  return out;
+}
+
+// The line now stands in the program between PROG and VARS; its bytes are
+// copied out and the line taken away again.
+EditOutcome Editor::read_accepted(unsigned number) {
+  EditOutcome out;
+  out.kind = EditOutcome::accepted;
+  uint16_t at = m_->peek16(kProg), vars = m_->peek16(kVars);
+  while (at < vars) {
+    unsigned n = m_->peek(at) << 8 | m_->peek(uint16_t(at + 1));  // line numbers are big-endian
+    uint16_t len = m_->peek16(uint16_t(at + 2));
+    if (n == number) {
+      for (unsigned i = 0; i < len; ++i) out.body.push_back(m_->peek(uint16_t(at + 4 + i)));
+      reclaim(at, uint16_t(len + 4));
+      break;
+    }
+    at = uint16_t(at + 4 + len);
+  }
+  return out;
+}
+
+}  // namespace speccy
