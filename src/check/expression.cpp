@@ -29,6 +29,8 @@ constexpr binary_operator binary_operators[] = {
 constexpr unsigned char negate = 0xDB, val_string = 0x18, not_operation = 0xF0, usr_number = 0xED;
 constexpr unsigned char usr_string = 0x99, inkey_stream = 0x5A;
 constexpr unsigned char string_and = 0x10, string_add = 0x17;
+// The remains of LOOK-VARS and STK-VAR taken for an operation (see operand).
+constexpr unsigned char array_remains = 0x80, long_name_remains = 0xA0;
 constexpr unsigned char function_priority = 0x10, negate_priority = 9, not_priority = 4;
 
 bool is_alphanumeric(unsigned char c) { return is_letter(c) || is_digit(c); }
@@ -45,7 +47,7 @@ bool in_number_notation(unsigned char c) {
 void line_checker::scanning() {
   pending_.push_back({0, 0});
   for (;;) {
-    operand();
+    pending_operation remains = operand();
     // A string value may be sliced, again and again: "abc"(2)(1 TO).
     unsigned char c = get_char();
     while (c == '(' && !numeric_) {
@@ -53,7 +55,8 @@ void line_checker::scanning() {
       c = next_char();
     }
     unsigned char priority = 0, operation = 0;
-    if (c != '(')
+    if (c == '(') priority = remains.priority, operation = remains.operation;
+    else
       for (const auto& op : binary_operators)
         if (op.c == c) priority = op.priority, operation = op.operation;
     for (;;) {
@@ -84,36 +87,40 @@ void line_checker::scanning() {
 }
 
 // One operand, with the prefix operations in front of it pushed as they
-// come.  Leaves the cursor behind the operand.
-void line_checker::operand() {
+// come.  Leaves the cursor behind the operand.  Returns what the ROM's
+// registers hold then, which matters when a "(" follows a number: normally
+// nothing, and the expression ends there; but behind a long name or an
+// array the remains of LOOK-VARS and STK-VAR, which the scanner then takes
+// for an operation.
+pending_operation line_checker::operand() {
   for (;;) {
     unsigned char c = get_char();
     switch (c) {
       case '"':
         string_literal();
         numeric_ = false;
-        return;
+        return {};
       case '(':
         next_char();
         scanning();
         if (get_char() != ')') refuse_expected("\")\"");
         next_char();
-        return;
+        return {};
       case '.':
       case tok::bin:
         number();
-        return;
+        return {};
       case '+':  // a plus in front of a value changes nothing
         next_char();
         continue;
       case tok::fn:
         fn_call();
-        return;
+        return {};
       case tok::rnd:
       case tok::pi:
         next_char();
         numeric_ = true;
-        return;
+        return {};
       case tok::inkey:
         if (next_char() == '#') {
           pending_.push_back({function_priority, inkey_stream});
@@ -121,24 +128,30 @@ void line_checker::operand() {
           continue;
         }
         numeric_ = false;
-        return;
+        return {};
       case tok::screen:
       case tok::attr:
       case tok::point:
         two_coordinates();
         next_char();
         numeric_ = c != tok::screen;
-        return;
+        return {};
       default:
         break;
     }
     if (is_letter(c)) {
-      if (look_vars().array) stk_var(!numeric_);
-      return;
+      variable v = look_vars();
+      if (v.array) {
+        int subscripts = stk_var(!numeric_);
+        if (numeric_) return {static_cast<unsigned char>(256 - subscripts), array_remains};
+      } else if (v.long_name) {
+        return {static_cast<unsigned char>((0x20 | (v.letter & 0x1F)) << 1), long_name_remains};
+      }
+      return {};
     }
     if (is_digit(c)) {
       number();
-      return;
+      return {};
     }
     pending_operation prefix;
     if (c == '-') {
@@ -277,7 +290,8 @@ void line_checker::two_coordinates() {
 variable line_checker::look_vars() {
   variable v;
   numeric_ = true;
-  if (!is_letter(get_char())) refuse_operand("a variable");
+  v.letter = get_char();
+  if (!is_letter(v.letter)) refuse_operand("a variable");
   unsigned char c = next_char();
   if (c == '(') {
     v.array = true;
@@ -287,13 +301,15 @@ variable line_checker::look_vars() {
   } else if (!is_alphanumeric(c)) {
     v.single_numeric = true;
   } else {
+    v.long_name = true;
     while (is_alphanumeric(get_char())) next_char();
   }
   return v;
 }
 
 // Subscripts of an array; a string array's last subscript may be a slice.
-void line_checker::stk_var(bool string_array) {
+// Returns how many subscripts there were.
+int line_checker::stk_var(bool string_array) {
   auto rest_of_string = [&] {  // behind the ")": more slices
     while (next_char() == '(') slicing();
     numeric_ = false;
@@ -305,20 +321,20 @@ void line_checker::stk_var(bool string_array) {
   };
   for (int subscripts = 0;;) {
     unsigned char c = next_char();
-    if (string_array && c == ')') return rest_of_string();
-    if (string_array && c == tok::to) return slice_here();
+    if (string_array && c == ')') return rest_of_string(), subscripts;
+    if (string_array && c == tok::to) return slice_here(), subscripts;
     expt_1num();
     if (++subscripts == 256) refuse("more than 255 subscripts");
     c = get_char();
     if (c == ',') continue;
     if (string_array) {
-      if (c == ')') return rest_of_string();
-      if (c == tok::to) return slice_here();
+      if (c == ')') return rest_of_string(), subscripts;
+      if (c == tok::to) return slice_here(), subscripts;
       refuse_expected("\",\", \")\" or TO");
     }
     if (c != ')') refuse_expected("\",\" or \")\"");
     next_char();
-    return;
+    return subscripts;
   }
 }
 

@@ -28,6 +28,14 @@ struct refusal {
 struct variable {
   bool array = false;           // one letter, maybe with $, then "("
   bool single_numeric = false;  // one letter, no $, no "("
+  bool long_name = false;       // letters and digits
+  unsigned char letter = 0;     // the first letter
+};
+
+/// An operation of the expression scanner: its priority and its code, as
+/// the ROM's calculator codes (bit 7 gives a number, bit 6 takes one).
+struct pending_operation {
+  unsigned char priority, operation;
 };
 
 class line_checker {
@@ -74,12 +82,12 @@ class line_checker {
   void expt_1num();
   void expt_exp();
   variable look_vars();
-  void stk_var(bool string_array);
+  int stk_var(bool string_array);
   void slicing();
   void string_literal();
   void number();
   void fn_call();
-  void operand();
+  pending_operation operand();
   void two_coordinates();
 
   // PRINT and INPUT items (print_items.cpp).
@@ -98,10 +106,8 @@ class line_checker {
   bool numeric_ = true;           // FLAGS bit 6: the last value was a number
   unsigned char command_ = 0;     // the statement being checked, for messages
   bool interface_form_ = false;   // a statement whose forms with operands need an interface
-  struct pending_operation {
-    unsigned char priority, operation;  // as the ROM's calculator codes: bit 7 number result, bit 6 number operand
-  };
   std::vector<pending_operation> pending_;  // the scanner's stack
+
 };
 
 /// How a byte is named in a message: "the end of the line", "\"TO\"", ...

@@ -1,0 +1,63 @@
+// The ROM's own verdicts: every line of every corpus file, entered into the
+// genuine 48K ROM's line editor, was taken or refused with the error
+// cursor at a place; the checker must say the same of each.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "check_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path corpus_dir = fs::path(QUORVANE_SOURCE_DIR) / "tests/check/corpus";
+
+struct corpus_case {
+  std::string file;
+  int line;
+  std::string verdict, text;
+};
+
+std::vector<corpus_case> read_corpus() {
+  std::vector<corpus_case> cases;
+  for (const auto& entry : fs::directory_iterator(corpus_dir)) {
+    // stored.tsv holds what lines do when they run, not what the editor says.
+    if (entry.path().extension() != ".tsv" || entry.path().filename() == "stored.tsv") continue;
+    std::ifstream in(entry.path());
+    std::string line;
+    for (int n = 1; std::getline(in, line); ++n) {
+      if (line.empty() || line[0] == '#') continue;
+      std::size_t tab = line.find('\t');
+      if (tab == std::string::npos) continue;
+      cases.push_back({entry.path().filename().string(), n, line.substr(0, tab), line.substr(tab + 1)});
+    }
+  }
+  return cases;
+}
+
+TEST(Corpus, EveryLineHasTheRomsVerdictAndErrorPosition) {
+  std::vector<corpus_case> cases = read_corpus();
+  ASSERT_FALSE(cases.empty()) << "no corpus in " << corpus_dir;
+  int agree = 0, refused = 0;
+  std::ostringstream disagreements;
+  for (const corpus_case& c : cases) {
+    std::string got = test::verdict_of(c.text);
+    refused += c.verdict != "ok";
+    if (got == c.verdict) {
+      ++agree;
+      continue;
+    }
+    disagreements << c.file << ":" << c.line << ": ROM " << c.verdict << ", checker " << got << ": " << c.text
+                  << "\n";
+  }
+  EXPECT_EQ(agree, static_cast<int>(cases.size()))
+      << agree << " of " << cases.size() << " lines agree (" << refused << " refused by the ROM):\n"
+      << disagreements.str();
+}
+
+}  // namespace
