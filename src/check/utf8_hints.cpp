@@ -63,7 +63,11 @@ std::string utf8_warning(const utf8_character& c, std::string_view text) {
   if (c.code == 0xA3) return what + "; the Spectrum's \xC2\xA3 is its code 96: write \\{96}";
   if (c.code >= 0x2580 && c.code <= 0x259F) {
     for (const auto& b : block_elements)
-      if (b.code == c.code) return what + "; write " + b.escape + " for the Spectrum's block graphic";
+      if (b.code == c.code) {
+        std::string escape = b.escape;
+        if (escape.back() == ' ') escape = escape.substr(0, 2) + " and a space";
+        return what + "; write " + escape + " for the Spectrum's block graphic";
+      }
     return what + "; the Spectrum has no block graphic like it (its block graphics are written \\ and "
                   "two of: space ' . :)";
   }
