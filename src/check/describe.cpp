@@ -51,7 +51,14 @@ std::string variable_spelling(unsigned char code) {
   return {};
 }
 
-static std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+static std::string quoted(std::string_view s) {
+  std::string q;
+  q.reserve(s.size() + 2);
+  q.push_back('"');
+  q.append(s);
+  q.push_back('"');
+  return q;
+}
 
 // The digits of a number as they stand, up to its hidden form.
 static std::string number_text(std::span<const unsigned char> body, std::size_t at) {

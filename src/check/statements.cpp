@@ -105,7 +105,10 @@ bool jumps_to_a_line(unsigned char c) {
 }
 
 std::string quoted_separator(unsigned char c) {
-  return c >= 0x80 ? "\"" + keyword_name(c) + "\"" : std::string("\"") + static_cast<char>(c) + "\"";
+  std::string q(1, '"');
+  q.append(c >= 0x80 ? keyword_name(c) : std::string(1, static_cast<char>(c)));
+  q.push_back('"');
+  return q;
 }
 
 }  // namespace
