@@ -2,6 +2,7 @@
 // Spectrum, presses ENTER after each and says what the ROM made of it.
 //
 //   speccy-edit [--rom ROM] [FILE]
+//   speccy-edit [--rom ROM] --run TAPE...
 //
 // FILE (standard input when left out or "-") holds one line to enter per
 // text line, as the bytes a person would type, in hexadecimal: the line
@@ -23,6 +24,13 @@
 // that the ROM took is deleted from the program again.  A line costs a few
 // emulated frames, so thousands take seconds.
 //
+// With --run, each TAPE (TAP or TZX) is loaded on a freshly booted machine
+// with LOAD "" and run with RUN, both typed into the editor as their
+// tokens, and one line tells the report that RUN ends with:
+//   report C 10:1 the report code ('0' is OK) and where the program stopped
+//   load-failed R LOAD "" ended with report R
+//   timeout       the program did not end within a minute
+//
 // Exit status: 0, or 2 on a usage error or a ROM or file that cannot be
 // read.
 #include <cstdio>
@@ -31,8 +39,10 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "editor.h"
+#include "tape.h"
 
 namespace {
 
@@ -41,8 +51,29 @@ namespace {
 #endif
 
 int usage() {
-  std::fprintf(stderr, "usage: speccy-edit [--rom ROM] [FILE]\n");
+  std::fprintf(stderr, "usage: speccy-edit [--rom ROM] [FILE]\n"
+                       "       speccy-edit [--rom ROM] --run TAPE...\n");
   return 2;
+}
+
+// The tokens of LOAD "" and RUN, as the keys J, SYMBOL SHIFT P twice, and
+// R in keyword mode give them.
+const speccy::Bytes kLoad = {0xEF, '"', '"'};
+const speccy::Bytes kRun = {0xF7};
+
+void run_tape(const std::string &rom, const std::string &path) {
+  speccy::Editor editor(rom);
+  auto tape = std::make_unique<speccy::TapePlayer>(speccy::read_tape_file(path));
+  auto loaded = editor.command(kLoad, std::move(tape));
+  if (!loaded) {
+    std::printf("timeout\n");
+  } else if (loaded->code != '0') {
+    std::printf("load-failed %c\n", loaded->code);
+  } else if (auto ran = editor.command(kRun)) {
+    std::printf("report %c %u:%u\n", ran->code, ran->line, ran->statement);
+  } else {
+    std::printf("timeout\n");
+  }
 }
 
 int hex_digit(char c) {
@@ -90,20 +121,32 @@ void print_outcome(const speccy::EditOutcome &o) {
 
 int main(int argc, char **argv) {
   std::string rom = SPECCY_DEFAULT_ROM, file = "-";
-  bool have_file = false;
+  std::vector<std::string> tapes;
+  bool have_file = false, run = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--rom" && i + 1 < argc) {
       rom = argv[++i];
-    } else if ((a.size() > 1 && a[0] == '-') || have_file) {
+    } else if (a == "--run") {
+      run = true;
+    } else if (a.size() > 1 && a[0] == '-') {
+      return usage();
+    } else if (run) {
+      tapes.push_back(a);
+    } else if (have_file) {
       return usage();
     } else {
       file = a;
       have_file = true;
     }
   }
+  if (run && (tapes.empty() || have_file)) return usage();
 
   try {
+    if (run) {
+      for (const std::string &tape : tapes) run_tape(rom, tape);
+      return 0;
+    }
     std::ifstream named;
     if (file != "-") {
       named.open(file);

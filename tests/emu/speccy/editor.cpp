@@ -12,6 +12,8 @@ constexpr uint16_t kErrNr = 0x5C3A;    // report code less one; 0xFF while all i
 constexpr uint16_t kFlags = 0x5C3B;    // bit 5: a new key is waiting
 constexpr uint16_t kTvFlag = 0x5C3C;   // bit 3: the edit line must be printed again
 constexpr uint16_t kMode = 0x5C41;     // the cursor mode, 0 for K, L or C
+constexpr uint16_t kPpc = 0x5C45;      // the line being run
+constexpr uint16_t kSubPpc = 0x5C47;   // and the statement in it
 constexpr uint16_t kVars = 0x5C4B;     // first of the pointers into dynamic memory
 constexpr uint16_t kChans = 0x5C4F;
 constexpr uint16_t kProg = 0x5C53;
@@ -34,6 +36,9 @@ constexpr int kBootFrames = 200;
 // accepted line takes a few more.  Ten seconds of emulated time means the
 // machine has hung.
 constexpr int kLineFrames = 500;
+// A command that runs a program has a minute; loading, the tape's length
+// on top.
+constexpr int kCommandFrames = 3000;
 // The ROM keeps a released key in its key map for five frames; another
 // press of the same key before then counts as the key held down.
 constexpr int kKeyMapFrames = 10;
@@ -51,8 +56,11 @@ bool editor_waiting(const Machine &m, uint16_t input) {
   return m.pc() == input && !(m.peek(kFlags) & 0x20) && !(m.peek(kTvFlag) & 0x08);
 }
 
+// ERR_NR holds the report's number less one: 0xFF is report 0, OK.
+// OpenSE sets bit 7 as well.
 char report_code(uint8_t err_nr) {
-  int code = err_nr + 1;
+  if (err_nr == 0xFF) return '0';
+  int code = (err_nr & 0x7F) + 1;
   return char(code < 10 ? '0' + code : 'A' + code - 10);
 }
 
@@ -69,15 +77,20 @@ int typed_offset(const Bytes &typed, const Bytes &edited, size_t at) {
     } else if (edited[j] == 0x0E) {
       j += 6;
     } else {
-      std::string msg = "the edit line does not hold the typed line:";
-      for (uint8_t b : typed) msg += " " + std::to_string(b);
-      msg += " /";
-      for (uint8_t b : edited) msg += " " + std::to_string(b);
-      msg += " at " + std::to_string(at);
-      throw std::runtime_error(msg);
+      throw std::runtime_error("the edit line at the error is not the typed line");
     }
   }
   return int(i);
+}
+
+// Pointers into dynamic memory above `at` move by `delta`, exactly as the
+// ROM moves them when it makes or reclaims room.
+void move_pointers(Machine &m, uint16_t at, int delta) {
+  for (int i = 0; i < kMovingPointers; ++i) {
+    uint16_t var = uint16_t(kVars + 2 * i);
+    uint16_t p = m.peek16(var);
+    if (p > at) m.poke16(var, uint16_t(p + delta));
+  }
 }
 
 }  // namespace
@@ -93,16 +106,6 @@ void Editor::boot() {
       return;
   }
   throw std::runtime_error("the ROM " + rom_path_ + " never reached its editor");
-}
-
-// Pointers into dynamic memory above `at` move by `delta`, exactly as the
-// ROM moves them when it makes or reclaims room.
-static void move_pointers(Machine &m, uint16_t at, int delta) {
-  for (int i = 0; i < kMovingPointers; ++i) {
-    uint16_t var = uint16_t(kVars + 2 * i);
-    uint16_t p = m.peek16(var);
-    if (p > at) m.poke16(var, uint16_t(p + delta));
-  }
 }
 
 // Opens n bytes at `at`: everything from there up to STKEND moves up.
@@ -146,58 +149,78 @@ EditOutcome Editor::enter(const Bytes &line) {
     number = number * 10 + (line[digits++] - '0');
   if (number == 0) throw std::invalid_argument("a program line starts with its number, 1 or more");
 
+  EditOutcome out;
+  Entered e = type_and_enter(line, kLineFrames, false);
+  if (!e.finished) return out;
+  uint16_t e_line = m_->peek16(kELine);
+  if (m_->peek(e_line) == kEnter) return read_accepted(number);
+  out.kind = EditOutcome::refused;
+  out.error_at = typed_offset(line, e.edited, e.error_at) - int(digits);
+  out.report = report_code(e.err_nr);
+  return out;
+}
+
+std::optional<Report> Editor::command(const Bytes &line, std::unique_ptr<TapePlayer> tape) {
+  int frames = kCommandFrames;
+  if (tape) {
+    frames += int(tape->length() / kFrameTStates);
+    m_->insert_tape(std::move(tape));
+  }
+  Entered e = type_and_enter(line, frames, m_->tape() != nullptr);
+  m_->insert_tape(nullptr);
+  if (!e.finished) return std::nullopt;
+  // The report stays in ERR_NR, and where it stopped in PPC and SUBPPC,
+  // until the next line is entered.
+  return Report{report_code(m_->peek(kErrNr)), m_->peek16(kPpc), m_->peek(kSubPpc)};
+}
+
+// Types the line into the emptied edit line, presses ENTER, and runs until
+// the editor asks for a key again; false if it did not within max_frames
+// (the machine is then booted afresh).  Notes the first error that the
+// syntax pass raises, and where, before the editor tidies it away.
+Editor::Entered Editor::type_and_enter(const Bytes &line, int max_frames, bool play_tape) {
+  Entered e;
   clear_edit_line();
   uint16_t at = m_->peek16(kKCur);
   make_room(at, uint16_t(line.size()));
   for (size_t i = 0; i < line.size(); ++i) m_->poke(uint16_t(at + i), line[i]);
   m_->poke16(kKCur, uint16_t(at + line.size()));
 
-  EditOutcome out;
   if (!wait_for_free_keyboard()) {
     boot();
-    return out;
+    return e;
   }
+  // ERR_NR says OK, as it does after any line the editor has dealt with
+  // (after reset it holds 0): the first report raised from here on is the
+  // line's.
+  m_->poke(kErrNr, 0xFF);
   uint16_t input = keyboard_input(*m_);
   bool taken = false;
-  uint8_t err_nr = 0xFF;
-  Bytes edited;  // the edit line as the syntax pass left it at the error
-  uint16_t error_at = 0;
-  bool scanning = false;  // the syntax pass has set ERR_NR to 0xFF to begin
   auto done = [&](const Machine &m) {
-    if (taken && m.peek(kErrNr) == 0xFF) scanning = true;
-    if (scanning && err_nr == 0xFF && m.peek(kErrNr) != 0xFF) {
+    if (taken && e.err_nr == 0xFF && m.peek(kErrNr) != 0xFF) {
       // The error restart has just set X_PTR and the report; the editor
       // soon strips the hidden numbers and forgets X_PTR once it has
       // printed the '?'.
-      err_nr = m.peek(kErrNr);
-      error_at = m.peek16(kXPtr);
-      for (uint16_t a = m.peek16(kELine); a < m.peek16(kWorksp); ++a) edited.push_back(m.peek(a));
-      error_at = uint16_t(error_at - m.peek16(kELine));
+      e.err_nr = m.peek(kErrNr);
+      for (uint16_t a = m.peek16(kELine); a < m.peek16(kWorksp); ++a) e.edited.push_back(m.peek(a));
+      e.error_at = uint16_t(m.peek16(kXPtr) - m.peek16(kELine));
     }
     // The frame interrupt's keyboard scan has seen ENTER once FLAGS says
     // a new key is waiting; the editor takes it at once.
     if (m.peek(kFlags) & 0x20) taken = true;
     return taken && editor_waiting(m, input);
   };
-  // ENTER stays down until the keyboard scan has seen it.
+  // ENTER stays down until the keyboard scan has seen it; the tape starts
+  // with it, as a person presses PLAY.
   m_->press(kEnterRow, kEnterBit);
-  bool finished = false;
-  for (int frame = 0; frame < kLineFrames && !finished; ++frame) {
-    finished = m_->run_until(done);
+  for (int frame = 0; frame < max_frames && !e.finished; ++frame) {
+    e.finished = m_->run_until(done);
     if (taken) m_->release_all();
+    if (taken && play_tape && !m_->tape()->playing()) m_->tape()->start(m_->now());
   }
   m_->release_all();
-  if (!finished) {
-    boot();
-    return out;
-  }
-
-  uint16_t e_line = m_->peek16(kELine);
-  if (m_->peek(e_line) == kEnter) return read_accepted(number);
-  out.kind = EditOutcome::refused;
-  out.error_at = typed_offset(line, edited, error_at) - int(digits);
-  out.report = report_code(err_nr);
-  return out;
+  if (!e.finished) boot();
+  return e;
 }
 
 // The line now stands in the program between PROG and VARS; its bytes are

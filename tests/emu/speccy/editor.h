@@ -9,10 +9,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "machine.h"
+#include "tape.h"
 
 namespace speccy {
 
@@ -24,6 +26,13 @@ struct EditOutcome {
   Bytes body;          // accepted: the stored line body, ENTER included
   int error_at = 0;    // refused: the error cursor, as an offset into the typed line
   char report = '?';   // refused: the report code the syntax pass raised ('C', '6', ...)
+};
+
+// The ROM's last word on a command: the report code ('0' for OK, 'C' for
+// Nonsense in BASIC, ...) and the line and statement where it stopped.
+struct Report {
+  char code;
+  unsigned line, statement;
 };
 
 class Editor {
@@ -39,9 +48,22 @@ class Editor {
   // would run as a command.
   EditOutcome enter(const Bytes &line);
 
+  // Types a command (no line number: LOAD "" is EF 22 22), presses ENTER,
+  // plays the tape if one is given, and waits for the report.  Nothing
+  // when the editor did not come back.
+  std::optional<Report> command(const Bytes &line, std::unique_ptr<TapePlayer> tape = nullptr);
+
+  const Machine &machine() const { return *m_; }
+
  private:
+  struct Entered {
+    bool finished = false;
+    uint8_t err_nr = 0xFF;  // the first error of the syntax pass
+    uint16_t error_at = 0;  // X_PTR then, from the start of the edit line
+    Bytes edited;           // the edit line then
+  };
+  Entered type_and_enter(const Bytes &line, int max_frames, bool play_tape);
   void boot();
-  bool wait_for_editor(int max_frames);
   void clear_edit_line();
   void make_room(uint16_t at, uint16_t n);
   void reclaim(uint16_t at, uint16_t n);
