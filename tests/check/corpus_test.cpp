@@ -3,6 +3,7 @@
 // cursor at a place; the checker must say the same of each.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -58,6 +59,30 @@ TEST(Corpus, EveryLineHasTheRomsVerdictAndErrorPosition) {
   EXPECT_EQ(agree, static_cast<int>(cases.size()))
       << agree << " of " << cases.size() << " lines agree (" << refused << " refused by the ROM):\n"
       << disagreements.str();
+}
+
+// Lines whose stored form differs from their typed form, with what the ROM
+// does when it runs them.  What stops with "C Nonsense in BASIC" is an
+// error; what runs is none, but for two kinds that run by luck, which the
+// checker reports all the same: a GO TO or GO SUB that jumps before the
+// ROM reaches the second number of "100 1", and a BIN without digits that
+// takes the value of whatever number follows.
+TEST(Corpus, StoredLinesThatStopWhenRunAreErrors) {
+  const std::vector<std::string> errors_that_run = {"GO TO 100 1", "GO SUB 100 1", "LET a=BIN: PRINT 5"};
+  std::ifstream in(corpus_dir / "stored.tsv");
+  ASSERT_TRUE(in) << "no stored.tsv in " << corpus_dir;
+  int compared = 0;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::size_t tab = line.find('\t');
+    std::string verdict = line.substr(0, tab), text = line.substr(tab + 1);
+    bool runs = verdict == "run-ok" &&
+                std::find(errors_that_run.begin(), errors_that_run.end(), text) == errors_that_run.end();
+    EXPECT_EQ(test::verdict_of(text) == "ok", runs) << verdict << ": " << text << ": " << test::message_of(text);
+    ++compared;
+  }
+  EXPECT_GT(compared, 0);
 }
 
 }  // namespace
