@@ -362,9 +362,11 @@ void line_checker::def_fn() {
   if (numeric_ != wanted) refuse_type(wanted);
 }
 
-// LIST and LLIST: maybe a stream, then maybe a line number.
+// LIST and LLIST: maybe a line number; or a stream, and then a line
+// number only behind ";" or ",".
 void line_checker::list_command() {
-  if (get_char() == '#') {
+  bool stream = get_char() == '#';
+  if (stream) {
     next_char();
     expt_1num();
     unsigned char c = get_char();
@@ -372,7 +374,10 @@ void line_checker::list_command() {
     next_char();
   }
   std::size_t from = pos_;
-  fetch_num();
+  if (stream)
+    expt_1num();
+  else
+    fetch_num();
   note_jump(command_, from);
 }
 

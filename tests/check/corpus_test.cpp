@@ -17,6 +17,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path corpus_dir = fs::path(QUORVANE_SOURCE_DIR) / "tests/check/corpus";
+// More lines with the genuine ROM's verdicts, recorded for the checker.
+const fs::path recorded_dir = fs::path(QUORVANE_SOURCE_DIR) / "tests/check/recorded";
 
 struct corpus_case {
   std::string file;
@@ -26,7 +28,11 @@ struct corpus_case {
 
 std::vector<corpus_case> read_corpus() {
   std::vector<corpus_case> cases;
-  for (const auto& entry : fs::directory_iterator(corpus_dir)) {
+  std::vector<fs::directory_entry> files;
+  for (const fs::path& dir : {corpus_dir, recorded_dir})
+    if (fs::is_directory(dir))
+      for (const auto& entry : fs::directory_iterator(dir)) files.push_back(entry);
+  for (const auto& entry : files) {
     // stored.tsv holds what lines do when they run, not what the editor says.
     if (entry.path().extension() != ".tsv" || entry.path().filename() == "stored.tsv") continue;
     std::ifstream in(entry.path());
