@@ -17,7 +17,7 @@ enum class machine { zx48, zx128 };
 /// plain number.
 struct line_jump {
   std::size_t at = 0;      // body offset of the number's first digit
-  unsigned char command;   // its token
+  unsigned char command = 0;  // its token
   int target = 0;
 };
 

@@ -310,30 +310,31 @@ variable line_checker::look_vars() {
 // Subscripts of an array; a string array's last subscript may be a slice.
 // Returns how many subscripts there were.
 int line_checker::stk_var(bool string_array) {
-  auto rest_of_string = [&] {  // behind the ")": more slices
-    while (next_char() == '(') slicing();
-    numeric_ = false;
-  };
-  auto slice_here = [&] {  // the TO of a slice: start the slice one byte back
-    --pos_;
-    slicing();
-    rest_of_string();
-  };
-  for (int subscripts = 0;;) {
-    unsigned char c = next_char();
-    if (string_array && c == ')') return rest_of_string(), subscripts;
-    if (string_array && c == tok::to) return slice_here(), subscripts;
-    expt_1num();
-    if (++subscripts == 256) refuse("more than 255 subscripts");
-    c = get_char();
-    if (c == ',') continue;
-    if (string_array) {
-      if (c == ')') return rest_of_string(), subscripts;
-      if (c == tok::to) return slice_here(), subscripts;
-      refuse_expected("\",\", \")\" or TO");
+  int subscripts = 0;
+  unsigned char c = next_char();  // behind the "("
+  for (;;) {
+    if (!string_array || (c != ')' && c != tok::to)) {
+      expt_1num();
+      if (++subscripts == 256) refuse("more than 255 subscripts");
+      c = get_char();
+      if (c == ',') {
+        c = next_char();
+        continue;
+      }
+      if (!string_array) {
+        if (c != ')') refuse_expected("\",\" or \")\"");
+        next_char();
+        return subscripts;
+      }
+      if (c != ')' && c != tok::to) refuse_expected("\",\", \")\" or TO");
     }
-    if (c != ')') refuse_expected("\",\" or \")\"");
-    next_char();
+    if (c == tok::to) {
+      // The ROM steps back in front of the TO and reads it as a slice.
+      --pos_;
+      slicing();
+    }
+    while (next_char() == '(') slicing();  // behind the ")": more slices
+    numeric_ = false;
     return subscripts;
   }
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bitset>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,7 +50,7 @@ std::string bare_message(std::string_view text) {
 
 class listing_checker {
  public:
-  listing_checker(const check_settings& how) : how_(how) {}
+  explicit listing_checker(const check_settings& how) : how_(how) {}
 
   void on_line(const line_report& r) {
     if (r.number >= 0 && r.number <= max_line_number) lines_.set(static_cast<std::size_t>(r.number));
