@@ -269,8 +269,9 @@ sub differences {
 # Where the OpenSE ROM's editor differs from the genuine 48K ROM's on the
 # corpus: OpenSE's verdict<TAB>TEXT.  Written by tests/check/corpus.pl
 # differences.  On ENTER OpenSE makes tokens of keywords spelled inside
-# names (total holds TO, score OR, gameStatus AT), and it has its own
-# syntax for COPY, CAT, FORMAT, MOVE and ERASE.
+# names (total holds TO, score OR, gameStatus AT), it has its own syntax
+# for COPY, CAT, FORMAT, MOVE and ERASE, and it puts the error cursor one
+# byte earlier when FN's name is not followed by its bracket.
 END
   my %seen;
   for my $k (0 .. $#cases) {
