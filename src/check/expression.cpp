@@ -54,11 +54,14 @@ void line_checker::scanning() {
       slicing();
       c = next_char();
     }
-    unsigned char priority = 0, operation = 0;
-    if (c == '(') priority = remains.priority, operation = remains.operation;
-    else
+    pending_operation next = {0, 0};  // priority 0: the expression ends here
+    if (c == '(') {
+      next = remains;
+    } else {
       for (const auto& op : binary_operators)
-        if (op.c == c) priority = op.priority, operation = op.operation;
+        if (op.c == c) next = {op.priority, op.operation};
+    }
+    unsigned char priority = next.priority, operation = next.operation;
     for (;;) {
       pending_operation last = pending_.back();
       pending_.pop_back();
