@@ -82,6 +82,12 @@ std::string describe(std::span<const unsigned char> body, std::size_t at, machin
     return std::string("the user-defined graphic ") + static_cast<char>('A' + c - 0x90) + " (" +
            keyword_name(c) + " is a keyword of the 128K only: check with -m 128)";
   if (c >= last_token) return quoted(keyword_name(c));
+  if (is_letter(c)) {
+    std::string name;
+    for (std::size_t i = at; i < body.size() && name.size() < 20 && (is_letter(body[i]) || is_digit(body[i])); ++i)
+      name += static_cast<char>(body[i]);
+    return "the name " + quoted(name);
+  }
   if (c >= 0x90) return std::string("the user-defined graphic ") + static_cast<char>('A' + c - 0x90);
   if (c >= 0x80) return "a block graphic";
   if (c == 0x7F) return quoted("\xC2\xA9");

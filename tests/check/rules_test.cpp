@@ -86,6 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
         message_case{"assignment without LET", "x = 1",
                      "a statement cannot start with a variable name: an assignment needs LET"},
         message_case{"statement end", "CLS 1", "expected \":\" or the end of the line, found the number 1"},
+        message_case{"a name", "PRINT \"a\" total", "expected \":\" or the end of the line, found the name \"total\""},
         message_case{"separator", "FOR i = 1, 10", "expected \"TO\" in FOR, found \",\""},
         message_case{"FOR variable", "FOR ab = 1 TO 2", "FOR needs a variable of one letter, without $ or subscript"},
         message_case{"open string", "PRINT \"abc", "the string has no closing quote"},
