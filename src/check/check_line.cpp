@@ -13,7 +13,11 @@ verdict check_body(std::span<const unsigned char> body, machine m) {
   } catch (const refusal& r) {
     v.ok = false;
     v.at = r.at;
-    v.message = r.message + checker.interface_note();
+    // A value of the wrong type is wrong on any machine; what an interface
+    // adds are more operands and other separators.
+    bool type_error =
+        r.message.starts_with("expected a number, found") || r.message.starts_with("expected a string, found");
+    v.message = type_error ? r.message : r.message + checker.interface_note();
   }
   v.jumps = std::move(checker.jumps);
   return v;

@@ -123,6 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
         message_case{"OPEN with a semicolon", "OPEN #4; \"s\"",
                      "expected \",\" in OPEN #, found \";\"; the plain 48K Spectrum refuses this form of OPEN #, "
                      "which needs an interface (such as Interface 1 and its microdrives)"},
+        message_case{"a wrong type is no interface's", "OPEN #1, 2", "expected a string, found a number"},
         message_case{"forms the plain 48K takes", "CAT : MOVE \"a\", \"b\" : ERASE \"a\" : FORMAT \"b\"", ""},
         message_case{"MERGE of code", "MERGE \"x\" CODE", "MERGE cannot take CODE"},
         message_case{"SAVE CODE without the length", "SAVE \"x\" CODE 16384",
