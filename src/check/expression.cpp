@@ -29,7 +29,7 @@ constexpr binary_operator binary_operators[] = {
 constexpr unsigned char negate = 0xDB, val_string = 0x18, not_operation = 0xF0, usr_number = 0xED;
 constexpr unsigned char usr_string = 0x99, inkey_stream = 0x5A;
 constexpr unsigned char string_and = 0x10, string_add = 0x17;
-// The remains of LOOK-VARS and STK-VAR taken for an operation (see operand).
+// What the ROM's variable lookup and subscript routines leave, taken for an operation (see operand).
 constexpr unsigned char array_remains = 0x80, long_name_remains = 0xA0;
 constexpr unsigned char function_priority = 0x10, negate_priority = 9, not_priority = 4;
 
@@ -44,7 +44,7 @@ bool in_number_notation(unsigned char c) {
 
 }  // namespace
 
-void line_checker::scanning() {
+void line_checker::expression() {
   pending_.push_back({0, 0});
   for (;;) {
     pending_operation remains = operand();
@@ -93,7 +93,7 @@ void line_checker::scanning() {
 // come.  Leaves the cursor behind the operand.  Returns what the ROM's
 // registers hold then, which matters when a "(" follows a number: normally
 // nothing, and the expression ends there; but behind a long name or an
-// array the remains of LOOK-VARS and STK-VAR, which the scanner then takes
+// array what the ROM's variable lookup and subscript routines leave, which the scanner then takes
 // for an operation.
 pending_operation line_checker::operand() {
   for (;;) {
@@ -105,7 +105,7 @@ pending_operation line_checker::operand() {
         return {};
       case '(':
         next_char();
-        scanning();
+        expression();
         if (get_char() != ')') refuse_expected("\")\"");
         next_char();
         return {};
@@ -143,9 +143,9 @@ pending_operation line_checker::operand() {
         break;
     }
     if (is_letter(c)) {
-      variable v = look_vars();
+      variable v = variable_name();
       if (v.array) {
-        int subscripts = stk_var(!numeric_);
+        int subscripts = array_subscripts(!numeric_);
         if (numeric_) return {static_cast<unsigned char>(256 - subscripts), array_remains};
       } else if (v.long_name) {
         return {static_cast<unsigned char>((0x20 | (v.letter & 0x1F)) << 1), long_name_remains};
@@ -177,21 +177,21 @@ pending_operation line_checker::operand() {
   }
 }
 
-void line_checker::expt_1num() {
-  scanning();
+void line_checker::expect_number() {
+  expression();
   if (!numeric_) refuse_type(true);
 }
 
-void line_checker::expt_exp() {
-  scanning();
+void line_checker::expect_string() {
+  expression();
   if (numeric_) refuse_type(false);
 }
 
-void line_checker::expt_2num() {
-  expt_1num();
+void line_checker::expect_two_numbers() {
+  expect_number();
   if (get_char() != ',') refuse_expected("\",\"");
   next_char();
-  expt_1num();
+  expect_number();
 }
 
 // A string in quotes; a doubled quote stands for one quote inside it.
@@ -266,7 +266,7 @@ void line_checker::fn_call() {
   c = next_char();
   if (c != ')')
     for (;;) {
-      scanning();
+      expression();
       c = get_char();
       if (c == ',') {
         next_char();
@@ -283,14 +283,14 @@ void line_checker::fn_call() {
 void line_checker::two_coordinates() {
   if (next_char() != '(') refuse_expected("\"(\"");
   next_char();
-  expt_2num();
+  expect_two_numbers();
   if (get_char() != ')') refuse_expected("\")\"");
 }
 
 // A variable name: one letter, one letter and $, or letters and digits.
 // Names the ROM takes for an array or a string to slice ("a(", "a$(")
 // say so; the cursor stays on the bracket.
-variable line_checker::look_vars() {
+variable line_checker::variable_name() {
   variable v;
   numeric_ = true;
   v.letter = get_char();
@@ -312,12 +312,12 @@ variable line_checker::look_vars() {
 
 // Subscripts of an array; a string array's last subscript may be a slice.
 // Returns how many subscripts there were.
-int line_checker::stk_var(bool string_array) {
+int line_checker::array_subscripts(bool string_array) {
   int subscripts = 0;
   unsigned char c = next_char();  // behind the "("
   for (;;) {
     if (!string_array || (c != ')' && c != tok::to)) {
-      expt_1num();
+      expect_number();
       if (++subscripts == 256) refuse("more than 255 subscripts");
       c = get_char();
       if (c == ',') {
@@ -348,12 +348,12 @@ void line_checker::slicing() {
   unsigned char c = next_char();
   if (c != ')') {
     if (c != tok::to) {
-      expt_1num();
+      expect_number();
       c = get_char();
       if (c != tok::to && c != ')') refuse_expected("TO or \")\"");
     }
     if (c == tok::to && next_char() != ')') {
-      expt_1num();
+      expect_number();
       if (get_char() != ')') refuse_expected("\")\"");
     }
   }

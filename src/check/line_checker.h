@@ -23,7 +23,7 @@ struct refusal {
   std::string message;
 };
 
-/// What LOOK-VARS found: whether a subscript or slice follows ("a(",
+/// What a variable name is: whether a subscript or slice follows ("a(",
 /// "a$("), and the kind of name.
 struct variable {
   bool array = false;           // one letter, maybe with $, then "("
@@ -64,13 +64,13 @@ class line_checker {
   after statement(unsigned char command, std::size_t start);
   after run_params(unsigned char command);
   after command_routine(unsigned char command);
-  void check_end();
+  void statement_end();
   void separator(unsigned char wanted);
-  void class01();
-  void class04();
+  void assigned_variable();
+  void loop_variable();
   std::string two_numbers_hint() const;
-  void fetch_num();
-  void expt_2num();
+  void optional_number();
+  void expect_two_numbers();
   void colour_items();
   void def_fn();
   void list_command();
@@ -78,11 +78,11 @@ class line_checker {
   void note_jump(unsigned char command, std::size_t from);
 
   // Expressions (expression.cpp).
-  void scanning();
-  void expt_1num();
-  void expt_exp();
-  variable look_vars();
-  int stk_var(bool string_array);
+  void expression();
+  void expect_number();
+  void expect_string();
+  variable variable_name();
+  int array_subscripts(bool string_array);
   void slicing();
   void string_literal();
   void number();
@@ -92,7 +92,7 @@ class line_checker {
 
   // PRINT and INPUT items (print_items.cpp).
   enum class position_item { none, more, end };
-  position_item pr_posn_1();
+  position_item print_position();
   void print_items();
   void print_item();
   void input_items();
@@ -107,7 +107,6 @@ class line_checker {
   unsigned char command_ = 0;     // the statement being checked, for messages
   bool interface_form_ = false;   // a statement whose forms with operands need an interface
   std::vector<pending_operation> pending_;  // the scanner's stack
-
 };
 
 /// How a byte is named in a message: "the end of the line", "\"TO\"", ...

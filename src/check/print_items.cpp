@@ -9,7 +9,7 @@ namespace quorvane::check {
 static bool ends_items(unsigned char c) { return c == ')' || c == enter || c == ':'; }
 
 // A ";", "," or "'": more items may follow, or the list may end on it.
-line_checker::position_item line_checker::pr_posn_1() {
+line_checker::position_item line_checker::print_position() {
   unsigned char c = get_char();
   if (c != ';' && c != ',' && c != '\'') return position_item::none;
   return ends_items(next_char()) ? position_item::end : position_item::more;
@@ -20,11 +20,11 @@ void line_checker::print_items() {
   if (ends_items(get_char())) return;
   for (;;) {
     position_item p;
-    while ((p = pr_posn_1()) == position_item::more) {
+    while ((p = print_position()) == position_item::more) {
     }
     if (p == position_item::end) return;
     print_item();
-    p = pr_posn_1();
+    p = print_position();
     if (p != position_item::more) return;
   }
 }
@@ -33,12 +33,12 @@ void line_checker::print_item() {
   unsigned char c = get_char();
   if (c == tok::at) {
     next_char();
-    expt_2num();
+    expect_two_numbers();
   } else if (c == tok::tab || (c >= tok::ink && c <= tok::over) || c == '#') {
     next_char();
-    expt_1num();
+    expect_number();
   } else {
-    scanning();
+    expression();
   }
 }
 
@@ -47,7 +47,7 @@ void line_checker::print_item() {
 void line_checker::input_items() {
   for (;;) {
     position_item p;
-    while ((p = pr_posn_1()) == position_item::more) {
+    while ((p = print_position()) == position_item::more) {
     }
     if (p == position_item::end) return;
     unsigned char c = get_char();
@@ -58,14 +58,14 @@ void line_checker::input_items() {
       next_char();
     } else if (c == tok::line) {
       next_char();
-      class01();
+      assigned_variable();
       if (numeric_) refuse("INPUT LINE needs a string variable");
     } else if (is_letter(c)) {
-      class01();
+      assigned_variable();
     } else {
       print_item();
     }
-    if (pr_posn_1() != position_item::more) return;
+    if (print_position() != position_item::more) return;
   }
 }
 

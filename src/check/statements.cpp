@@ -128,7 +128,7 @@ void line_checker::check_line() {
     if (a == after::line_end) return;
     if (a == after::same_line) continue;
     if (get_char() == enter) return;
-    next_char();  // the ':' that check_end found
+    next_char();  // the ':' that statement_end found
   }
 }
 
@@ -147,7 +147,7 @@ line_checker::after line_checker::statement(unsigned char c, std::size_t start) 
     return after::next_statement;
   }
   if (machine_ == machine::zx128 && c == tok::spectrum) {
-    check_end();
+    statement_end();
     return after::next_statement;
   }
   if (c >= tok::def_fn) return run_params(c);
@@ -168,45 +168,45 @@ line_checker::after line_checker::run_params(unsigned char command) {
     std::size_t from = pos_;
     switch (p) {
       case c00:
-        check_end();
+        statement_end();
         return after::next_statement;
       case c01:
-        class01();
+        assigned_variable();
         break;
       case c02: {
         bool wanted = numeric_;
-        scanning();
+        expression();
         if (numeric_ != wanted) refuse_type(wanted);
-        check_end();
+        statement_end();
         return after::next_statement;
       }
       case c03:
-        fetch_num();
+        optional_number();
         note_jump(command, from);
-        check_end();
+        statement_end();
         return after::next_statement;
       case c04:
-        class04();
+        loop_variable();
         break;
       case c05:
         return command_routine(command);
       case c06:
-        expt_1num();
+        expect_number();
         note_jump(command, from);
         break;
       case c07:
-        expt_1num();
-        check_end();
+        expect_number();
+        statement_end();
         return after::next_statement;
       case c08:
-        expt_2num();
+        expect_two_numbers();
         break;
       case c09:
         colour_items();
-        expt_2num();
+        expect_two_numbers();
         break;
       case c0a:
-        expt_exp();
+        expect_string();
         break;
       case c0b:
         tape_command(command);
@@ -237,19 +237,19 @@ line_checker::after line_checker::command_routine(unsigned char command) {
       list_command();
       break;
     case tok::dim:
-      if (!look_vars().array) refuse("DIM needs an array name: a letter, or a letter and $, then \"(\"");
-      stk_var(false);  // the sizes; a string array's last one is no slice here
+      if (!variable_name().array) refuse("DIM needs an array name: a letter, or a letter and $, then \"(\"");
+      array_subscripts(false);  // the sizes; a string array's last one is no slice here
       break;
     case tok::read:
       for (;;) {
-        class01();
+        assigned_variable();
         if (get_char() != ',') break;
         next_char();
       }
       break;
     case tok::data:
       for (;;) {
-        scanning();
+        expression();
         if (get_char() != ',') break;
         next_char();
       }
@@ -257,23 +257,23 @@ line_checker::after line_checker::command_routine(unsigned char command) {
     case tok::for_:
       if (get_char() == tok::step) {
         next_char();
-        expt_1num();
+        expect_number();
       }
       break;
     case tok::draw:  // x, y and maybe the angle of an arc
       if (get_char() == ',') {
         next_char();
-        expt_1num();
+        expect_number();
       }
       break;
     case tok::circle:
       if (get_char() != ',') refuse("CIRCLE needs three values: x, y and the radius; found " +
                                     describe(body_, pos_, machine_));
       next_char();
-      expt_1num();
+      expect_number();
       break;
   }
-  check_end();
+  statement_end();
   return after::next_statement;
 }
 
@@ -286,7 +286,7 @@ std::string line_checker::two_numbers_hint() const {
 }
 
 // The end of a statement: a colon or the end of the line.
-void line_checker::check_end() {
+void line_checker::statement_end() {
   unsigned char c = get_char();
   if (c == enter || c == ':') return;
   if (std::string hint = two_numbers_hint(); !hint.empty()) refuse(hint);
@@ -304,18 +304,18 @@ void line_checker::separator(unsigned char wanted) {
   refuse_expected(quoted_separator(wanted) + " in " + keyword_name(command_));
 }
 
-void line_checker::class01() {
-  if (look_vars().array) stk_var(!numeric_);
+void line_checker::assigned_variable() {
+  if (variable_name().array) array_subscripts(!numeric_);
 }
 
-void line_checker::class04() {
-  if (!look_vars().single_numeric)
+void line_checker::loop_variable() {
+  if (!variable_name().single_numeric)
     refuse(keyword_name(command_) + " needs a variable of one letter, without $ or subscript");
 }
 
-void line_checker::fetch_num() {
+void line_checker::optional_number() {
   unsigned char c = get_char();
-  if (c != enter && c != ':') expt_1num();
+  if (c != enter && c != ':') expect_number();
 }
 
 // Colour items in front of the coordinates of PLOT, DRAW and CIRCLE, each
@@ -325,7 +325,7 @@ void line_checker::colour_items() {
     unsigned char c = get_char();
     if (c < tok::ink || c > tok::over) return;
     next_char();
-    expt_1num();
+    expect_number();
     c = get_char();
     if (c != ';' && c != ',') refuse_expected("\";\" or \",\" behind the colour item");
     next_char();
@@ -358,7 +358,7 @@ void line_checker::def_fn() {
   if (next_char() != '=') refuse_expected("\"=\"");
   next_char();
   bool wanted = numeric_;
-  scanning();
+  expression();
   if (numeric_ != wanted) refuse_type(wanted);
 }
 
@@ -368,28 +368,28 @@ void line_checker::list_command() {
   bool stream = get_char() == '#';
   if (stream) {
     next_char();
-    expt_1num();
+    expect_number();
     unsigned char c = get_char();
     if (c != ';' && c != ',') return;
     next_char();
   }
   std::size_t from = pos_;
   if (stream)
-    expt_1num();
+    expect_number();
   else
-    fetch_num();
+    optional_number();
   note_jump(command_, from);
 }
 
 // PLAY of the 128K: one to eight strings, one for each sound channel.
 void line_checker::play_command() {
-  expt_exp();
+  expect_string();
   for (int strings = 1; get_char() == ','; ++strings) {
     if (strings == 8) refuse("too many strings for PLAY: it takes at most 8");
     next_char();
-    expt_exp();
+    expect_string();
   }
-  check_end();
+  statement_end();
 }
 
 // A jump to a line given as a plain number: its digits, the hidden form of

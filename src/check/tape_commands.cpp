@@ -8,12 +8,12 @@ namespace quorvane::check {
 
 void line_checker::tape_command(unsigned char command) {
   std::string name = keyword_name(command);
-  expt_exp();
+  expect_string();
   unsigned char c = get_char();
   if (c == tok::data) {
     if (command == tok::merge) refuse("MERGE cannot take DATA");
     next_char();
-    if (!look_vars().array) refuse_expected("\"(\" behind the array name of DATA");
+    if (!variable_name().array) refuse_expected("\"(\" behind the array name of DATA");
     if (next_char() != ')') refuse_expected("\")\": DATA takes the name of a whole array, as DATA a()");
     next_char();
   } else if (c == tok::screen) {
@@ -25,10 +25,10 @@ void line_checker::tape_command(unsigned char command) {
     if (c == enter || c == ':') {
       if (command == tok::save) refuse("SAVE ... CODE needs the start address and the length");
     } else {
-      expt_1num();
+      expect_number();
       if (get_char() == ',') {
         next_char();
-        expt_1num();
+        expect_number();
       } else if (command == tok::save) {
         refuse("SAVE ... CODE needs the length behind the start address");
       }
@@ -36,9 +36,9 @@ void line_checker::tape_command(unsigned char command) {
   } else if (c == tok::line) {
     if (command != tok::save) refuse("only SAVE takes LINE, not " + name);
     next_char();
-    expt_1num();
+    expect_number();
   }
-  check_end();
+  statement_end();
 }
 
 }  // namespace quorvane::check
