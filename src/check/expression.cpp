@@ -29,7 +29,8 @@ constexpr binary_operator binary_operators[] = {
 constexpr unsigned char negate = 0xDB, val_string = 0x18, not_operation = 0xF0, usr_number = 0xED;
 constexpr unsigned char usr_string = 0x99, inkey_stream = 0x5A;
 constexpr unsigned char string_and = 0x10, string_add = 0x17;
-// What the ROM's variable lookup and subscript routines leave, taken for an operation (see operand).
+// What the ROM's variable and subscript routines leave in its registers,
+// taken for an operation (see operand).
 constexpr unsigned char array_remains = 0x80, long_name_remains = 0xA0;
 constexpr unsigned char function_priority = 0x10, negate_priority = 9, not_priority = 4;
 
@@ -93,8 +94,8 @@ void line_checker::expression() {
 // come.  Leaves the cursor behind the operand.  Returns what the ROM's
 // registers hold then, which matters when a "(" follows a number: normally
 // nothing, and the expression ends there; but behind a long name or an
-// array what the ROM's variable lookup and subscript routines leave, which the scanner then takes
-// for an operation.
+// array, what the ROM's variable and subscript routines left, which the
+// scanner then takes for an operation.
 pending_operation line_checker::operand() {
   for (;;) {
     unsigned char c = get_char();
