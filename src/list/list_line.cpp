@@ -1,6 +1,8 @@
 #include "list/list_line.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -27,38 +29,46 @@ constexpr unsigned char quote = 0x22;
 constexpr unsigned char backslash = 0x5C;
 constexpr int end_of_body = -1;
 
-std::string char_value(unsigned char b) {
-  // 255 read through "%d" draws the value-too-big warning; -1 gives the same
-  // byte without it.
-  if (b == 255) return "\\{-1}";
-  return "\\{" + std::to_string(b) + "}";
+// The escape \{c}, written into e; returns its length.  255 read through
+// "%d" draws the value-too-big warning; -1 gives the same byte without it.
+std::size_t value_escape(unsigned char c, char (&e)[8]) {
+  std::size_t n = 0;
+  e[n++] = '\\';
+  e[n++] = '{';
+  if (c == 255) {
+    e[n++] = '-';
+    e[n++] = '1';
+  } else {
+    if (c >= 100) e[n++] = static_cast<char>('0' + c / 100);
+    if (c >= 10) e[n++] = static_cast<char>('0' + c / 10 % 10);
+    e[n++] = static_cast<char>('0' + c % 10);
+  }
+  e[n++] = '}';
+  return n;
 }
 
-std::string keyword_text(unsigned char code) {
-  std::string s = tokens[2 * (first_token - code)];
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
+void append_value(std::string& s, unsigned char c) {
+  char e[8];
+  s.append(e, value_escape(c, e));
 }
 
-// A position continues a name (a1, a12) when a letter stands in front of it,
-// or a run of digits with a letter in front of the run.  Such digits are part
-// of the name and never start a number.
-bool continues_name(const std::string& view) {
-  std::size_t p = view.size();
-  unsigned char c = static_cast<unsigned char>(view[p - 1]);
-  if (is_letter(c)) return true;
-  if (!is_digit(c)) return false;
-  while (p > 0 && is_digit(view[p - 1])) --p;
-  return p > 0 && is_letter(static_cast<unsigned char>(view[p - 1]));
+// A keyword's main spelling in upper case, written into k; returns its
+// length.  The longest, RANDOMIZE, has nine letters.
+std::size_t keyword_text(unsigned char code, char (&k)[10]) {
+  const char* s = tokens[2 * (first_token - code)];
+  std::size_t n = 0;
+  for (; s[n] && n < sizeof k; ++n) k[n] = s[n] >= 'a' && s[n] <= 'z' ? static_cast<char>(s[n] - 'a' + 'A') : s[n];
+  return n;
 }
 
 // Would the tokeniser take this run of letters, with the bytes behind it,
 // for a keyword?  The run stands apart from other letters on its left.
 bool run_is_keyword(std::string_view run, int next, int next2) {
+  // No spelling is one letter long, nor one letter and a '$' or '#'.
+  if (run.size() < 2) return false;
   for (int e = 0; tokens[e]; ++e) {
+    if (tokens[e][0] != run[0]) continue;  // most spellings go at their first letter
     std::string_view sp = tokens[e];
-    if (sp.empty()) continue;
     if (sp == run) return true;
     // chr$, close# and the like: the run and one more non-letter.
     if (sp.size() == run.size() + 1 && sp.substr(0, run.size()) == run &&
@@ -71,6 +81,27 @@ bool run_is_keyword(std::string_view run, int next, int next2) {
   return (run == "go" && next == 0xCC) || (run == "def" && next == 0xA8);
 }
 
+// Punctuation that may follow a keyword directly: no space is written
+// between them for reading.
+bool takes_no_space(char c) {
+  switch (c) {
+    case ':': case ';': case ',': case ')': case '*': case '/': case '+': case '=': case '<': case '>': case '^':
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Characters that a keyword may follow without a space for reading.
+bool keyword_may_touch(char c) {
+  switch (c) {
+    case ' ': case '(': case '=': case '+': case '-': case '*': case '/': case '<': case '>': case ';': case ',':
+      return true;
+    default:
+      return false;
+  }
+}
+
 // Can the first character of the next piece of text lengthen a number just
 // written?  strtod (or the BIN reader) would then read on into it.
 bool extends_number(const std::string& number, char c) {
@@ -80,68 +111,115 @@ bool extends_number(const std::string& number, char c) {
   return c == 'e' || c == 'E' || ((c == 'x' || c == 'X') && (number.back() == '0' || number.back() == '1'));
 }
 
-struct piece {
-  std::string text;
-  std::string view;     // what buf holds there once the keywords are tokenised
-  std::string demoted;  // a colour escape: the \{n} form that sets no flag
+// The ROM turns typed decimals into their form with its own arithmetic,
+// a tenth at a time, which can miss the nearest 32-bit mantissa by a few
+// units.  A form that close to the digits' value is the ROM's reading of
+// them; one further off is a number hidden on purpose behind other digits.
+bool rom_rounding(double typed, std::span<const unsigned char> form) {
+  constexpr double tolerance = 1e-7;  // hundreds of units of the last place
+  double stored = form_value(form);
+  double exact = std::fabs(typed);
+  return std::fabs(stored - exact) <= tolerance * exact;
+}
+
+// A colour escape written into the text, which may have to become its
+// \{n} form (that sets no flag) when its reset turns out to be missing.
+struct colour_mark {
+  std::size_t at, length;  // in the text
+  std::string demoted;
 };
 
-class lister {
- public:
-  lister(std::span<const unsigned char> body, escape_level level) : b_(body), level_(level) {}
+}  // namespace
 
-  listed_line run() {
+// The lister keeps its buffers from one line to the next, so that listing a
+// program allocates next to nothing per line.
+class line_lister::lister {
+ public:
+  const listed_line& run(std::span<const unsigned char> body, escape_level level, bool readable) {
+    b_ = body;
+    level_ = level;
+    readable_ = readable;
+    i_ = 0;
+    text_.clear();
+    view_last_ = ' ';
+    view_in_name_ = false;
+    str_ = com_ = deffn_ = inverse_on_ = pending_space_ = bin_pending_ = false;
+    marks_.clear();
+    paper_.clear();
+    ink_.clear();
+    inverse_.clear();
+    last_number_.clear();
+    result_.hidden_number_differs = false;
+    result_.differing_number.clear();
+    result_.rounded_numbers = 0;
+    result_.reformed.clear();
     if (level_ == escape_level::all) {
-      for (unsigned char c : b_) result_.text += char_value(c);
-      return result_;
+      for (unsigned char c : b_) append_value(text_, c);
+    } else {
+      while (i_ < b_.size()) step();
     }
-    while (i_ < b_.size()) step();
-    for (const piece& p : out_) result_.text += p.text;
+    result_.text.swap(text_);
     return result_;
   }
 
  private:
   std::span<const unsigned char> b_;
-  escape_level level_;
+  escape_level level_ = escape_level::plain;
+  bool readable_ = false;
   std::size_t i_ = 0;
-  std::vector<piece> out_;
-  std::string view_ = " ";  // the line number's space stands in front of the text
+  // The text so far.  Beside it the lister follows what buf will hold
+  // there once the keywords are tokenised (the view: a keyword's letters
+  // are its token and fill bytes there), as far as the encoder looks back:
+  // the last byte, and whether the view ends in a name (a letter, or a
+  // letter and digits: a1, a12), whose digits never start a number.  The
+  // line number's space stands in front of the text.
+  std::string text_;
+  unsigned char view_last_ = ' ';
+  bool view_in_name_ = false;
   bool str_ = false, com_ = false, deffn_ = false, inverse_on_ = false;
-  std::vector<std::size_t> paper_, ink_, inverse_;  // colour escapes since the last closing quote
+  std::vector<colour_mark> marks_;                  // colour escapes since the last closing quote
+  std::vector<std::size_t> paper_, ink_, inverse_;  // ... by kind, as places in marks_
   bool pending_space_ = false;  // a keyword waits for the space behind it
   bool bin_pending_ = false;    // ... and that keyword is BIN
   std::string last_number_;     // the text of a number just written
+  std::string run_, number_;    // scratch: a run of letters, a number's text
   listed_line result_;
 
   int at(std::size_t k) const { return k < b_.size() ? b_[k] : end_of_body; }
   bool last() const { return i_ + 1 == b_.size(); }
 
-  char last_text_char() const {
-    for (auto it = out_.rbegin(); it != out_.rend(); ++it)
-      if (!it->text.empty()) return it->text.back();
-    return 0;
+  char last_text_char() const { return text_.empty() ? 0 : text_.back(); }
+
+  // The view goes on with v.  Digits keep a name going; any other
+  // non-letter ends it.
+  void see(std::string_view v) {
+    std::size_t k = v.size();
+    while (k > 0 && is_digit(static_cast<unsigned char>(v[k - 1]))) --k;
+    if (k > 0) view_in_name_ = is_letter(static_cast<unsigned char>(v[k - 1]));
+    view_last_ = static_cast<unsigned char>(v.back());
   }
 
-  void push(std::string text, std::string view, std::string demoted = {}) {
-    view_ += view;
-    out_.push_back({std::move(text), std::move(view), std::move(demoted)});
+  void push(std::string_view text, std::string_view view) {
+    if (text.size() == 1)  // most pieces are one character
+      text_ += text[0];
+    else
+      text_ += text;
+    see(view);
   }
 
   // Appends a piece of text.  First comes the space that a keyword waits for
   // (consumed by the tokeniser, so a fill byte in buf), or a space that keeps
   // a number from running into this piece, or one that the caller asks for.
-  void put(std::string text, std::string view, bool gap = false, std::string demoted = {}) {
+  void put(std::string_view text, std::string_view view, bool gap = false) {
     if (pending_space_) {
-      bool punct = text.size() == 1 && std::string_view(":;,)*/+=<>^").find(text[0]) != std::string_view::npos;
+      bool punct = text.size() == 1 && takes_no_space(text[0]);
       if (!punct) {
         if (bin_pending_) {
           // The BIN token moves onto the last space that it consumed.
-          piece& kw = out_.back();
-          kw.view.back() = static_cast<char>(fill);
-          view_.back() = static_cast<char>(fill);
-          push(" ", std::string(1, static_cast<char>(tok_bin)));
+          view_last_ = fill;  // not a letter or digit, like the BIN token it replaces
+          push(" ", std::string_view(reinterpret_cast<const char*>(&tok_bin), 1));
         } else {
-          push(" ", std::string(1, static_cast<char>(fill)));
+          push(" ", std::string_view(reinterpret_cast<const char*>(&fill), 1));
         }
         gap = false;
       }
@@ -150,41 +228,44 @@ class lister {
     if (!last_number_.empty() && !text.empty() && extends_number(last_number_, text[0])) gap = true;
     last_number_.clear();
     if (gap) push(" ", " ");
-    push(std::move(text), std::move(view), std::move(demoted));
+    push(text, view);
   }
 
-  void put_plain(unsigned char c) { put(std::string(1, static_cast<char>(c)), std::string(1, static_cast<char>(c))); }
-  void put_escape(std::string s) { std::string v = s; put(std::move(s), std::move(v)); }
-  void put_value(unsigned char c) { put_escape(char_value(c)); }
-
-  void rebuild_view() {
-    view_ = " ";
-    for (const piece& p : out_) view_ += p.view;
+  void put_plain(unsigned char c, bool gap = false) {
+    char one = static_cast<char>(c);
+    put({&one, 1}, {&one, 1}, gap);
+  }
+  void put_escape(std::string_view s) { put(s, s); }
+  void put_value(unsigned char c) {
+    char e[8];
+    put_escape({e, value_escape(c, e)});
   }
 
-  void demote(std::size_t k) {
-    piece& p = out_[k];
-    p.text = p.demoted;
-    p.view = p.demoted;
-    p.demoted.clear();
+  // Gives the colour escapes their \{n} forms, the last first, so that the
+  // places of the others stay where they are.
+  void demote(std::vector<std::size_t>& which) {
+    std::sort(which.begin(), which.end(), [&](std::size_t x, std::size_t y) { return marks_[x].at > marks_[y].at; });
+    for (std::size_t k : which) {
+      const colour_mark& m = marks_[k];
+      text_.replace(m.at, m.length, m.demoted);
+    }
   }
 
   void put_keyword(unsigned char code) {
-    std::string t = keyword_text(code);
+    char k[10], v[10];
+    std::size_t n = keyword_text(code, k);
+    std::string_view t(k, n);
     if (!pending_space_) {
       // A keyword must not touch a letter; the other spaces are for reading.
       char l = last_text_char();
-      bool gap = is_letter(static_cast<unsigned char>(view_.back())) ||
-                 (l != 0 && std::string_view(" (=+-*/<>;,").find(l) == std::string_view::npos) ||
+      bool gap = is_letter(view_last_) ||
+                 (l != 0 && !keyword_may_touch(l)) ||
                  ((t[0] == '<' || t[0] == '>') && l != 0 && std::string_view("<>=").find(l) != std::string_view::npos);
       if (gap && l != 0) put(" ", " ");
     }
-    std::string v(t.size(), static_cast<char>(fill));
-    if (code == tok_bin)
-      v.back() = static_cast<char>(code);
-    else
-      v.front() = static_cast<char>(code);
-    put(t, v);
+    std::fill(v, v + n, static_cast<char>(fill));
+    v[code == tok_bin ? n - 1 : 0] = static_cast<char>(code);
+    put(t, {v, n});
     pending_space_ = true;
     bin_pending_ = code == tok_bin;
   }
@@ -208,6 +289,26 @@ class lister {
         ++i_;
         return;
       }
+    }
+    // Inside a string or a comment, a run of characters that stand for
+    // themselves is copied in one go; the last byte of the body takes the
+    // long way, since a space there needs an escape.
+    if ((str_ || com_) && !deffn_ && !pending_space_ && last_number_.empty()) {
+      std::size_t j = i_;
+      while (j + 1 < b_.size() && b_[j] >= ' ' && b_[j] < copyright && b_[j] != quote && b_[j] != backslash) ++j;
+      if (j > i_) {
+        std::string_view run(reinterpret_cast<const char*>(b_.data() + i_), j - i_);
+        push(run, run);
+        i_ = j;
+        return;
+      }
+    }
+    // A marker in the code part carries five bytes of data: whatever they
+    // look like (a quote, a token, a colour code), they are values.
+    if (c == number_marker && !str_ && !com_) {
+      put_form(i_);
+      i_ += std::min<std::size_t>(6, b_.size() - i_);
+      return;
     }
     if (str_ && closing_quote()) return;
     if (c == quote) {
@@ -240,12 +341,12 @@ class lister {
     bool k = !ink_.empty() && pair(ctl_ink, 0);
     bool v = inverse_on_ && pair(ctl_inverse, 0);
     if (at(j) != quote) return false;
-    if (!p)
-      for (std::size_t x : paper_) demote(x);
-    if (!k)
-      for (std::size_t x : ink_) demote(x);
-    if (inverse_on_ && !v) demote(inverse_.back());
-    if (!(p && k && (v || !inverse_on_))) rebuild_view();
+    std::vector<std::size_t> missing;
+    if (!p) missing.insert(missing.end(), paper_.begin(), paper_.end());
+    if (!k) missing.insert(missing.end(), ink_.begin(), ink_.end());
+    if (inverse_on_ && !v) missing.push_back(inverse_.back());
+    if (!missing.empty()) demote(missing);
+    marks_.clear();
     paper_.clear();
     ink_.clear();
     inverse_.clear();
@@ -257,25 +358,34 @@ class lister {
   }
 
   bool colour(unsigned char c) {
+    if (c != ctl_paper && c != ctl_ink && c != ctl_inverse) return false;
     int v = at(i_ + 1);
-    std::string text;
+    char e[3] = {'\\'};
+    std::string_view text;
     std::vector<std::size_t>* list = nullptr;
     if (c == ctl_paper && v >= 0 && v <= 7) {
-      text = std::string("\\") + static_cast<char>('0' + v);
+      e[1] = static_cast<char>('0' + v);
+      text = {e, 2};
       list = &paper_;
     } else if (c == ctl_ink && v >= 0 && v <= 7) {
-      text = std::string("\\#") + static_cast<char>('0' + v);
+      e[1] = '#';
+      e[2] = static_cast<char>('0' + v);
+      text = {e, 3};
       list = &ink_;
     } else if (c == ctl_inverse && v == (inverse_on_ ? 0 : 1)) {
-      text = "\\|";
+      e[1] = '|';
+      text = {e, 2};
       list = &inverse_;
       inverse_on_ = !inverse_on_;
     } else {
       return false;
     }
-    std::string v_text = text;
-    put(text, v_text, false, char_value(c) + char_value(static_cast<unsigned char>(v)));
-    list->push_back(out_.size() - 1);
+    put(text, text);
+    std::string demoted;
+    append_value(demoted, c);
+    append_value(demoted, static_cast<unsigned char>(v));
+    list->push_back(marks_.size());
+    marks_.push_back({text_.size() - text.size(), text.size(), std::move(demoted)});
     i_ += 2;
     return true;
   }
@@ -284,7 +394,10 @@ class lister {
   void text_byte(unsigned char c) {
     if (c == backslash) {
       // A line ending in a backslash would continue on the next line.
-      put_escape(last() ? char_value(c) : "\\\\");
+      if (last())
+        put_value(c);
+      else
+        put_escape("\\\\");
     } else if (c == ' ') {
       // A space at the end of a line is easily lost by an editor.
       if (last())
@@ -323,11 +436,14 @@ class lister {
     } else if (is_letter(c)) {
       letters();
     } else if (c == backslash) {
-      put_escape(last() ? char_value(c) : "\\\\");
+      if (last())
+        put_value(c);
+      else
+        put_escape("\\\\");
       ++i_;
     } else if (c > ' ' && c < copyright) {
       // <> >= <= are keywords even between two other characters.
-      unsigned char before = static_cast<unsigned char>(view_.back());
+      unsigned char before = view_last_;
       bool pair = (c == '>' && before == '<') || (c == '=' && (before == '<' || before == '>'));
       if (pair)
         put_value(c);
@@ -342,24 +458,51 @@ class lister {
 
   void letters() {
     std::size_t j = i_;
-    std::string run;
+    std::string& run = run_;
+    run.clear();
     while (j < b_.size() && is_letter(b_[j])) run += static_cast<char>(b_[j++] | 0x20);
-    bool escape = level_ == escape_level::letters || run_is_keyword(run, at(j), at(j + 1));
+    std::size_t escaped = run.size();  // the one letter written as a value, if any
+    if (level_ == escape_level::letters)
+      escaped = all_letters;
+    else if (run_is_keyword(run, at(j), at(j + 1)))
+      escaped = letter_to_escape(run, j);
     // A hexadecimal number can end in a letter (0x1F); the tokeniser would
     // join it to these letters (0x1F and n give FN), so a space parts them.
-    bool gap = !pending_space_ && is_letter(static_cast<unsigned char>(view_.back()));
-    for (; i_ < j; ++i_, gap = false) {
-      if (escape)
+    bool gap = !pending_space_ && is_letter(view_last_);
+    for (std::size_t start = i_; i_ < j; ++i_, gap = false) {
+      if (escaped == all_letters || escaped == i_ - start)
         put_value(b_[i_]);
       else
-        put(std::string(1, static_cast<char>(b_[i_])), std::string(1, static_cast<char>(b_[i_])), gap);
+        put_plain(b_[i_], gap);
     }
+  }
+
+  static constexpr std::size_t all_letters = static_cast<std::size_t>(-1);
+
+  // Which letter of a run that spells a keyword to write as a value, so that
+  // neither piece around it is a keyword: the first that works, since digits
+  // behind the run stay part of the name only behind a plain letter.
+  std::size_t letter_to_escape(const std::string& run, std::size_t end) const {
+    for (std::size_t k = 0; k < run.size(); ++k) {
+      std::string left = run.substr(0, k), right = run.substr(k + 1);
+      if (k + 1 == run.size() && is_digit(static_cast<unsigned char>(at(end)))) break;
+      if (!left.empty() && run_is_keyword(left, backslash, '{')) continue;
+      if (!right.empty() && run_is_keyword(right, at(end), at(end + 1))) continue;
+      return k;
+    }
+    return all_letters;
+  }
+
+  // The marker and the five bytes of a form, as values.
+  void put_form(std::size_t k) {
+    for (std::size_t e = std::min(k + 6, b_.size()); k < e; ++k) put_value(b_[k]);
   }
 
   // How a number's text reads back: the characters taken and the 5-byte form.
   struct reading {
     std::size_t taken = 0;
     bool valid = false;  // in range, and a BIN literal that the reader accepts
+    double value = 0;
     std::array<unsigned char, 5> form{};
   };
 
@@ -383,12 +526,24 @@ class lister {
       }
       r.taken = k;
       value = v;
+    } else if (s.size() <= 15 && std::all_of(s.begin(), s.end(), [](char c) { return is_digit(static_cast<unsigned char>(c)); })) {
+      // Digits alone, as most numbers are: exact in a double, no strtod needed.
+      for (char c : s) value = value * 10 + (c - '0');
+      r.taken = s.size();
+      if (value <= 65535) {  // the small-integer form, without dbl2spec
+        unsigned v = static_cast<unsigned>(value);
+        r.value = value;
+        r.form = {0, 0, static_cast<unsigned char>(v & 0xFF), static_cast<unsigned char>(v >> 8), 0};
+        r.valid = true;
+        return r;
+      }
     } else {
       const char* start = s.c_str();
       char* end = nullptr;
       value = std::strtod(start, &end);
       r.taken = static_cast<std::size_t>(end - start);
     }
+    r.value = value;
     int exponent = 0;
     std::uint32_t mantissa = 0;
     if (!dbl2spec(value, exponent, mantissa)) return r;
@@ -399,24 +554,41 @@ class lister {
     return r;
   }
 
+  // A number whose form its digits do not give.  The encoder sees a number
+  // start only at a plain digit, or at a sign or point before one, so every
+  // digit is written as a value and the rest stays as it is; the marker and
+  // the form follow as values.  .5 becomes .\{53} and six values.
+  void put_kept_form(const std::string& s, std::size_t k) {
+    for (char ch : s) {
+      unsigned char u = static_cast<unsigned char>(ch);
+      if (is_digit(u) || (level_ == escape_level::letters && is_letter(u)))
+        put_value(u);
+      else
+        put_plain(u);
+    }
+    put_form(k);
+    i_ = k + 6;
+  }
+
   // A digit, sign or point in the code part.  Where the encoder will see a
   // number start, the body must hold that number's form behind its text;
   // where it holds one, the encoder must see the number start.
   void number(unsigned char c) {
     bool gap_coming = pending_space_ || (!last_number_.empty() && extends_number(last_number_, static_cast<char>(c)));
-    bool in_name = !gap_coming && continues_name(view_);
+    bool in_name = !gap_coming && view_in_name_;
     if ((c == '+' || c == '-') && in_name) {  // a-1: the sign is copied, the 1 starts the number
       put_plain(c);
       ++i_;
       return;
     }
-    bool bin = static_cast<unsigned char>(view_.back()) == tok_bin;
+    bool bin = view_last_ == tok_bin;
     std::size_t k = i_;
     while (k < b_.size() && k - i_ < 256 &&
            (is_digit(b_[k]) || is_letter(b_[k]) || b_[k] == '.' || b_[k] == '+' || b_[k] == '-'))
       ++k;
     bool has_form = k + 6 <= b_.size() && b_[k] == number_marker;
-    std::string s(b_.begin() + static_cast<std::ptrdiff_t>(i_), b_.begin() + static_cast<std::ptrdiff_t>(k));
+    std::string& s = number_;
+    s.assign(b_.begin() + static_cast<std::ptrdiff_t>(i_), b_.begin() + static_cast<std::ptrdiff_t>(k));
     bool starts = is_digit(s[0]) || (s.size() > 1 && is_digit(s[1])) ||
                   (s[0] != '.' && s.size() > 2 && s[1] == '.' && is_digit(s[2]));
     if (has_form && starts) {
@@ -430,11 +602,20 @@ class lister {
           i_ = k + 6;
           return;
         }
-        // The 5-byte form is not what the digits say: list the digits, the
-        // marker and the form as escapes so that nothing is lost.
-        if (!result_.hidden_number_differs) result_.differing_number = s;
-        result_.hidden_number_differs = true;
-        for (; i_ < k + 6; ++i_) put_value(b_[i_]);
+        if (r.valid && !bin && rom_rounding(r.value, b_.subspan(k + 1, 5))) {  // the ROM reads BIN exactly
+          ++result_.rounded_numbers;
+          if (readable_) {
+            result_.reformed.push_back({k + 1, r.form});
+            put(s, s, in_name);
+            last_number_ = s;
+            i_ = k + 6;
+            return;
+          }
+        } else {
+          if (!result_.hidden_number_differs) result_.differing_number = s;
+          result_.hidden_number_differs = true;
+        }
+        put_kept_form(s, k);
         return;
       }
     }
@@ -448,10 +629,29 @@ class lister {
   }
 };
 
-}  // namespace
+line_lister::line_lister() : lister_(std::make_unique<lister>()) {}
+line_lister::~line_lister() = default;
 
-listed_line list_body(std::span<const unsigned char> body, escape_level level) {
-  return lister(body, level).run();
+const listed_line& line_lister::list(std::span<const unsigned char> body, escape_level level, bool readable) {
+  return lister_->run(body, level, readable);
+}
+
+// The value of a stored 5-byte form: the small-integer form (sign byte and
+// 16 bits) or the floating form (exponent byte and a 32-bit mantissa whose
+// top bit, always 1, carries the sign).
+double form_value(std::span<const unsigned char> f) {
+  if (f[0] == 0) {
+    int magnitude = f[2] | f[3] << 8;
+    return f[1] == 0xFF ? magnitude - 65536 : magnitude;
+  }
+  std::uint32_t mantissa = std::uint32_t{f[1]} << 24 | 0x80000000u | std::uint32_t{f[2]} << 16 |
+                          std::uint32_t{f[3]} << 8 | f[4];
+  double v = std::ldexp(static_cast<double>(mantissa), f[0] - 128 - 32);
+  return f[1] & 0x80 ? -v : v;
+}
+
+listed_line list_body(std::span<const unsigned char> body, escape_level level, bool readable) {
+  return line_lister().list(body, level, readable);
 }
 
 }  // namespace quorvane::list

@@ -7,6 +7,7 @@
 #include "core/codes.h"
 #include "list/check_line.h"
 #include "list/list_line.h"
+#include "list/variables.h"
 
 namespace quorvane::list {
 namespace {
@@ -14,11 +15,26 @@ namespace {
 constexpr unsigned char first_variable_byte = 0x40;  // every variable's first byte is at least this
 constexpr std::size_t comment_chunk = 1000;  // a comment line stays well inside one read
 
+std::string bytes_text(std::size_t n) { return std::to_string(n) + (n == 1 ? " byte" : " bytes"); }
+
+// "NUMBER " for a line number from 0 to 9999, written into p (snprintf
+// would cost more than listing a short line).
+std::size_t line_prefix(int number, char (&p)[8]) {
+  std::size_t n = 0;
+  for (int d = 1000; d > 1; d /= 10)
+    if (number >= d) p[n++] = static_cast<char>('0' + number / d % 10);
+  p[n++] = static_cast<char>('0' + number % 10);
+  p[n++] = ' ';
+  return n;
+}
+
 class lister {
  public:
-  lister(const program& prog, tape_form form, std::ostream& err) : prog_(prog), form_(form), err_(err) {}
+  lister(const program& prog, tape_form form, std::ostream& err, bool readable)
+      : prog_(prog), form_(form), err_(err), readable_(readable) {}
 
   listing run() {
+    out_.text.reserve(2 * prog_.image.size() + 64);  // a listing is about as long as its program
     options_line();
     std::size_t end = program_end();
     const std::vector<unsigned char>& b = prog_.image;
@@ -26,15 +42,16 @@ class lister {
     while (p < end) {
       if (form_ == tape_form::raw && b[p] >= first_variable_byte) break;
       if (end - p < 4) {
-        warn("%zu bytes after the last line are not a line record; they are not listed", end - p);
+        warn("%s after the last line %s not a line record; %s not listed", bytes_text(end - p).c_str(),
+             end - p == 1 ? "is" : "are", end - p == 1 ? "it is" : "they are");
         p = end;
         break;
       }
       int number = b[p] << 8 | b[p + 1];
       std::size_t length = static_cast<std::size_t>(b[p + 2] | b[p + 3] << 8);
       if (length > end - p - 4) {
-        warn("line %d: its record runs %zu bytes past the end of the program; listed as a comment",
-             number, length - (end - p - 4));
+        warn("line %d: its record runs %s past the end of the program; listed as a comment", number,
+             bytes_text(length - (end - p - 4)).c_str());
         comment(number, {b.data() + p + 4, end - p - 4});
         p = end;
         break;
@@ -42,8 +59,8 @@ class lister {
       line(number, {b.data() + p + 4, length});
       p += 4 + length;
     }
-    if (p < b.size())
-      warn("%zu bytes after the last line (the variables) are not listed", b.size() - p);
+    rounding_note();
+    if (p < b.size()) variables({b.data() + p, b.size() - p});
     if (p >= image_size)
       warn("the program is %zu bytes long, more than quorvane builds (%zu at most)", p, image_size - 1);
     return out_;
@@ -53,23 +70,41 @@ class lister {
   const program& prog_;
   tape_form form_;
   std::ostream& err_;
+  bool readable_;
   listing out_;
+  line_lister lines_;
+  line_checker checker_;
   int previous_ = -1;
+  int rounded_ = 0;  // numbers whose form is the ROM's rounding of their digits
 
-  void warn(const char* fmt, ...) __attribute__((format(printf, 2, 3))) {
-    va_list ap;
-    va_start(ap, fmt);
+  // Messages about a line name it first, the way quorvane's do.
+  void report(const char* kind, const char* fmt, va_list ap) {
     char msg[512];
     std::vsnprintf(msg, sizeof msg, fmt, ap);
-    va_end(ap);
-    // Messages about a line name it first, the way quorvane's do.
     std::string m = msg;
     std::size_t colon = m.find(": ");
     if (m.rfind("line ", 0) == 0 && colon != std::string::npos)
-      err_ << m.substr(0, colon + 2) << "warning: " << m.substr(colon + 2) << "\n";
+      err_ << m.substr(0, colon + 2) << kind << ": " << m.substr(colon + 2) << "\n";
     else
-      err_ << "warning: " << m << "\n";
+      err_ << kind << ": " << m << "\n";
+  }
+
+  // Something that the rebuilt program will not have.
+  void warn(const char* fmt, ...) __attribute__((format(printf, 2, 3))) {
+    va_list ap;
+    va_start(ap, fmt);
+    report("warning", fmt, ap);
+    va_end(ap);
     ++out_.warnings;
+    out_.exact = false;
+  }
+
+  // Worth knowing, but the listing keeps every byte.
+  void note(const char* fmt, ...) __attribute__((format(printf, 2, 3))) {
+    va_list ap;
+    va_start(ap, fmt);
+    report("note", fmt, ap);
+    va_end(ap);
   }
 
   // The tape header's program length says where the variables begin.
@@ -87,10 +122,13 @@ class lister {
     if (form_ != tape_form::raw) {
       std::string name = prog_.has_described_name ? prog_.described_name
                                                   : prog_.name.substr(0, prog_.name.find_last_not_of(' ') + 1);
+      std::optional<std::string> word = shell_word(name);
       if (name.find('\0') != std::string::npos)
         warn("the tape name holds a zero byte, which no -n option can give");
+      else if (!word)
+        warn("the tape name ends in a line feed, which no shell word gives back to -n");
       else if (!name.empty())
-        line += " -n " + shell_word(name);
+        line += " -n " + *word;
       if (prog_.autostart <= static_cast<unsigned>(max_line_number))
         line += " -a " + std::to_string(prog_.autostart);
       else if (prog_.autostart != no_autostart)
@@ -118,24 +156,27 @@ class lister {
       return;
     }
     std::span<const unsigned char> body = record.first(record.size() - 1);
-    std::string prefix = std::to_string(number) + " ";
+    char prefix[8];
+    std::size_t prefix_size = line_prefix(number, prefix);
     std::string shortest;
     bool fitted = false;
-    listed_line plain = list_body(body, escape_level::plain);
     for (escape_level level : {escape_level::plain, escape_level::letters, escape_level::all}) {
-      listed_line l = level == escape_level::plain ? plain : list_body(body, level);
-      if (shortest.empty() || l.text.size() < shortest.size()) shortest = l.text;
+      const listed_line& l = lines_.list(body, level, readable_);
       // A line longer than one input line cannot be read back at all.
-      if (prefix.size() + l.text.size() > max_line) continue;
-      fitted = true;
-      if (converts_back(number, l.text, record)) {
-        if (plain.hidden_number_differs)
-          warn("line %d: a hidden number differs from its text `%s'; kept as escapes", number,
-               plain.differing_number.c_str());
-        out_.text += prefix + l.text + "\n";
+      bool fits = prefix_size + l.text.size() <= max_line;
+      fitted = fitted || fits;
+      if (fits && (l.reformed.empty() ? checker_.converts_back(l.text, record)
+                                      : checker_.converts_back(l.text, expected(record, l)))) {
+        if (l.hidden_number_differs)
+          note("line %d: a hidden number differs from its text `%s'; kept as escapes", number,
+               l.differing_number.c_str());
+        rounded_ += l.rounded_numbers;
+        if (!l.reformed.empty()) out_.exact = false;
+        out_.text.append(prefix, prefix_size).append(l.text) += '\n';
         previous_ = number;
         return;
       }
+      if (shortest.empty() || l.text.size() < shortest.size()) shortest = l.text;
     }
     // Every form that fits gives more bytes than the encoder holds for a line.
     if (fitted)
@@ -144,11 +185,42 @@ class lister {
     else
       warn("line %d: too long for the listing form (more than %zu characters); listed as a comment", number,
            max_line);
-    comment_text(prefix + shortest);
+    comment_text(std::string(prefix, prefix_size) + shortest);
   }
 
+  // The body that the listed line must give: the record itself, but with
+  // quorvane's forms where a readable listing gives numbers as digits.
+  std::vector<unsigned char> expected(std::span<const unsigned char> record, const listed_line& l) {
+    std::vector<unsigned char> e(record.begin(), record.end());
+    for (const auto& [at, form] : l.reformed) std::copy(form.begin(), form.end(), e.begin() + static_cast<std::ptrdiff_t>(at));
+    return e;
+  }
+
+  void rounding_note() {
+    if (rounded_ == 0) return;
+    bool one = rounded_ == 1;
+    if (readable_)
+      note("%d number%s listed as digits alone; quorvane will store %s with its exact rounding instead of the "
+           "ROM's",
+           rounded_, one ? " is" : "s are", one ? "it" : "them");
+    else
+      note("%d number%s the ROM's own rounding of %s digits through escapes; -R lists %s as digits alone",
+           rounded_, one ? " keeps" : "s keep", one ? "its" : "their", one ? "it" : "them");
+  }
+
+  // What a program saved with its variables holds behind the last line.
+  void variables(std::span<const unsigned char> area) {
+    decoded_variables v = decode_variables(area);
+    out_.text += "#\n# The saved variables, which quorvane does not rebuild:\n";
+    for (const std::string& l : v.lines) comment_text(l);
+    if (!v.fault.empty()) comment_text("(" + v.fault + ")");
+    warn("the saved variables (%s) are listed as comments; quorvane does not rebuild them",
+         bytes_text(area.size()).c_str());
+  }
+
+  // A line that cannot be a program line, as readable text behind '#'.
   void comment(int number, std::span<const unsigned char> bytes) {
-    comment_text(std::to_string(number) + " " + list_body(bytes, escape_level::all).text);
+    comment_text(std::to_string(number) + " " + lines_.list(bytes, escape_level::plain).text);
   }
 
   // Written in pieces, so that no comment line is longer than one read.
@@ -158,36 +230,46 @@ class lister {
   }
 };
 
-}  // namespace
-
-std::string shell_word(const std::string& s) {
-  bool bare = !s.empty(), printable = true;
-  for (unsigned char c : s) {
-    bool safe = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                std::string_view("._,+-/:%@=").find(static_cast<char>(c)) != std::string_view::npos;
-    bare = bare && safe;
-    printable = printable && c >= 0x20 && c < 0x7F && c != '\'';
-  }
-  if (bare) return s;
-  if (printable) return "'" + s + "'";
-  std::string w = "$'";
-  for (unsigned char c : s) {
-    if (c == '\\' || c == '\'') {
-      w += '\\';
-      w += static_cast<char>(c);
-    } else if (c >= 0x20 && c < 0x7F) {
-      w += static_cast<char>(c);
-    } else {
-      char hex[5];
-      std::snprintf(hex, sizeof hex, "\\x%02X", c);
-      w += hex;
-    }
-  }
-  return w + "'";
+// Bytes that stand for themselves in a bare shell word.
+bool bare_shell_char(unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+         std::string_view("._,+-/:%@=").find(static_cast<char>(c)) != std::string_view::npos;
 }
 
-listing list_program(const program& prog, tape_form form, std::ostream& err) {
-  return lister(prog, form, err).run();
+}  // namespace
+
+std::optional<std::string> shell_word(const std::string& s) {
+  bool bare = !s.empty(), printable = true;
+  for (unsigned char c : s) {
+    bare = bare && bare_shell_char(c);
+    printable = printable && c >= 0x20 && c < 0x7F;
+  }
+  if (bare) return s;
+  if (printable) {
+    std::string w = "'";
+    for (char c : s) w += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return w + "'";
+  }
+  if (s.back() == '\n') return std::nullopt;
+  // printf's format string: octal escapes for everything else, which every
+  // POSIX printf reads (dash's $'...' is not there to help).
+  std::string w = "\"$(printf '";
+  for (unsigned char c : s) {
+    if (c == '%') {
+      w += "%%";
+    } else if (c >= 0x20 && c < 0x7F && c != '\'' && c != '\\') {
+      w += static_cast<char>(c);
+    } else {
+      char oct[6];
+      std::snprintf(oct, sizeof oct, "\\%03o", c);
+      w += oct;
+    }
+  }
+  return w + "')\"";
+}
+
+listing list_program(const program& prog, tape_form form, std::ostream& err, bool readable) {
+  return lister(prog, form, err, readable).run();
 }
 
 }  // namespace quorvane::list

@@ -67,17 +67,20 @@ char report_code(uint8_t err_nr) {
 // The offset in the typed line of the byte at `at` in the edit line as the
 // syntax pass left it: that pass has put a 0x0E and five bytes behind every
 // number and every DEF FN parameter it has read so far.  Those six bytes
-// are passed over; every other byte is one that was typed.
+// are passed over; every other byte is one that was typed.  A ROM that
+// rewrites the line on ENTER (OpenSE makes tokens of keywords inside
+// names) leaves bytes that were never typed: from the first of them on,
+// the edit line's bytes count one for one.
 int typed_offset(const Bytes &typed, const Bytes &edited, size_t at) {
   size_t i = 0, j = 0;
   while (j < at && j < edited.size()) {
     if (i < typed.size() && edited[j] == typed[i]) {
       ++i;
       ++j;
-    } else if (edited[j] == 0x0E) {
+    } else if (edited[j] == 0x0E && j + 6 <= at) {
       j += 6;
     } else {
-      throw std::runtime_error("the edit line at the error is not the typed line");
+      return int(i + (at - j));
     }
   }
   return int(i);

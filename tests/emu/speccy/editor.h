@@ -44,16 +44,15 @@ class Editor {
   // numbers) into the empty edit line, presses ENTER and waits for the
   // editor to ask for the next key.  A line that the ROM takes is removed
   // from the program again, so every line meets the same empty machine.
-  // `line` must begin with a line number from 1 up: a line without one
-  // would run as a command.
+  // Throws std::invalid_argument unless `line` begins with a line number
+  // from 1 up (a line without one would run as a command), and
+  // std::length_error when memory has no room for it.
   EditOutcome enter(const Bytes &line);
 
   // Types a command (no line number: LOAD "" is EF 22 22), presses ENTER,
   // plays the tape if one is given, and waits for the report.  Nothing
   // when the editor did not come back.
   std::optional<Report> command(const Bytes &line, std::unique_ptr<TapePlayer> tape = nullptr);
-
-  const Machine &machine() const { return *m_; }
 
  private:
   struct Entered {
