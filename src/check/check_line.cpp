@@ -20,6 +20,8 @@ verdict check_body(std::span<const unsigned char> body, machine m) {
     v.message = type_error ? r.message : r.message + checker.interface_note();
   }
   v.jumps = std::move(checker.jumps);
+  v.variables = std::move(checker.variables);
+  v.merges = checker.merges;
   return v;
 }
 

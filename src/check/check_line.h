@@ -21,11 +21,23 @@ struct line_jump {
   int target = 0;
 };
 
+/// A variable named in the line: given a value, or read.  The name is in
+/// lower case, as the Spectrum does not tell cases apart; "a$" for a string
+/// (simple or array, which cannot both exist), "a(" for a numeric array,
+/// "a" or "total" for a number.
+struct variable_use {
+  std::string name;
+  std::size_t at = 0;  // body offset of its first letter
+  bool assigned = false;
+};
+
 struct verdict {
   bool ok = true;
   std::size_t at = 0;      // when !ok: body offset where the error cursor stands
   std::string message;     // when !ok: what was found and what was expected
   std::vector<line_jump> jumps;  // the constant jumps met before any error
+  std::vector<variable_use> variables;  // the variables met before any error
+  bool merges = false;                  // a MERGE, which may bring variables
 };
 
 /// Checks the stored body of one line (ENTER at its end; a body without

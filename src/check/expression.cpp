@@ -145,6 +145,7 @@ pending_operation line_checker::operand() {
     }
     if (is_letter(c)) {
       variable v = variable_name();
+      note_variable(v, false);
       if (v.array) {
         int subscripts = array_subscripts(!numeric_);
         if (numeric_) return {static_cast<unsigned char>(256 - subscripts), array_remains};
@@ -295,18 +296,22 @@ variable line_checker::variable_name() {
   variable v;
   numeric_ = true;
   v.letter = get_char();
+  v.at = pos_;
   if (!is_letter(v.letter)) refuse_operand("a variable");
+  v.name = static_cast<char>(v.letter | 0x20);
   unsigned char c = next_char();
   if (c == '(') {
     v.array = true;
+    v.name += '(';
   } else if (c == '$') {
     numeric_ = false;
     v.array = next_char() == '(';
+    v.name += '$';
   } else if (!is_alphanumeric(c)) {
     v.single_numeric = true;
   } else {
     v.long_name = true;
-    while (is_alphanumeric(get_char())) next_char();
+    for (; is_alphanumeric(c); c = next_char()) v.name += static_cast<char>(is_letter(c) ? c | 0x20 : c);
   }
   return v;
 }

@@ -30,6 +30,8 @@ struct variable {
   bool single_numeric = false;  // one letter, no $, no "("
   bool long_name = false;       // letters and digits
   unsigned char letter = 0;     // the first letter
+  std::string name;             // as a variable_use names it
+  std::size_t at = 0;           // body offset of the first letter
 };
 
 /// An operation of the expression scanner: its priority and its code, as
@@ -46,6 +48,8 @@ class line_checker {
   /// only an interface adds to the 48K's BASIC.
   std::string interface_note() const;
   std::vector<line_jump> jumps;
+  std::vector<variable_use> variables;
+  bool merges = false;
 
  private:
   // The cursor (cursor.cpp).
@@ -76,6 +80,7 @@ class line_checker {
   void list_command();
   void play_command();
   void note_jump(unsigned char command, std::size_t from);
+  void note_variable(const variable& v, bool assigned);
 
   // Expressions (expression.cpp).
   void expression();

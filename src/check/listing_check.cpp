@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bitset>
+#include <map>
+#include <tuple>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,14 +59,40 @@ class listing_checker {
     for (utf8_character c = next_utf8_character(r.text, 0); c.size; c = next_utf8_character(r.text, c.at + c.size))
       add(r, c.at, severity::warning, utf8_warning(c, r.text));
     verdict v = check_body(r.body, how_.basic);
-    if (!v.ok) add(r, origin_of(r, v.at), severity::error, v.message);
+    if (!v.ok) {
+      add(r, origin_of(r, v.at), severity::error, v.message);
+      any_error_ = true;
+    }
+    merges_ = merges_ || v.merges;
+    for (const variable_use& u : v.variables) {
+      auto [it, added] = variables_.try_emplace(u.name);
+      variable_record& rec = it->second;
+      if (u.assigned) {
+        rec.assigned = true;
+      } else if (!rec.read) {
+        rec.read = true;
+        std::tie(rec.line, rec.column) = place(r, origin_of(r, u.at));
+      }
+    }
     for (const line_jump& j : v.jumps) {
       auto [line, column] = place(r, origin_of(r, j.at));
       jumps_.push_back({line, column, j.command, j.target});
     }
   }
 
-  void on_message(const message& m, severity kind) { found_.push_back({m.line, 1, kind, bare_message(m.text)}); }
+  void on_message(const message& m, severity kind) {
+    found_.push_back({m.line, 1, kind, bare_message(m.text)});
+    any_error_ = any_error_ || kind == severity::error;
+  }
+
+  // Variables read but given a value nowhere in the program.  When a line
+  // could not be checked, or a MERGE may bring lines and variables of
+  // another program, nothing can be said without false alarms.
+  void check_variables() {
+    if (any_error_ || merges_) return;
+    for (const auto& [name, rec] : variables_)
+      if (rec.read && !rec.assigned) found_.push_back({rec.line, rec.column, severity::warning, unassigned(name)});
+  }
 
   // The jumps to lines that the program does not have.
   void check_jumps() {
@@ -79,6 +107,20 @@ class listing_checker {
 
  private:
   static std::string keyword_of(unsigned char command);
+
+  static std::string unassigned(const std::string& name) {
+    if (name.back() == '(')
+      return "the array " + name + ") is read, but no DIM in the program makes it";
+    if (name.back() == '$')
+      return "the string variable " + name + " is read, but nothing in the program gives it a value";
+    return "the variable " + name + " is read, but nothing in the program gives it a value";
+  }
+
+  struct variable_record {
+    bool assigned = false, read = false;
+    int line = 0;            // where it is first read
+    std::size_t column = 0;
+  };
 
   static std::size_t origin_of(const line_report& r, std::size_t at) {
     if (r.origin.empty()) return r.text_start;
@@ -102,6 +144,8 @@ class listing_checker {
   std::bitset<max_line_number + 1> lines_;
   std::vector<pending_jump> jumps_;
   std::vector<diagnostic> found_;
+  std::map<std::string, variable_record> variables_;
+  bool any_error_ = false, merges_ = false;
 };
 
 std::string listing_checker::keyword_of(unsigned char command) {
@@ -172,6 +216,7 @@ check_counts check_listing(std::FILE* in, std::string_view name, const check_set
   conversion c = convert(in, name, s, warn, lines);
   if (!c.ok) checker->on_message(c.error, severity::error);
   checker->check_jumps();
+  checker->check_variables();
   return checker->write(in, name, out);
 }
 

@@ -237,7 +237,11 @@ line_checker::after line_checker::command_routine(unsigned char command) {
       list_command();
       break;
     case tok::dim:
-      if (!variable_name().array) refuse("DIM needs an array name: a letter, or a letter and $, then \"(\"");
+      if (variable v = variable_name(); v.array) {
+        note_variable(v, true);
+      } else {
+        refuse("DIM needs an array name: a letter, or a letter and $, then \"(\"");
+      }
       array_subscripts(false);  // the sizes; a string array's last one is no slice here
       break;
     case tok::read:
@@ -305,12 +309,20 @@ void line_checker::separator(unsigned char wanted) {
 }
 
 void line_checker::assigned_variable() {
-  if (variable_name().array) array_subscripts(!numeric_);
+  variable v = variable_name();
+  note_variable(v, true);
+  if (v.array) array_subscripts(!numeric_);
 }
 
+// FOR gives its variable a value; NEXT reads it.
 void line_checker::loop_variable() {
-  if (!variable_name().single_numeric)
-    refuse(keyword_name(command_) + " needs a variable of one letter, without $ or subscript");
+  variable v = variable_name();
+  if (!v.single_numeric) refuse(keyword_name(command_) + " needs a variable of one letter, without $ or subscript");
+  note_variable(v, command_ == tok::for_);
+}
+
+void line_checker::note_variable(const variable& v, bool assigned) {
+  variables.push_back({v.name, v.at, assigned});
 }
 
 void line_checker::optional_number() {
@@ -349,8 +361,14 @@ void line_checker::def_fn() {
   if (c != ')')
     for (;;) {
       if (!is_letter(c)) refuse_operand("a parameter: one letter, or a letter and $");
+      std::size_t at = pos_;
+      std::string name(1, static_cast<char>(c | 0x20));
       c = next_char();
-      if (c == '$') c = next_char();
+      if (c == '$') {
+        name += '$';
+        c = next_char();
+      }
+      variables.push_back({name, at, true});  // its value comes from the call
       if (c != ',') break;
       c = next_char();
     }

@@ -8,12 +8,15 @@ namespace quorvane::check {
 
 void line_checker::tape_command(unsigned char command) {
   std::string name = keyword_name(command);
+  if (command == tok::merge) merges = true;
   expect_string();
   unsigned char c = get_char();
   if (c == tok::data) {
     if (command == tok::merge) refuse("MERGE cannot take DATA");
     next_char();
-    if (!variable_name().array) refuse_expected("\"(\" behind the array name of DATA");
+    variable v = variable_name();
+    if (!v.array) refuse_expected("\"(\" behind the array name of DATA");
+    note_variable(v, command == tok::load);
     if (next_char() != ')') refuse_expected("\")\": DATA takes the name of a whole array, as DATA a()");
     next_char();
   } else if (c == tok::screen) {

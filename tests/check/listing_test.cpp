@@ -118,6 +118,35 @@ TEST(Listing, WarnsOfUtf8CharactersAndNamesTheEscapeMeant) {
             "the Spectrum shows as other characters\n" + line + "                             ^\n");
 }
 
+TEST(Listing, WarnsOfVariablesReadButGivenNoValue) {
+  const char* listing =
+      "10 LET a=1: INPUT b$: READ c: FOR i=1 TO 2: NEXT i: DIM d(2): DEF FN f(x)=x: LOAD \"\" DATA e()\n"
+      "20 PRINT a;b$;c;d(1);e(1);FN f(1)\n"
+      "30 PRINT total+z(1)+LEN q$+FN g(x): NEXT j\n"
+      "40 DATA 1\n";
+  outcome o = check(listing);
+  EXPECT_EQ(o.status, 0);
+  const std::string line = "30 PRINT total+z(1)+LEN q$+FN g(x): NEXT j\n";
+  EXPECT_EQ(o.err,
+            "t.bas:3:10: warning: the variable total is read, but nothing in the program gives it a value\n" +
+                line + "         ^\n" +
+                "t.bas:3:16: warning: the array z() is read, but no DIM in the program makes it\n" + line +
+                "               ^\n" +
+                "t.bas:3:25: warning: the string variable q$ is read, but nothing in the program gives it a "
+                "value\n" + line + "                        ^\n" +
+                "t.bas:3:42: warning: the variable j is read, but nothing in the program gives it a value\n" +
+                line + "                                         ^\n");
+  // The parameter x of DEF FN counts as given, wherever it is read.
+}
+
+TEST(Listing, SaysNothingOfVariablesWhereItCannotKnow) {
+  // MERGE may bring the lines that give them values.
+  EXPECT_EQ(check("10 MERGE \"more\": PRINT total\n").err, "");
+  // A line that does not check may be the one that gives the value.
+  outcome o = check("10 LET total=1 2\n20 PRINT total\n");
+  EXPECT_EQ(o.err.find("is read"), std::string::npos) << o.err;
+}
+
 TEST(Listing, LabelsModeAndLineZero) {
   EXPECT_EQ(check("@top: PRINT 1\nGO TO @top\n", {"-l", "-s", "0", "-i", "5"}).err, "");
   EXPECT_EQ(check("0 PRINT \"line 0 loads and runs\"\n").err, "");
