@@ -20,6 +20,8 @@ static void check_verdict(std::span<const unsigned char> body, check::machine m)
   if (check::typed_offset(body, v.at) > v.at) std::abort();
   for (const check::line_jump& j : v.jumps)
     if (j.at >= body.size() || j.target < 0 || j.target > 65535) std::abort();
+  for (const check::variable_use& u : v.variables)
+    if (u.at >= body.size() || u.name.empty()) std::abort();
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
