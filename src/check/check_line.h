@@ -1,0 +1,51 @@
+// The syntax check of one stored line: where the 48K ROM's line editor
+// would refuse it, and why.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace quorvane::check {
+
+/// The BASIC being checked: the 48K's, or the 128K's, which adds PLAY and
+/// SPECTRUM.
+enum class machine { zx48, zx128 };
+
+/// A GO TO, GO SUB, RUN, RESTORE, LIST or LLIST to a line given as a
+/// plain number.
+struct line_jump {
+  std::size_t at = 0;      // body offset of the number's first digit
+  unsigned char command = 0;  // its token
+  int target = 0;
+};
+
+/// A variable named in the line: given a value, or read.  The name is in
+/// lower case, as the Spectrum does not tell cases apart; "a$" for a string
+/// (simple or array, which cannot both exist), "a(" for a numeric array,
+/// "a" or "total" for a number.
+struct variable_use {
+  std::string name;
+  std::size_t at = 0;  // body offset of its first letter
+  bool assigned = false;
+};
+
+struct verdict {
+  bool ok = true;
+  std::size_t at = 0;      // when !ok: body offset where the error cursor stands
+  std::string message;     // when !ok: what was found and what was expected
+  std::vector<line_jump> jumps;  // the constant jumps met before any error
+  std::vector<variable_use> variables;  // the variables met before any error
+  bool merges = false;                  // a MERGE, which may bring variables
+};
+
+/// Checks the stored body of one line (ENTER at its end; a body without
+/// one is read as if it had it).
+verdict check_body(std::span<const unsigned char> body, machine m = machine::zx48);
+
+/// The offset in the typed form of the line (no hidden number forms, no
+/// DEF FN slots) of the body offset at.
+std::size_t typed_offset(std::span<const unsigned char> body, std::size_t at);
+
+}  // namespace quorvane::check

@@ -1,0 +1,223 @@
+#include "check/listing_check.h"
+
+#include <algorithm>
+#include <bitset>
+#include <map>
+#include <tuple>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "check/utf8_hints.h"
+#include "check/tokens.h"
+#include "core/limits.h"
+#include "quorvane/quorvane.h"
+
+namespace quorvane::check {
+
+namespace {
+
+enum class severity { error, warning };
+
+// A diagnostic waiting for its source line: those are read in one pass
+// over the input at the end, so that no line of the listing is kept.
+struct diagnostic {
+  int line = 0;  // physical line, from 1; 0 for the file as a whole
+  std::size_t column = 1;
+  severity kind = severity::error;
+  std::string text;
+};
+
+// A constant jump, to be compared with the lines of the program at the end.
+struct pending_jump {
+  int line;
+  std::size_t column;
+  unsigned char command;
+  int target;
+};
+
+// quorvane's messages begin "line N: " and end with a line feed; the
+// diagnostic says the line in its own way.
+std::string bare_message(std::string_view text) {
+  if (text.starts_with("line ")) {
+    std::size_t colon = text.find(": ");
+    if (colon != std::string_view::npos &&
+        text.find_first_not_of("0123456789", 5) == colon)
+      text.remove_prefix(colon + 2);
+  }
+  if (text.starts_with("warning: ")) text.remove_prefix(9);
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.remove_suffix(1);
+  return std::string(text);
+}
+
+class listing_checker {
+ public:
+  explicit listing_checker(const check_settings& how) : how_(how) {}
+
+  void on_line(const line_report& r) {
+    if (r.number >= 0 && r.number <= max_line_number) lines_.set(static_cast<std::size_t>(r.number));
+    for (utf8_character c = next_utf8_character(r.text, 0); c.size; c = next_utf8_character(r.text, c.at + c.size))
+      add(r, c.at, severity::warning, utf8_warning(c, r.text));
+    verdict v = check_body(r.body, how_.basic);
+    if (!v.ok) {
+      add(r, origin_of(r, v.at), severity::error, v.message);
+      any_error_ = true;
+    }
+    merges_ = merges_ || v.merges;
+    for (const variable_use& u : v.variables) {
+      auto [it, added] = variables_.try_emplace(u.name);
+      variable_record& rec = it->second;
+      if (u.assigned) {
+        rec.assigned = true;
+      } else if (!rec.read) {
+        rec.read = true;
+        std::tie(rec.line, rec.column) = place(r, origin_of(r, u.at));
+      }
+    }
+    for (const line_jump& j : v.jumps) {
+      auto [line, column] = place(r, origin_of(r, j.at));
+      jumps_.push_back({line, column, j.command, j.target});
+    }
+  }
+
+  void on_message(const message& m, severity kind) {
+    found_.push_back({m.line, 1, kind, bare_message(m.text)});
+    any_error_ = any_error_ || kind == severity::error;
+  }
+
+  // Variables read but given a value nowhere in the program.  When a line
+  // could not be checked, or a MERGE may bring lines and variables of
+  // another program, nothing can be said without false alarms.
+  void check_variables() {
+    if (any_error_ || merges_) return;
+    for (const auto& [name, rec] : variables_)
+      if (rec.read && !rec.assigned) found_.push_back({rec.line, rec.column, severity::warning, unassigned(name)});
+  }
+
+  // The jumps to lines that the program does not have.
+  void check_jumps() {
+    for (const pending_jump& j : jumps_)
+      if (j.target > max_line_number || !lines_.test(static_cast<std::size_t>(j.target)))
+        found_.push_back({j.line, j.column, severity::warning,
+                          keyword_of(j.command) + " " + std::to_string(j.target) + ": there is no line " +
+                              std::to_string(j.target) + " in the program"});
+  }
+
+  check_counts write(std::FILE* in, std::string_view name, const text_sink& out);
+
+ private:
+  static std::string keyword_of(unsigned char command);
+
+  static std::string unassigned(const std::string& name) {
+    if (name.back() == '(')
+      return "the array " + name + ") is read, but no DIM in the program makes it";
+    if (name.back() == '$')
+      return "the string variable " + name + " is read, but nothing in the program gives it a value";
+    return "the variable " + name + " is read, but nothing in the program gives it a value";
+  }
+
+  struct variable_record {
+    bool assigned = false, read = false;
+    int line = 0;            // where it is first read
+    std::size_t column = 0;
+  };
+
+  static std::size_t origin_of(const line_report& r, std::size_t at) {
+    if (r.origin.empty()) return r.text_start;
+    return r.origin[std::min(at, r.origin.size() - 1)];
+  }
+
+  // The physical line and the column of an offset in the logical line.
+  static std::pair<int, std::size_t> place(const line_report& r, std::size_t offset) {
+    std::size_t k = 0;
+    while (k + 1 < r.pieces.size() && r.pieces[k + 1].offset <= offset) ++k;
+    if (r.pieces.empty()) return {0, offset + 1};
+    return {r.pieces[k].line, offset - r.pieces[k].offset + 1};
+  }
+
+  void add(const line_report& r, std::size_t offset, severity kind, std::string text) {
+    auto [line, column] = place(r, offset);
+    found_.push_back({line, column, kind, std::move(text)});
+  }
+
+  const check_settings& how_;
+  std::bitset<max_line_number + 1> lines_;
+  std::vector<pending_jump> jumps_;
+  std::vector<diagnostic> found_;
+  std::map<std::string, variable_record> variables_;
+  bool any_error_ = false, merges_ = false;
+};
+
+std::string listing_checker::keyword_of(unsigned char command) {
+  switch (command) {
+    case tok::go_to: return "GO TO";
+    case tok::go_sub: return "GO SUB";
+    case tok::run: return "RUN";
+    case tok::restore: return "RESTORE";
+    case tok::list: return "LIST";
+    default: return "LLIST";
+  }
+}
+
+// Reads the next physical line into line, without its line end; false at
+// the end of the input.
+bool read_physical_line(std::FILE* in, std::string& line) {
+  line.clear();
+  int c;
+  while ((c = std::getc(in)) != EOF && c != '\n') line += static_cast<char>(c);
+  if (c == EOF && line.empty()) return false;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return true;
+}
+
+std::string caret_line(std::string_view source, std::size_t column) {
+  std::string s;
+  for (std::size_t i = 0; i + 1 < column; ++i) s += i < source.size() && source[i] == '\t' ? '\t' : ' ';
+  return s + "^\n";
+}
+
+check_counts listing_checker::write(std::FILE* in, std::string_view name, const text_sink& out) {
+  std::stable_sort(found_.begin(), found_.end(), [](const diagnostic& a, const diagnostic& b) {
+    return a.line != b.line ? a.line < b.line : a.column < b.column;
+  });
+  check_counts counts;
+  std::rewind(in);
+  std::string source;
+  int read = 0;
+  bool more = true;
+  for (const diagnostic& d : found_) {
+    ++(d.kind == severity::error ? counts.errors : counts.warnings);
+    const char* kind = d.kind == severity::error ? "error" : "warning";
+    if (d.line <= 0) {
+      out(std::string(name) + ": " + kind + ": " + d.text + "\n");
+      continue;
+    }
+    while (more && read < d.line) more = read_physical_line(in, source), ++read;
+    out(std::string(name) + ":" + std::to_string(d.line) + ":" + std::to_string(d.column) + ": " + kind + ": " +
+        d.text + "\n");
+    if (more && read == d.line) out(source + "\n" + caret_line(source, d.column));
+  }
+  return counts;
+}
+
+}  // namespace
+
+check_counts check_listing(std::FILE* in, std::string_view name, const check_settings& how, const text_sink& out) {
+  auto checker = std::make_unique<listing_checker>(how);
+  settings s;
+  s.form = output_form::raw;
+  s.labels = how.labels;
+  s.label_start = how.label_start;
+  s.label_step = how.label_step;
+  line_observer lines;
+  lines.on_line = [&](const line_report& r) { checker->on_line(r); };
+  lines.on_line_error = [&](const message& m) { checker->on_message(m, severity::error); };
+  warning_sink warn = [&](const message& m) { checker->on_message(m, severity::warning); };
+  conversion c = convert(in, name, s, warn, lines);
+  if (!c.ok) checker->on_message(c.error, severity::error);
+  checker->check_jumps();
+  checker->check_variables();
+  return checker->write(in, name, out);
+}
+
+}  // namespace quorvane::check

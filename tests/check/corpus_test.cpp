@@ -1,0 +1,94 @@
+// The ROM's own verdicts: every line of every corpus file, entered into the
+// genuine 48K ROM's line editor, was taken or refused with the error
+// cursor at a place; the checker must say the same of each.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "check_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path corpus_dir = fs::path(QUORVANE_SOURCE_DIR) / "tests/check/corpus";
+// More lines with the genuine ROM's verdicts, recorded for the checker.
+const fs::path recorded_dir = fs::path(QUORVANE_SOURCE_DIR) / "tests/check/recorded";
+
+struct corpus_case {
+  std::string file;
+  int line;
+  std::string verdict, text;
+};
+
+std::vector<corpus_case> read_corpus() {
+  std::vector<corpus_case> cases;
+  std::vector<fs::directory_entry> files;
+  for (const fs::path& dir : {corpus_dir, recorded_dir})
+    if (fs::is_directory(dir))
+      for (const auto& entry : fs::directory_iterator(dir)) files.push_back(entry);
+  for (const auto& entry : files) {
+    // stored.tsv holds what lines do when they run, not what the editor says.
+    if (entry.path().extension() != ".tsv" || entry.path().filename() == "stored.tsv") continue;
+    std::ifstream in(entry.path());
+    std::string line;
+    for (int n = 1; std::getline(in, line); ++n) {
+      if (line.empty() || line[0] == '#') continue;
+      std::size_t tab = line.find('\t');
+      if (tab == std::string::npos) continue;
+      cases.push_back({entry.path().filename().string(), n, line.substr(0, tab), line.substr(tab + 1)});
+    }
+  }
+  return cases;
+}
+
+TEST(Corpus, EveryLineHasTheRomsVerdictAndErrorPosition) {
+  std::vector<corpus_case> cases = read_corpus();
+  ASSERT_FALSE(cases.empty()) << "no corpus in " << corpus_dir;
+  int agree = 0, refused = 0;
+  std::ostringstream disagreements;
+  for (const corpus_case& c : cases) {
+    std::string got = test::verdict_of(c.text);
+    refused += c.verdict != "ok";
+    if (got == c.verdict) {
+      ++agree;
+      continue;
+    }
+    disagreements << c.file << ":" << c.line << ": ROM " << c.verdict << ", checker " << got << ": " << c.text
+                  << "\n";
+  }
+  EXPECT_EQ(agree, static_cast<int>(cases.size()))
+      << agree << " of " << cases.size() << " lines agree (" << refused << " refused by the ROM):\n"
+      << disagreements.str();
+}
+
+// Lines whose stored form differs from their typed form, with what the ROM
+// does when it runs them.  What stops with "C Nonsense in BASIC" is an
+// error; what runs is none, but for two kinds that run by luck, which the
+// checker reports all the same: a GO TO or GO SUB that jumps before the
+// ROM reaches the second number of "100 1", and a BIN without digits that
+// takes the value of whatever number follows.
+TEST(Corpus, StoredLinesThatStopWhenRunAreErrors) {
+  const std::vector<std::string> errors_that_run = {"GO TO 100 1", "GO SUB 100 1", "LET a=BIN: PRINT 5"};
+  std::ifstream in(corpus_dir / "stored.tsv");
+  ASSERT_TRUE(in) << "no stored.tsv in " << corpus_dir;
+  int compared = 0;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::size_t tab = line.find('\t');
+    std::string verdict = line.substr(0, tab), text = line.substr(tab + 1);
+    bool runs = verdict == "run-ok" &&
+                std::find(errors_that_run.begin(), errors_that_run.end(), text) == errors_that_run.end();
+    EXPECT_EQ(test::verdict_of(text) == "ok", runs) << verdict << ": " << text << ": " << test::message_of(text);
+    ++compared;
+  }
+  EXPECT_GT(compared, 0);
+}
+
+}  // namespace

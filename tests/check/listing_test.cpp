@@ -1,0 +1,187 @@
+// Whole listings checked through run_check, the call that main makes:
+// the form of the diagnostics, quorvane's own errors, the warnings, and
+// the project's own listings, which must check clean.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "check/run.h"
+#include "support/process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct outcome {
+  int status;
+  std::string err;
+};
+
+// Runs quorvane-check in process on the listing, written to a file named
+// name, and reads back what it wrote on standard error.
+outcome check(std::string_view listing, std::vector<std::string> options = {}, std::string name = "t.bas") {
+  test::temp_dir dir;
+  test::write_file(dir / name, listing);
+  options.push_back((dir / name).string());
+  std::FILE* err = std::tmpfile();
+  int status = quorvane::check::run_check(options, stdin, err);
+  std::string text;
+  std::rewind(err);
+  for (int c; (c = std::getc(err)) != EOF;) text += static_cast<char>(c);
+  std::fclose(err);
+  // The temporary directory's name varies; the diagnostics name the file.
+  for (std::size_t at; (at = text.find((dir / "").string())) != std::string::npos;)
+    text.erase(at, (dir / "").string().size());
+  return {status, text};
+}
+
+TEST(Listing, ErrorsAreInTheFormOfCompilersWithTheSourceLineAndACaret) {
+  outcome o = check("10 PRINT \"ok\"\n20 IF a=1 PRINT a\n30 CIRCLE 1,2,3,4\n");
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.err,
+            "t.bas:2:11: error: THEN missing after IF\n"
+            "20 IF a=1 PRINT a\n"
+            "          ^\n"
+            "t.bas:3:16: error: too many values for CIRCLE\n"
+            "30 CIRCLE 1,2,3,4\n"
+            "               ^\n");
+}
+
+TEST(Listing, ACleanListingSaysNothing) {
+  outcome o = check("10 PRINT \"hello\"\n20 GO TO 10\n");
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.err, "");
+}
+
+TEST(Listing, AContinuedLineReportsThePhysicalLineOfTheFault) {
+  outcome o = check("# a comment\n10 PRINT 1;\\\n  2;\\\n\t3 4\n20 STOP\n");
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.err,
+            "t.bas:4:4: error: two numbers in a row: the digits on each side of a space are stored as separate "
+            "numbers (typed on a Spectrum they would be one); remove the space\n"
+            "\t3 4\n"
+            "\t  ^\n");
+}
+
+TEST(Listing, QuorvanesOwnErrorsHaveItsWordsAndCheckingGoesOn) {
+  outcome o = check("20 PRINT\n10 PRINT\n30 PRINT \"\\x\\ ?\"\n40 LET a=\"x\"\n");
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.err,
+            "t.bas:2:1: error: line no. not greater than previous one\n"
+            "10 PRINT\n"
+            "^\n"
+            "t.bas:3:1: warning: unknown escape `x', inserting literally\n"
+            "30 PRINT \"\\x\\ ?\"\n"
+            "^\n"
+            "t.bas:3:1: error: invalid block graphics escape\n"
+            "30 PRINT \"\\x\\ ?\"\n"
+            "^\n"
+            "t.bas:4:13: error: expected a number, found a string\n"
+            "40 LET a=\"x\"\n"
+            "            ^\n");
+}
+
+TEST(Listing, WarnsOfJumpsToLinesThatDoNotExist) {
+  outcome o = check("10 GO TO 30: GO SUB 20\n20 RETURN: RESTORE 5: RUN 10: LIST 99\n");
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.err,
+            "t.bas:1:10: warning: GO TO 30: there is no line 30 in the program\n"
+            "10 GO TO 30: GO SUB 20\n"
+            "         ^\n"
+            "t.bas:2:20: warning: RESTORE 5: there is no line 5 in the program\n"
+            "20 RETURN: RESTORE 5: RUN 10: LIST 99\n"
+            "                   ^\n"
+            "t.bas:2:36: warning: LIST 99: there is no line 99 in the program\n"
+            "20 RETURN: RESTORE 5: RUN 10: LIST 99\n"
+            "                                   ^\n");
+}
+
+TEST(Listing, WarnsOfUtf8CharactersAndNamesTheEscapeMeant) {
+  outcome o = check("10 PRINT \"\xC2\xA9 1982 \xC2\xA3" "5 \xE2\x96\x98\xE2\x96\x91 \xC3\xA4\"\n");
+  EXPECT_EQ(o.status, 0);
+  const std::string line = "10 PRINT \"\xC2\xA9 1982 \xC2\xA3" "5 \xE2\x96\x98\xE2\x96\x91 \xC3\xA4\"\n";
+  EXPECT_EQ(o.err,
+            "t.bas:1:11: warning: the UTF-8 character \xC2\xA9 (U+00A9) is stored as its 2 separate bytes; "
+            "write \\* for the Spectrum's \xC2\xA9\n" + line + "          ^\n"
+            "t.bas:1:19: warning: the UTF-8 character \xC2\xA3 (U+00A3) is stored as its 2 separate bytes; the "
+            "Spectrum's \xC2\xA3 is its code 96: write \\{96}\n" + line + "                  ^\n"
+            "t.bas:1:23: warning: the UTF-8 character \xE2\x96\x98 (U+2598) is stored as its 3 separate bytes; "
+            "write \\' and a space for the Spectrum's block graphic\n" + line + "                      ^\n"
+            "t.bas:1:26: warning: the UTF-8 character \xE2\x96\x91 (U+2591) is stored as its 3 separate bytes; "
+            "the Spectrum has no block graphic like it (its block graphics are written \\ and two of: space ' . :)\n" +
+            line + "                         ^\n"
+            "t.bas:1:30: warning: the UTF-8 character \xC3\xA4 (U+00E4) is stored as its 2 separate bytes, which "
+            "the Spectrum shows as other characters\n" + line + "                             ^\n");
+}
+
+TEST(Listing, WarnsOfVariablesReadButGivenNoValue) {
+  const char* listing =
+      "10 LET a=1: INPUT b$: READ c: FOR i=1 TO 2: NEXT i: DIM d(2): DEF FN f(x)=x: LOAD \"\" DATA e()\n"
+      "20 PRINT a;b$;c;d(1);e(1);FN f(1)\n"
+      "30 PRINT total+z(1)+LEN q$+FN g(x): NEXT j\n"
+      "40 DATA 1\n";
+  outcome o = check(listing);
+  EXPECT_EQ(o.status, 0);
+  const std::string line = "30 PRINT total+z(1)+LEN q$+FN g(x): NEXT j\n";
+  EXPECT_EQ(o.err,
+            "t.bas:3:10: warning: the variable total is read, but nothing in the program gives it a value\n" +
+                line + "         ^\n" +
+                "t.bas:3:16: warning: the array z() is read, but no DIM in the program makes it\n" + line +
+                "               ^\n" +
+                "t.bas:3:25: warning: the string variable q$ is read, but nothing in the program gives it a "
+                "value\n" + line + "                        ^\n" +
+                "t.bas:3:42: warning: the variable j is read, but nothing in the program gives it a value\n" +
+                line + "                                         ^\n");
+  // The parameter x of DEF FN counts as given, wherever it is read.
+}
+
+TEST(Listing, SaysNothingOfVariablesWhereItCannotKnow) {
+  // MERGE may bring the lines that give them values.
+  EXPECT_EQ(check("10 MERGE \"more\": PRINT total\n").err, "");
+  // A line that does not check may be the one that gives the value.
+  outcome o = check("10 LET total=1 2\n20 PRINT total\n");
+  EXPECT_EQ(o.err.find("is read"), std::string::npos) << o.err;
+}
+
+TEST(Listing, LabelsModeAndLineZero) {
+  EXPECT_EQ(check("@top: PRINT 1\nGO TO @top\n", {"-l", "-s", "0", "-i", "5"}).err, "");
+  EXPECT_EQ(check("0 PRINT \"line 0 loads and runs\"\n").err, "");
+  outcome o = check("@top: PRINT 1 2\n", {"-l"});
+  EXPECT_EQ(o.status, 1);
+  EXPECT_NE(o.err.find("t.bas:1:15: error: two numbers in a row"), std::string::npos) << o.err;
+}
+
+TEST(Listing, The128KTakesPlayAndSpectrum) {
+  const char* listing = "10 PLAY \"cde\", \"efg\": SPECTRUM\n";
+  EXPECT_EQ(check(listing).status, 1);
+  EXPECT_EQ(check(listing, {"-m", "128"}).err, "");
+}
+
+// Every listing of the project that loads and runs on the emulated
+// Spectrum must check clean.
+TEST(Listing, TheProjectsRunningListingsCheckClean) {
+  const fs::path root(QUORVANE_SOURCE_DIR);
+  int checked = 0;
+  for (const char* dir : {"examples", "tests/emu/programs"}) {
+    for (const auto& entry : fs::directory_iterator(root / dir)) {
+      if (entry.path().extension() != ".bas") continue;
+      std::string listing = test::read_file(entry.path());
+      // A listing of label definitions without line numbers is for labels mode.
+      bool labels = listing.find("\n@") != std::string::npos || listing.starts_with("@");
+      for (char c = '0'; labels && c <= '9'; ++c)
+        if (listing.starts_with(c) || listing.find(std::string("\n") + c) != std::string::npos) labels = false;
+      outcome o = check(listing, labels ? std::vector<std::string>{"-l"} : std::vector<std::string>{},
+                        entry.path().filename().string());
+      EXPECT_EQ(o.status, 0) << entry.path();
+      EXPECT_EQ(o.err, "") << entry.path();
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 0) << "no listing was checked";
+}
+
+}  // namespace
