@@ -1,0 +1,69 @@
+#include "tapebuilder/files.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "tapebuilder/failure.h"
+
+namespace quorvane::tapebuilder {
+namespace {
+
+[[noreturn]] void fail_on(const std::string& path, int err) { fail(path + ": " + std::strerror(err)); }
+
+}  // namespace
+
+std::vector<unsigned char> read_file(const std::string& path) {
+  std::FILE* f = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
+  if (!f) fail_on(path, errno);
+  std::vector<unsigned char> bytes;
+  unsigned char chunk[65536];
+  std::size_t n;
+  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
+  int err = std::ferror(f) ? errno : 0;
+  if (f != stdin) std::fclose(f);
+  if (err) fail_on(path, err);
+  return bytes;
+}
+
+static void write_stdout(const std::vector<unsigned char>& bytes) {
+  if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0)
+    fail_on("standard output", errno);
+}
+
+// A file of our own beside path, created with the permissions the umask
+// gives an ordinary file; the name carries the process id, and a number
+// when a file of that name is already there.
+static int create_beside(const std::string& path, std::string& temp) {
+  for (int k = 0;; ++k) {
+    temp = path + "." + std::to_string(::getpid()) + (k ? "." + std::to_string(k) : "") + ".tmp";
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST || k == 100) return fd;
+  }
+}
+
+void write_file(const std::string& path, const std::vector<unsigned char>& bytes) {
+  if (path == "-") return write_stdout(bytes);
+  std::string temp;
+  int fd = create_beside(path, temp);
+  if (fd < 0) fail_on(path, errno);
+  const unsigned char* at = bytes.data();
+  std::size_t left = bytes.size();
+  int err = 0;
+  while (left && !err) {
+    ssize_t n = ::write(fd, at, left);
+    if (n < 0 && errno != EINTR) err = errno;
+    if (n > 0) at += n, left -= static_cast<std::size_t>(n);
+  }
+  if (::close(fd) != 0 && !err) err = errno;
+  if (!err && std::rename(temp.c_str(), path.c_str()) != 0) err = errno;
+  if (err) {
+    std::remove(temp.c_str());
+    fail_on(path, err);
+  }
+}
+
+}  // namespace quorvane::tapebuilder

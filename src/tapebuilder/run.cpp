@@ -1,0 +1,30 @@
+#include "tapebuilder/run.h"
+
+#include <cstdio>
+
+#include "tapebuilder/build.h"
+#include "tapebuilder/failure.h"
+#include "tapebuilder/files.h"
+#include "tapebuilder/options.h"
+
+namespace quorvane::tapebuilder {
+
+int run(int argc, char* const argv[], std::ostream& err) {
+  warning_sink warn = [&](const message& m) { err << m.text; };
+  try {
+    options o = parse_options(argc, argv);
+    if (o.help) {
+      std::fputs(usage(), stdout);
+      return 0;
+    }
+    std::vector<unsigned char> tape = build_tape(o, warn);
+    write_file(output_name(o), tape);
+    return 0;
+  } catch (const failure& f) {
+    std::string text = f.what();
+    err << text << (text.empty() || text.back() != '\n' ? "\n" : "");
+    return 1;
+  }
+}
+
+}  // namespace quorvane::tapebuilder
