@@ -21,11 +21,11 @@ rgb_image decode_png(std::span<const unsigned char> bytes, const std::string& fi
   std::memset(&png, 0, sizeof png);
   png.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size()))
-    fail(file + ": not a PNG image libpng can read: " + png.message);
+    fail(file + ": cannot read the PNG image: " + png.message);
   png.format = PNG_FORMAT_RGBA;
   std::vector<unsigned char> rgba(PNG_IMAGE_SIZE(png));
   if (!png_image_finish_read(&png, nullptr, rgba.data(), 0, nullptr))
-    fail(file + ": damaged PNG image: " + png.message);
+    fail(file + ": cannot read the PNG image: " + png.message);
   rgb_image image{png.width, png.height, {}};
   image.rgb.resize(std::size_t(png.width) * png.height * 3);
   for (std::size_t i = 0, n = std::size_t(png.width) * png.height; i < n; ++i)

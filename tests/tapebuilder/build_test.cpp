@@ -99,6 +99,8 @@ struct array_case {
   unsigned char name;
   std::string data;
 };
+void PrintTo(const array_case& c, std::ostream* os) { *os << c.what; }
+
 
 const array_case arrays[] = {
     {"numbers_of_each_form", "a()", "1 -1 0.5\n70000, -2.5 # and a comment\n[82 00 00 00 00]\n", 1, 0x81,
@@ -172,6 +174,8 @@ struct form_case {
   const char* name;
   bool tap;
 };
+void PrintTo(const form_case& c, std::ostream* os) { *os << c.what; }
+
 
 const form_case forms[] = {
     {"default_tzx_named_after_first_part", {"dir/game.bas", "code:x.bin,at=32768"}, "game.tzx", false},
