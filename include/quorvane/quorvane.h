@@ -44,16 +44,24 @@ struct message {
 /// Receives each warning as it arises; the conversion goes on.
 using warning_sink = std::function<void(const message&)>;
 
+/// Where a piece of a logical line came from: the text from offset on (up
+/// to the next piece) is physical input line `line`, from its first column.
+/// A line ending in a backslash is continued by the next physical line,
+/// which takes the backslash's place.
+struct line_piece {
+  std::size_t offset = 0;
+  int line = 0;
+};
+
 /// One logical line as it was translated, for callers that look at lines:
 /// a checker, an editor.  The spans are valid only during the call.
 struct line_report {
-  int first_line = 0;              // physical input line where it starts (from 1)
-  int number = 0;                  // its BASIC line number
-  std::string_view text;           // the logical line as read: continuations joined, no line end
-  std::span<const std::size_t> joins;  // where in text each continued physical line begins
-  std::size_t text_start = 0;      // where the statement text begins, behind number or label
-  std::span<const unsigned char> body;      // the stored body, ENTER (0x0D) included
-  std::span<const std::uint16_t> origin;    // for each body byte, the offset in text it came from
+  int number = 0;                          // its BASIC line number
+  std::string_view text;                   // the logical line as read: continuations joined, no line end
+  std::span<const line_piece> pieces;      // the physical lines of text, the first at offset 0
+  std::size_t text_start = 0;              // where the statement text begins, behind number or label
+  std::span<const unsigned char> body;     // the stored body, ENTER (0x0D) included
+  std::span<const std::uint16_t> origin;   // for each body byte, the offset in text it came from
 };
 
 /// How a conversion reports on its lines.  By default it stops at the first

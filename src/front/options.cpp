@@ -4,46 +4,32 @@
 #include <cstring>
 #include <strings.h>
 
-#include "front/diag.h"
-#include "front/settings.h"
-#include "translate/chars.h"
+#include "convert/settings_check.h"
+#include "core/chars.h"
+#include "core/diag.h"
+#include "core/limits.h"
 
 namespace quorvane {
 
-int optind = 1;
-const char* optarg = nullptr;
-int optopt = 0;
-static int optpos = 1;  // position of the next letter inside argv[optind]
-
-void reset_getopt() {
-  optind = 1;
-  optpos = 1;
-  optarg = nullptr;
-  optopt = 0;
-}
-
-int getopt(int argc, char* const argv[], const char* optstring) {
-  if (optind >= argc) return -1;
-  const char* word = argv[optind];
+int option_scanner::next() {
+  if (index_ >= argc_) return -1;
+  const char* word = argv_[index_];
   if (word[0] != '-' || word[1] == '\0') return -1;
 
-  int c = static_cast<unsigned char>(word[optpos]);
-  const char* spec = c == ':' ? nullptr : std::strchr(optstring, c);
-  if (c == '\0' || spec == nullptr) {
-    optopt = c;
-    return '?';
-  }
-  optopt = c;
+  int c = static_cast<unsigned char>(word[pos_]);
+  const char* spec = c == ':' ? nullptr : std::strchr(letters_, c);
+  letter_ = c;
+  if (c == '\0' || spec == nullptr) return '?';
   if (spec[1] == ':') {
-    if (optind == argc - 1) return ':';
-    optarg = argv[optind + 1];  // the whole next word, even "-x"
-    optpos = 1;
-    optind += 2;
+    if (index_ == argc_ - 1) return ':';
+    argument_ = argv_[index_ + 1];  // the whole next word, even "-x"
+    pos_ = 1;
+    index_ += 2;
     return c;
   }
-  if (word[++optpos] == '\0') {
-    optpos = 1;
-    ++optind;
+  if (word[++pos_] == '\0') {
+    pos_ = 1;
+    ++index_;
   }
   return c;
 }
@@ -68,24 +54,24 @@ static bool ends_in_tap(const std::string& name) {
   return name.size() >= 4 && strcasecmp(name.c_str() + name.size() - 4, ".tap") == 0;
 }
 
-static void option_a(const char* arg) {
+static void option_a(command_line& cl, const char* arg) {
   if (arg[0] == '@') {
-    if (std::strlen(arg + 1) > max_label) fatal("Auto-start label too long\n");
-    startlabel = arg + 1;
+    if (std::strlen(arg + 1) > max_label) fatal("%s", autostart_label_length_message);
+    cl.how.autostart_label = arg + 1;
     return;
   }
   long long v = number_arg(arg);
-  if (v < 0 || v > 9999) fatal("Auto-start line must be in the range 0 to 9999.\n");
-  startline = static_cast<int>(v);
+  if (!autostart_in_range(v)) fatal("%s", autostart_range_message);
+  cl.how.autostart = static_cast<int>(v);
 }
 
-static void option_t(const char* arg) {
+static void option_t(command_line& cl, const char* arg) {
   long long v = number_arg(arg);
   if (v >= 0 && v <= 2) {
-    output_tap = static_cast<int>(v);
-    fformat = 1;
+    cl.how.form = static_cast<output_form>(v);
+    cl.form_fixed = true;
   } else {
-    output_tap = 1;
+    cl.how.form = output_form::tap;
   }
 }
 
@@ -102,41 +88,45 @@ static void option_t(const char* arg) {
 
 [[noreturn]] static void usage_and_fail() {
   usage_help();
-  throw fatal_error("");
+  throw fatal_error(std::string());
 }
 
-void parse_options(int argc, char* const argv[]) {
-  startlabel.clear();
-  for (int c; (c = getopt(argc, argv, optstring)) != -1;) {
+command_line parse_options(int argc, char* const argv[]) {
+  command_line cl;
+  settings& how = cl.how;
+  option_scanner opts(argc, argv, optstring);
+  for (int c; (c = opts.next()) != -1;) {
+    const char* arg = opts.argument();
     switch (c) {
-      case 'a': option_a(optarg); break;
+      case 'a': option_a(cl, arg); break;
       case 'h': usage_and_fail();
       case 'i': {
-        long long v = number_arg(optarg);
-        if (v < 1 || v > 1000) fatal("Label line incr. must be in the range 1 to 1000.\n");
-        autoincr = static_cast<int>(v);
+        long long v = number_arg(arg);
+        if (!label_step_in_range(v)) fatal("%s", label_step_range_message);
+        how.label_step = static_cast<int>(v);
         break;
       }
-      case 'l': use_labels = 1; break;
-      case 'n': speccy_filename.assign(optarg, strnlen(optarg, max_name)); break;
+      case 'l': how.labels = true; break;
+      case 'n': how.name.assign(arg, strnlen(arg, max_name)); break;
       case 'o':
-        outfile = optarg;
-        if (fformat == 0) output_tap = ends_in_tap(outfile) ? 1 : 2;
+        cl.outfile = arg;
+        if (!cl.form_fixed) how.form = ends_in_tap(cl.outfile) ? output_form::tap : output_form::tzx;
         break;
-      case 'r': output_tap = 0; break;
+      case 'r': how.form = output_form::raw; break;
       case 's': {
-        long long v = number_arg(optarg);
-        if (v < 0 || v > 9999) fatal("Label start line must be in the range 0 to 9999.\n");
-        autostart = static_cast<int>(v);
+        long long v = number_arg(arg);
+        if (!label_start_in_range(v)) fatal("%s", label_start_range_message);
+        how.label_start = static_cast<int>(v);
         break;
       }
-      case 't': option_t(optarg); break;
-      case ':': missing_argument(optopt);
-      default: fatal("Option `%c' not recognised.\n", optopt);
+      case 't': option_t(cl, arg); break;
+      case ':': missing_argument(opts.letter());
+      default: fatal("Option `%c' not recognised.\n", opts.letter());
     }
   }
-  if (optind != argc - 1) usage_and_fail();
-  infile = argv[optind];
+  if (opts.index() != argc - 1) usage_and_fail();
+  cl.infile = argv[opts.index()];
+  return cl;
 }
 
 void usage_help() {

@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "front/buffers.h"
+#include "core/chars.h"
+#include "core/codes.h"
+#include "core/keywords.h"
 #include "translate/encode.h"
-#include "translate/keywords.h"
 #include "translate/numbers.h"
-#include "translate/tokenise.h"
 
 // The lister writes each byte of a body in the plainest text that quorvane
 // encodes back into that byte.  To know which text that is, it follows the
@@ -25,13 +25,6 @@ namespace {
 
 constexpr unsigned char quote = 0x22;
 constexpr unsigned char backslash = 0x5C;
-constexpr unsigned char ink = 0x10;
-constexpr unsigned char paper = 0x11;
-constexpr unsigned char inverse = 0x14;
-constexpr unsigned char copyright = 0x7F;
-constexpr unsigned char first_block = 0x80;
-constexpr unsigned char first_udg = 0x90;
-constexpr unsigned char last_udg = 0xA4;
 constexpr int end_of_body = -1;
 
 std::string char_value(unsigned char b) {
@@ -243,9 +236,9 @@ class lister {
       }
       return false;
     };
-    bool p = !paper_.empty() && pair(paper, 7);
-    bool k = !ink_.empty() && pair(ink, 0);
-    bool v = inverse_on_ && pair(inverse, 0);
+    bool p = !paper_.empty() && pair(ctl_paper, 7);
+    bool k = !ink_.empty() && pair(ctl_ink, 0);
+    bool v = inverse_on_ && pair(ctl_inverse, 0);
     if (at(j) != quote) return false;
     if (!p)
       for (std::size_t x : paper_) demote(x);
@@ -267,13 +260,13 @@ class lister {
     int v = at(i_ + 1);
     std::string text;
     std::vector<std::size_t>* list = nullptr;
-    if (c == paper && v >= 0 && v <= 7) {
+    if (c == ctl_paper && v >= 0 && v <= 7) {
       text = std::string("\\") + static_cast<char>('0' + v);
       list = &paper_;
-    } else if (c == ink && v >= 0 && v <= 7) {
+    } else if (c == ctl_ink && v >= 0 && v <= 7) {
       text = std::string("\\#") + static_cast<char>('0' + v);
       list = &ink_;
-    } else if (c == inverse && v == (inverse_on_ ? 0 : 1)) {
+    } else if (c == ctl_inverse && v == (inverse_on_ ? 0 : 1)) {
       text = "\\|";
       list = &inverse_;
       inverse_on_ = !inverse_on_;
@@ -309,11 +302,11 @@ class lister {
   void special_byte(unsigned char c, bool in_text) {
     if (c == copyright) {
       put_escape("\\*");
-    } else if (c >= first_block && c < first_udg && !(last() && lookup[c - first_block][1] == ' ')) {
-      put_escape(std::string("\\") + lookup[c - first_block]);
-    } else if (c >= first_udg && c <= last_udg && in_text) {
+    } else if (c >= block_graphics && c < udg_a && !(last() && lookup[c - block_graphics][1] == ' ')) {
+      put_escape(std::string("\\") + lookup[c - block_graphics]);
+    } else if (c >= udg_a && c <= udg_u && in_text) {
       // Not in the code part: the letter would meet the tokeniser there.
-      put_escape(std::string("\\") + static_cast<char>('a' + c - first_udg));
+      put_escape(std::string("\\") + static_cast<char>('a' + c - udg_a));
     } else {
       put_value(c);
     }

@@ -4,15 +4,13 @@
 #include <cstdio>
 #include <span>
 
-#include "front/buffers.h"
+#include "core/codes.h"
 #include "list/check_line.h"
 #include "list/list_line.h"
 
 namespace quorvane::list {
 namespace {
 
-constexpr int max_line_number = 9999;
-constexpr unsigned char enter = 0x0D;
 constexpr unsigned char first_variable_byte = 0x40;  // every variable's first byte is at least this
 constexpr std::size_t comment_chunk = 1000;  // a comment line stays well inside one read
 

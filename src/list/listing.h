@@ -4,11 +4,11 @@
 #include <ostream>
 #include <string>
 
+#include "core/limits.h"
 #include "list/tape_read.h"
 
 namespace quorvane::list {
 
-inline constexpr std::size_t max_line = 2029;  // characters in one logical input line
 
 struct listing {
   std::string text;

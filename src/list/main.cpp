@@ -4,7 +4,7 @@
 #include <iostream>
 #include <vector>
 
-#include "front/diag.h"
+#include "core/diag.h"
 #include "list/listing.h"
 #include "list/options.h"
 #include "list/tape_read.h"

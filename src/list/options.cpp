@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "front/diag.h"
+#include "core/diag.h"
 
 namespace quorvane::list {
 

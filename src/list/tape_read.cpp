@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "front/diag.h"
+#include "core/diag.h"
 
 namespace quorvane::list {
 namespace {

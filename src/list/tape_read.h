@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "quorvane/quorvane.h"
+
 namespace quorvane::list {
 
 enum class tape_form { raw, tap, tzx };
 
-inline constexpr unsigned no_autostart = 32768;
+inline constexpr unsigned no_autostart = quorvane::no_autostart;
 
 // One BASIC program: a Program header and the data block behind it.
 struct program {

@@ -1,65 +1,42 @@
 #include "tape/tape_blocks.h"
 
 namespace quorvane::tape {
-namespace {
 
-void put_word(std::vector<unsigned char>& out, std::size_t v) {  // little-endian, as on tape
+static void word(std::vector<unsigned char>& out, std::size_t v) {  // tape words are little-endian
   out.push_back(static_cast<unsigned char>(v & 0xFF));
-  out.push_back(static_cast<unsigned char>(v >> 8 & 0xFF));
+  out.push_back(static_cast<unsigned char>((v >> 8) & 0xFF));
 }
 
-void put_text(std::vector<unsigned char>& out, std::string_view text) {
-  out.push_back(static_cast<unsigned char>(text.size()));
-  out.insert(out.end(), text.begin(), text.end());
+void append_block(std::vector<unsigned char>& out, unsigned char flag, std::span<const unsigned char> bytes) {
+  out.push_back(flag);
+  out.insert(out.end(), bytes.begin(), bytes.end());
+  out.push_back(checksum(flag, bytes));
 }
 
-}  // namespace
-
-block make_block(unsigned char flag, std::span<const unsigned char> payload, unsigned pause_ms) {
-  block b;
-  b.bytes.reserve(payload.size() + 2);
-  b.bytes.push_back(flag);
-  b.bytes.insert(b.bytes.end(), payload.begin(), payload.end());
-  b.bytes.push_back(checksum(flag, payload));
-  b.pause_ms = pause_ms;
-  return b;
-}
-
-void append_tap_block(std::vector<unsigned char>& out, const block& b) {
-  put_word(out, b.bytes.size());
-  out.insert(out.end(), b.bytes.begin(), b.bytes.end());
+void append_tap_block(std::vector<unsigned char>& out, unsigned char flag, std::span<const unsigned char> bytes) {
+  word(out, bytes.size() + 2);
+  append_block(out, flag, bytes);
 }
 
 void append_tzx_preamble(std::vector<unsigned char>& out) {
   out.insert(out.end(), tzx_signature, tzx_signature + 8);
-  out.push_back(1);
+  out.push_back(1);  // version 1.13
   out.push_back(13);
 }
 
-void append_tzx_standard(std::vector<unsigned char>& out, const block& b) {
+void append_tzx_block(std::vector<unsigned char>& out, unsigned char flag, std::span<const unsigned char> bytes,
+                      int pause_ms) {
   out.push_back(tzx_standard);
-  put_word(out, b.pause_ms);
-  put_word(out, b.bytes.size());
-  out.insert(out.end(), b.bytes.begin(), b.bytes.end());
+  word(out, static_cast<std::size_t>(pause_ms));
+  word(out, bytes.size() + 2);
+  append_block(out, flag, bytes);
 }
 
 void append_tzx_text(std::vector<unsigned char>& out, std::string_view text) {
+  if (text.size() > 255) text = text.substr(0, 255);
   out.push_back(tzx_text);
-  put_text(out, text);
-}
-
-// The block's length word counts the field count byte and every field, each
-// an identifier, a length byte and the text.
-void append_tzx_archive(std::vector<unsigned char>& out, std::span<const archive_field> fields) {
-  std::size_t length = 1;
-  for (const archive_field& f : fields) length += 2 + f.text.size();
-  out.push_back(tzx_archive);
-  put_word(out, length);
-  out.push_back(static_cast<unsigned char>(fields.size()));
-  for (const archive_field& f : fields) {
-    out.push_back(static_cast<unsigned char>(f.id));
-    put_text(out, f.text);
-  }
+  out.push_back(static_cast<unsigned char>(text.size()));
+  out.insert(out.end(), text.begin(), text.end());
 }
 
 }  // namespace quorvane::tape

@@ -1,12 +1,9 @@
-// Writing tape blocks one at a time: a TAP file is a chain of blocks, each
-// behind its 16-bit length; a TZX file is a signature and a chain of typed
-// blocks, of which a standard speed data block carries exactly what a TAP
-// block carries plus the pause that follows it on the tape.
+// Building tape files block by block: the TAP and TZX framing of the
+// Spectrum's blocks, written into a byte vector.
 #pragma once
 
 #include <cstddef>
 #include <span>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -14,37 +11,24 @@
 
 namespace quorvane::tape {
 
-/// The silence after a block unless told otherwise, as quorvane writes it.
-inline constexpr unsigned default_pause_ms = 3000;
+// Silence after each block quorvane writes, in milliseconds.
+inline constexpr int standard_pause_ms = 3000;
 
-/// One block as the ROM's loader sees it: flag, payload and checksum.
-struct block {
-  std::vector<unsigned char> bytes;
-  unsigned pause_ms = default_pause_ms;  // TZX only
-};
+/// Appends a block as the loader reads it: the flag, the bytes and the
+/// checksum.
+void append_block(std::vector<unsigned char>& out, unsigned char flag, std::span<const unsigned char> bytes);
 
-/// A block of flag and payload with its checksum.
-block make_block(unsigned char flag, std::span<const unsigned char> payload,
-                 unsigned pause_ms = default_pause_ms);
+/// Appends a TAP block: the block's length (little-endian), then the block.
+void append_tap_block(std::vector<unsigned char>& out, unsigned char flag, std::span<const unsigned char> bytes);
 
-/// The fields of a TZX archive info block, by their identifiers.
-enum class archive_id : unsigned char { title = 0x00, publisher = 0x01, author = 0x02, year = 0x03 };
-
-struct archive_field {
-  archive_id id;
-  std::string text;  // at most 255 bytes
-};
-
-inline constexpr std::size_t max_tzx_text = 255;  // one length byte
-
-void append_tap_block(std::vector<unsigned char>& out, const block& b);
-
-/// "ZXTape!", 0x1A and the version, 1.13 as quorvane writes it.
+/// Appends the TZX signature and version 1.13.
 void append_tzx_preamble(std::vector<unsigned char>& out);
-void append_tzx_standard(std::vector<unsigned char>& out, const block& b);
-/// A text description block; text is at most max_tzx_text bytes.
+
+/// Appends a TZX standard speed data block carrying the block.
+void append_tzx_block(std::vector<unsigned char>& out, unsigned char flag, std::span<const unsigned char> bytes,
+                      int pause_ms = standard_pause_ms);
+
+/// Appends a TZX text description block (at most 255 bytes of text).
 void append_tzx_text(std::vector<unsigned char>& out, std::string_view text);
-/// An archive info block; every text is at most max_tzx_text bytes.
-void append_tzx_archive(std::vector<unsigned char>& out, std::span<const archive_field> fields);
 
 }  // namespace quorvane::tape

@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "tapebuilder/convert_listing.h"
 #include "tapebuilder/failure.h"
 #include "tapebuilder/parts.h"
 
@@ -43,7 +42,7 @@ built_part build_basic(const part_spec& part, const part_context& context) {
   warning_sink prefixed = [&](const message& m) {
     if (context.warn) context.warn(message{m.line, part.file + ": " + m.text});
   };
-  conversion c = convert_listing(in, part.file, how, prefixed);
+  conversion c = convert(in, part.file, how, prefixed);
   std::fclose(in);
   if (!c.ok) {
     std::string text = c.error.text;

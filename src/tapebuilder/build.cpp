@@ -4,6 +4,7 @@
 
 #include "core/memory_map.h"
 #include "tape/tape_blocks.h"
+#include "tape/tzx_archive.h"
 #include "tapebuilder/failure.h"
 #include "tapebuilder/parts.h"
 
@@ -15,7 +16,8 @@ namespace {
 // ROM also keeps the edit line, its workspace and the calculator stack in
 // between.  This leaves that room for them.
 constexpr std::size_t rom_working_room = 256;
-constexpr std::size_t array_overhead = 3;  // the name byte and length word in front of the data
+constexpr std::size_t array_overhead = 3;
+constexpr std::size_t max_tzx_text = 255;  // a text's length is one byte  // the name byte and length word in front of the data
 
 void check_arrays_fit(const std::vector<part_spec>& parts, const std::vector<built_part>& built) {
   std::size_t program = 0;
@@ -40,7 +42,7 @@ std::vector<tape::archive_field> archive_fields(const options& o) {
 }
 
 void check_text_length(const char* option, const std::optional<std::string>& text) {
-  if (text && text->size() > tape::max_tzx_text)
+  if (text && text->size() > max_tzx_text)
     fail(std::string("quorvane-tape: ") + option + " text of " + std::to_string(text->size()) +
          " bytes; a TZX block holds at most 255");
 }
@@ -49,14 +51,14 @@ std::vector<unsigned char> assemble(const options& o, const std::vector<built_pa
   std::vector<unsigned char> out;
   if (output_form_of(o) == output_form::tap) {
     for (const built_part& b : built)
-      for (const tape::block& block : b.blocks) tape::append_tap_block(out, block);
+      for (const part_block& block : b.blocks) tape::append_tap_block(out, block.flag, block.payload);
     return out;
   }
   tape::append_tzx_preamble(out);
   if (o.description) tape::append_tzx_text(out, *o.description);
   if (auto fields = archive_fields(o); !fields.empty()) tape::append_tzx_archive(out, fields);
   for (const built_part& b : built)
-    for (const tape::block& block : b.blocks) tape::append_tzx_standard(out, block);
+    for (const part_block& block : b.blocks) tape::append_tzx_block(out, block.flag, block.payload, block.pause_ms);
   return out;
 }
 

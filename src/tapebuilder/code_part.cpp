@@ -47,13 +47,13 @@ built_part build_headerless(const part_spec& part, const part_context& context) 
   part_settings s(part);
   s.only({"flag", "pause"});
   auto flag = static_cast<unsigned char>(s.number("flag", 0, 255, "a flag byte").value_or(tape::flag_data));
-  unsigned pause = part_pause(s, context);
+  int pause = part_pause(s, context);
   std::vector<unsigned char> bytes = read_file(part.file);
   if (bytes.size() > max_payload)
     fail(part.file + ": " + std::to_string(bytes.size()) + " bytes are more than a tape block holds (" +
          std::to_string(max_payload) + ")");
   built_part built;
-  built.blocks.push_back(tape::make_block(flag, bytes, pause));
+  built.blocks.push_back({flag, std::move(bytes), pause});
   return built;
 }
 

@@ -1,20 +1,17 @@
-// How quorvane-tape fails: a failure carries its whole message (without the
-// line end) up to main, which prints it and exits with status 1.  Warnings
-// go to the warning_sink the caller hands down.
+// How quorvane-tape fails: as the library does, with a fatal_error that
+// carries the whole message up to main, which prints it and exits with
+// status 1.  Warnings go to the warning_sink the caller hands down.
 #pragma once
 
-#include <stdexcept>
 #include <string>
 
+#include "core/diag.h"
 #include "quorvane/quorvane.h"
 
 namespace quorvane::tapebuilder {
 
-struct failure : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
-[[noreturn]] inline void fail(const std::string& message) { throw failure(message); }
+/// Throws the message, line end added.
+[[noreturn]] inline void fail(const std::string& text) { throw fatal_error(text + "\n"); }
 
 /// Hands a warning about a file to the sink: "FILE: warning: WHAT".
 inline void warn(const warning_sink& sink, const std::string& file, const std::string& what) {

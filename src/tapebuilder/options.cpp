@@ -89,7 +89,7 @@ options parse_options(int argc, char* const argv[]) {
   }
   if (o.extract && (!o.parts.empty() || !o.output.empty()))
     bad_option("-x TAPE DIR takes apart one tape and builds none: no parts and no -o");
-  if (!o.extract && o.parts.empty()) fail(usage());
+  if (!o.extract && o.parts.empty()) throw fatal_error(usage());
   if (output_form_of(o) == output_form::tap && (o.description || o.title || o.author || o.year))
     bad_option("-d, --title, --author and --year are blocks of a TZX tape; a TAP file holds none of them");
   return o;

@@ -25,18 +25,18 @@ std::string header_name(const part_settings& settings, const part_spec& part, co
   return name;
 }
 
-unsigned part_pause(const part_settings& settings, const part_context& context) {
+int part_pause(const part_settings& settings, const part_context& context) {
   std::optional<long> ms = settings.number("pause", 0, 65535, "a pause in milliseconds");
   if (ms && !context.tzx) settings.fail("pause= needs TZX output: a TAP file holds no pauses");
-  return ms ? static_cast<unsigned>(*ms) : tape::default_pause_ms;
+  return ms ? static_cast<int>(*ms) : tape::standard_pause_ms;
 }
 
 built_part header_and_data(const std::array<unsigned char, tape::header_size>& header,
                            const std::vector<unsigned char>& data, const part_settings& settings,
                            const part_context& context) {
   built_part built;
-  built.blocks.push_back(tape::make_block(tape::flag_header, header));
-  built.blocks.push_back(tape::make_block(tape::flag_data, data, part_pause(settings, context)));
+  built.blocks.push_back({tape::flag_header, {header.begin(), header.end()}});
+  built.blocks.push_back({tape::flag_data, data, part_pause(settings, context)});
   std::string_view name(reinterpret_cast<const char*>(header.data() + 1), tape::name_size);
   built.name = name.substr(0, name.find_last_not_of(' ') + 1);
   return built;

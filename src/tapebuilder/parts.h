@@ -16,9 +16,17 @@ struct part_context {
   warning_sink warn;
 };
 
+/// One block as the loader reads it, less the checksum, which the writers
+/// add; the pause after it is for TZX only.
+struct part_block {
+  unsigned char flag = tape::flag_data;
+  std::vector<unsigned char> payload;
+  int pause_ms = tape::standard_pause_ms;
+};
+
 /// A part's blocks and what the checks across parts need to know of it.
 struct built_part {
-  std::vector<tape::block> blocks;
+  std::vector<part_block> blocks;
   std::size_t program_length = 0;  // a BASIC part: its program image
   std::size_t array_length = 0;    // a data part: the array's bytes
   std::string name;                // the header's name, unpadded
@@ -47,6 +55,6 @@ built_part header_and_data(const std::array<unsigned char, tape::header_size>& h
                            const part_context& context);
 
 /// The pause after the part's last block: pause= in milliseconds, TZX only.
-unsigned part_pause(const part_settings& settings, const part_context& context);
+int part_pause(const part_settings& settings, const part_context& context);
 
 }  // namespace quorvane::tapebuilder

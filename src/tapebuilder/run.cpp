@@ -20,9 +20,8 @@ int run(int argc, char* const argv[], std::ostream& err) {
     std::vector<unsigned char> tape = build_tape(o, warn);
     write_file(output_name(o), tape);
     return 0;
-  } catch (const failure& f) {
-    std::string text = f.what();
-    err << text << (text.empty() || text.back() != '\n' ? "\n" : "");
+  } catch (const fatal_error& e) {
+    err << e.what();
     return 1;
   }
 }

@@ -2,8 +2,9 @@
 // as the Spectrum stores it.
 #pragma once
 
-#include <array>
 #include <cstddef>
+
+#include "translate/line_context.h"
 
 namespace quorvane {
 
@@ -12,15 +13,12 @@ namespace quorvane {
 /// space is empty, ' the upper quarter, . the lower quarter, : both.
 extern const char* const lookup[16];
 
-/// The characters between the braces of a character-value escape.
-extern std::array<char, 4> asciinumbuf;
-
-/// Encodes the text at buf[text] into outbuf; returns the body's length,
-/// its final ENTER (0x0D) included.
-std::size_t encode_line(std::size_t text, int line_counter);
+/// Encodes the text at ctx.buf[text] into ctx.outbuf; returns the body's
+/// length, its final ENTER (0x0D) included.
+std::size_t encode_line(line_context& ctx, std::size_t text);
 
 /// The block graphic named by the two characters behind the backslash at
-/// buf[p]; an invalid pair is a fatal error.
-unsigned char grok_block(std::size_t p, int line_counter);
+/// ctx.buf[p]; an invalid pair is a fatal error.
+unsigned char grok_block(const line_context& ctx, std::size_t p);
 
 }  // namespace quorvane

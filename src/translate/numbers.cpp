@@ -5,85 +5,85 @@
 #include <cstring>
 #include <locale.h>
 
-#include "front/buffers.h"
-#include "front/diag.h"
-#include "translate/keywords.h"
-#include "translate/tokenise.h"
+#include "core/chars.h"
+#include "core/codes.h"
+#include "core/diag.h"
+#include "core/keywords.h"
 
 namespace quorvane {
 
-const char hexits[] = "0123456789abcdefABCDEF";
-
 static bool is_sign(unsigned char c) { return c == '-' || c == '+'; }
 
-// Is the character at buf[p] part of a name, behind a letter or behind
-// digits that follow a letter?  buf[0] is a space, so the scan stops.
-static bool continues_name(std::size_t p) {
-  while (p > 0 && is_digit(buf[p - 1])) --p;
-  return p > 0 && is_letter(buf[p - 1]);
+// Is the character at ctx.buf[p] part of a name, behind a letter or behind
+// digits that follow a letter?  ctx.buf[0] is a space, so the scan stops.
+static bool continues_name(const line_context& ctx, std::size_t p) {
+  while (p > 0 && is_digit(ctx.buf[p - 1])) --p;
+  return p > 0 && is_letter(ctx.buf[p - 1]);
 }
 
-bool number_starts(std::size_t p) {
-  unsigned char c = buf[p], next = buf[p + 1];
+bool number_starts(const line_context& ctx, std::size_t p) {
+  unsigned char c = ctx.buf[p], next = ctx.buf[p + 1];
   bool starts = is_digit(c) || ((is_sign(c) || c == '.') && is_digit(next)) ||
-                (is_sign(c) && next == '.' && is_digit(buf[p + 2]));
-  return starts && !continues_name(p);
+                (is_sign(c) && next == '.' && is_digit(ctx.buf[p + 2]));
+  return starts && !continues_name(ctx, p);
 }
 
-// Does the BIN token stand in front of buf[p]?  Tabs, spaces and fill
+// Does the BIN token stand in front of ctx.buf[p]?  Tabs, spaces and fill
 // bytes between them are in the text only: the body drops them, and the
 // Spectrum would list BIN in front of the digits.
-static bool behind_bin(std::size_t p) {
-  while (p > 1 && (buf[p - 1] == '\t' || buf[p - 1] == ' ' || buf[p - 1] == fill)) --p;
-  return buf[p - 1] == tok_bin;
+static bool behind_bin(const line_context& ctx, std::size_t p) {
+  while (p > 1 && (ctx.buf[p - 1] == '\t' || ctx.buf[p - 1] == ' ' || ctx.buf[p - 1] == fill)) --p;
+  return ctx.buf[p - 1] == tok_bin;
 }
 
 // Decimal numbers are read as the C library reads them in the "C" locale,
 // whatever the user's locale says about decimal commas.
-static double read_decimal(std::size_t& p) {
+static double read_decimal(line_context& ctx, std::size_t& p) {
   // Most numbers in a program are a few plain digits: their value needs no
   // strtod.  Whatever could go on as a fraction, an exponent or a 0x prefix
   // is left to strtod, and so are runs too long to be exact in a double.
   std::size_t q = p;
   std::uint64_t whole = 0;
-  while (is_digit(buf[q]) && q - p < 15) whole = whole * 10 + (buf[q++] - '0');
-  unsigned char next = buf[q];
+  while (is_digit(ctx.buf[q]) && q - p < 15) whole = whole * 10 + (ctx.buf[q++] - '0');
+  unsigned char next = ctx.buf[q];
   bool may_go_on = is_digit(next) || next == '.' || next == 'e' || next == 'E' || next == 'x' || next == 'X';
   if (q > p && !may_go_on) {
     p = q;
     return static_cast<double>(whole);
   }
   static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", locale_t{});
-  char* start = reinterpret_cast<char*>(&buf[p]);
+  char* start = reinterpret_cast<char*>(&ctx.buf[p]);
   char* end = start;
   double v = strtod_l(start, &end, c_locale);
   p += end - start;
   return v;
 }
 
-void encode_number(std::size_t& rp, std::size_t& wp, int line_counter) {
+void encode_number(line_context& ctx, std::size_t& rp, std::size_t& wp) {
   std::size_t end = rp;
-  double value = behind_bin(rp) ? grok_binary(end, line_counter) : read_decimal(end);
+  double value = behind_bin(ctx, rp) ? grok_binary(ctx, end) : read_decimal(ctx, end);
   std::size_t len = end - rp;
-  if (wp + len + 6 > body_size - 1) fatal("line %d: line too big\n", line_counter);
-  std::memcpy(&outbuf[wp], &buf[rp], len);
+  if (wp + len + 1 + number_form_size > body_size - 1) fatal_at(ctx.line_counter, "line too big\n");
+  if (ctx.track_origin)  // the digits, then the form, which stands for the whole number
+    for (std::size_t i = 0; i < len + 1 + number_form_size; ++i) ctx.origin[wp + i] = static_cast<std::uint16_t>(i < len ? rp + i : rp);
+  std::memcpy(&ctx.outbuf[wp], &ctx.buf[rp], len);
   wp += len;
   int exponent;
   std::uint32_t mantissa;
   if (!dbl2spec(value, exponent, mantissa))
-    fatal("line %d: exponent out of range (number too big)\n", line_counter);
-  outbuf[wp++] = number_marker;
-  outbuf[wp++] = static_cast<unsigned char>(exponent);
-  for (int shift = 24; shift >= 0; shift -= 8) outbuf[wp++] = static_cast<unsigned char>(mantissa >> shift);
+    fatal_at(ctx.line_counter, "exponent out of range (number too big)\n");
+  ctx.outbuf[wp++] = number_marker;
+  ctx.outbuf[wp++] = static_cast<unsigned char>(exponent);
+  for (int shift = 24; shift >= 0; shift -= 8) ctx.outbuf[wp++] = static_cast<unsigned char>(mantissa >> shift);
   rp = end;
 }
 
-std::uint32_t grok_binary(std::size_t& p, int line_counter) {
-  while (is_white(buf[p])) ++p;
-  if (buf[p] != '0' && buf[p] != '1') fatal("line %d: bad BIN number\n", line_counter);
-  if (buf[p + 1] == 'x' || buf[p + 1] == 'X') return grok_hex(p, line_counter);
+std::uint32_t grok_binary(const line_context& ctx, std::size_t& p) {
+  while (is_white(ctx.buf[p])) ++p;
+  if (ctx.buf[p] != '0' && ctx.buf[p] != '1') fatal_at(ctx.line_counter, "bad BIN number\n");
+  if (ctx.buf[p + 1] == 'x' || ctx.buf[p + 1] == 'X') return grok_hex(ctx, p);
   std::uint32_t v = 0;  // only the last 32 digits count
-  for (; buf[p] == '0' || buf[p] == '1'; ++p) v = v * 2 + (buf[p] - '0');
+  for (; ctx.buf[p] == '0' || ctx.buf[p] == '1'; ++p) v = v * 2 + (ctx.buf[p] - '0');
   return v;
 }
 
@@ -95,11 +95,11 @@ static int hexit(unsigned char c) {
   return i < 16 ? i : i - 6;
 }
 
-std::uint32_t grok_hex(std::size_t& p, int line_counter) {
+std::uint32_t grok_hex(const line_context& ctx, std::size_t& p) {
   p += 2;
-  if (hexit(buf[p]) < 0) fatal("line %d: bad BIN 0x... number\n", line_counter);
+  if (hexit(ctx.buf[p]) < 0) fatal_at(ctx.line_counter, "bad BIN 0x... number\n");
   std::uint32_t v = 0;  // only the last 8 digits count
-  for (int d; (d = hexit(buf[p])) >= 0; ++p) v = v * 16 + static_cast<std::uint32_t>(d);
+  for (int d; (d = hexit(ctx.buf[p])) >= 0; ++p) v = v * 16 + static_cast<std::uint32_t>(d);
   return v;
 }
 

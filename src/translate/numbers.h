@@ -6,26 +6,27 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "translate/line_context.h"
+
 namespace quorvane {
 
-inline constexpr unsigned char number_marker = 0x0E;
-
 /// The hexadecimal digits of a BIN 0x literal; 'A'-'F' count as 'a'-'f'.
-extern const char hexits[];
+inline constexpr char hexits[] = "0123456789abcdefABCDEF";
 
-/// Does a number start at buf[p]?  Digits that continue a name (a1, a12)
-/// do not start one.
-bool number_starts(std::size_t p);
+/// Does a number start at ctx.buf[p]?  Digits that continue a name (a1,
+/// a12) do not start one.
+bool number_starts(const line_context& ctx, std::size_t p);
 
-/// Encodes the number at buf[rp] into outbuf at wp: its text, the marker and
-/// the 5-byte form; moves both positions behind what it read and wrote.
-void encode_number(std::size_t& rp, std::size_t& wp, int line_counter);
+/// Encodes the number at ctx.buf[rp] into ctx.outbuf at wp: its text, the
+/// marker and the 5-byte form; moves both positions behind what it read and
+/// wrote.
+void encode_number(line_context& ctx, std::size_t& rp, std::size_t& wp);
 
 /// Reads a BIN literal (binary, or hexadecimal with a 0x or 1x prefix).
-std::uint32_t grok_binary(std::size_t& p, int line_counter);
+std::uint32_t grok_binary(const line_context& ctx, std::size_t& p);
 
-/// Reads the hexadecimal digits behind the prefix at buf[p].
-std::uint32_t grok_hex(std::size_t& p, int line_counter);
+/// Reads the hexadecimal digits behind the prefix at ctx.buf[p].
+std::uint32_t grok_hex(const line_context& ctx, std::size_t& p);
 
 /// The 5-byte form of a value: an exponent byte and a 32-bit mantissa,
 /// written most significant byte first.  Integers from -65535 to 65535

@@ -6,8 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "front/buffers.h"
-#include "translate/keywords.h"
+#include "core/chars.h"
+#include "core/codes.h"
+#include "core/keywords.h"
 
 namespace quorvane {
 
@@ -17,59 +18,59 @@ static unsigned char lower(unsigned char c) { return c >= 'A' && c <= 'Z' ? c | 
 // spaces, so no keyword is ever found inside one.  The quotes themselves
 // stay, and a doubled quote ends a string and opens the next one at once.
 // Returns its length.
-static std::size_t build_lowercase_copy(std::size_t text) {
-  const unsigned char* from = &buf[text];
+static std::size_t build_lowercase_copy(line_context& ctx, std::size_t text) {
+  const unsigned char* from = &ctx.buf[text];
   const std::size_t n = std::strlen(reinterpret_cast<const char*>(from));
   bool in_string = false;
   for (std::size_t at = 0; at < n;) {
     const void* quote = std::memchr(from + at, '"', n - at);
     std::size_t end = quote ? static_cast<const unsigned char*>(quote) - from : n;
     if (in_string)
-      std::memset(&lcasebuf[at], ' ', end - at);
+      std::memset(&ctx.lcasebuf[at], ' ', end - at);
     else
-      for (std::size_t i = at; i < end; ++i) lcasebuf[i] = lower(from[i]);
+      for (std::size_t i = at; i < end; ++i) ctx.lcasebuf[i] = lower(from[i]);
     if (!quote) break;
-    lcasebuf[end] = '"';
+    ctx.lcasebuf[end] = '"';
     in_string = !in_string;
     at = end + 1;
   }
-  lcasebuf[n] = 0;
+  ctx.lcasebuf[n] = 0;
   return n;
 }
 
 // Does the occurrence of length len at offset at stand apart from letters?
-static bool stands_apart(std::size_t at, std::size_t len) {
-  return (at == 0 || !is_letter(lcasebuf[at - 1])) && !is_letter(lcasebuf[at + len]);
+static bool stands_apart(const line_context& ctx, std::size_t at, std::size_t len) {
+  return (at == 0 || !is_letter(ctx.lcasebuf[at - 1])) && !is_letter(ctx.lcasebuf[at + len]);
 }
 
 // The first REM that stands apart from letters starts the comment.  The
 // comment is cut off with a 0 byte; E, M and one space behind become fill.
-static std::size_t cut_rem(std::size_t text, std::size_t n) {
+static std::size_t cut_rem(line_context& ctx, std::size_t text, std::size_t n) {
   for (std::size_t at = 0; at + 3 <= n; ++at) {
-    const void* r = std::memchr(&lcasebuf[at], 'r', n - 2 - at);
+    const void* r = std::memchr(&ctx.lcasebuf[at], 'r', n - 2 - at);
     if (!r) break;
-    at = static_cast<const unsigned char*>(r) - lcasebuf.data();
-    if (lcasebuf[at + 1] != 'e' || lcasebuf[at + 2] != 'm' || !stands_apart(at, 3)) continue;
-    lcasebuf[at] = buf[text + at] = 0;
-    lcasebuf[at + 1] = buf[text + at + 1] = fill;
-    lcasebuf[at + 2] = buf[text + at + 2] = fill;
-    if (buf[text + at + 3] == ' ') lcasebuf[at + 3] = buf[text + at + 3] = fill;
+    at = static_cast<const unsigned char*>(r) - ctx.lcasebuf.data();
+    if (ctx.lcasebuf[at + 1] != 'e' || ctx.lcasebuf[at + 2] != 'm' || !stands_apart(ctx, at, 3)) continue;
+    ctx.lcasebuf[at] = ctx.buf[text + at] = 0;
+    ctx.lcasebuf[at + 1] = ctx.buf[text + at + 1] = fill;
+    ctx.lcasebuf[at + 2] = ctx.buf[text + at + 2] = fill;
+    if (ctx.buf[text + at + 3] == ' ') ctx.lcasebuf[at + 3] = ctx.buf[text + at + 3] = fill;
     return text + at;
   }
   return no_rem;
 }
 
 // Replaces the keyword of length len at offset at by code.
-static void replace_keyword(std::size_t text, std::size_t at, std::size_t len, unsigned char code) {
-  lcasebuf[at] = buf[text + at] = code;
-  for (std::size_t i = 1; i < len; ++i) lcasebuf[at + i] = buf[text + at + i] = fill;
+static void replace_keyword(line_context& ctx, std::size_t text, std::size_t at, std::size_t len, unsigned char code) {
+  ctx.lcasebuf[at] = ctx.buf[text + at] = code;
+  for (std::size_t i = 1; i < len; ++i) ctx.lcasebuf[at + i] = ctx.buf[text + at + i] = fill;
   std::size_t last = at + len - 1;
-  while (buf[text + last + 1] == ' ') buf[text + ++last] = fill;  // the Spectrum lists its own spaces
+  while (ctx.buf[text + last + 1] == ' ') ctx.buf[text + ++last] = fill;  // the Spectrum lists its own spaces
   if (code == tok_bin) {
     // BIN's token stands right in front of its digits: a number directly
     // behind it is read as a binary literal.
-    lcasebuf[at] = buf[text + at] = fill;
-    lcasebuf[last] = buf[text + last] = code;
+    ctx.lcasebuf[at] = ctx.buf[text + at] = fill;
+    ctx.lcasebuf[last] = ctx.buf[text + last] = code;
   }
 }
 
@@ -81,10 +82,6 @@ struct spelling {
   bool is_operator;  // "<>", ">=" and "<=" may stand between two letters
 };
 
-inline constexpr int max_spellings = 2 * keyword_pairs;
-// Spellings that can occur at one and the same position are prefixes of
-// one another; the longest such chain in the table is IN, INK, INKEY$.
-inline constexpr std::size_t max_chain = 3;
 
 // The spellings in search order, grouped by their first two bytes, so that
 // one pass over a line finds every occurrence of every spelling.  A byte
@@ -165,18 +162,6 @@ static const spelling_table& table() {
   return t;
 }
 
-// The occurrences of every spelling in the statement part of the copy as
-// it was built, as one list per spelling in the order of position, leaving
-// out those inside words (see find_occurrences).  No replacement makes a
-// spelling occur where it did not occur before (a replacement writes only
-// token codes and fill bytes, which no spelling contains), so these lists
-// hold every occurrence that a search could accept.
-static struct {
-  std::array<std::uint64_t, (max_spellings + 63) / 64> found;  // ranks with a list
-  std::array<std::uint16_t, max_spellings> head, tail;       // valid where found
-  std::array<std::uint16_t, max_chain * line_size> at, next;
-  std::size_t count;
-} occ;
 
 // Do the bytes at p spell s from its byte i on?  The spellings are short;
 // a loop beats a call to memcmp.
@@ -186,9 +171,9 @@ static bool same_bytes(const unsigned char* p, const spelling& s, std::size_t i)
   return true;
 }
 
-static void find_occurrences(const spelling_table& t, std::size_t n) {
-  occ.found = {};
-  occ.count = 0;
+static void find_occurrences(line_context& ctx, const spelling_table& t, std::size_t n) {
+  ctx.occ.found = {};
+  ctx.occ.count = 0;
   for (std::size_t at = 0; at < n; ++at) {
     // Only the first letter of a word can begin a keyword that is ever
     // accepted.  Inside a word, the letter in front of an occurrence would
@@ -198,56 +183,58 @@ static void find_occurrences(const spelling_table& t, std::size_t n) {
     // (Skipping such an occurrence also leaves the search of its own
     // spelling unchanged, since no spelling overlaps itself behind a byte
     // that is no letter; build_table checks that.)
-    if (at > 0 && is_letter(lcasebuf[at]) && is_letter(lcasebuf[at - 1])) continue;
-    int g = pair_group(t, lcasebuf[at], lcasebuf[at + 1]);  // lcasebuf[n] is the 0 byte
+    if (at > 0 && is_letter(ctx.lcasebuf[at]) && is_letter(ctx.lcasebuf[at - 1])) continue;
+    int g = pair_group(t, ctx.lcasebuf[at], ctx.lcasebuf[at + 1]);  // ctx.lcasebuf[n] is the 0 byte
     for (int i = t.pair_begin[g], end = t.pair_begin[g + 1]; i < end; ++i) {
       int r = t.by_pair[i];
       const spelling& s = t.in_order[r];
-      if (at + s.len > n || !same_bytes(&lcasebuf[at], s, 2)) continue;
-      auto k = static_cast<std::uint16_t>(occ.count++);
-      occ.at[k] = static_cast<std::uint16_t>(at);
+      if (at + s.len > n || !same_bytes(&ctx.lcasebuf[at], s, 2)) continue;
+      auto k = static_cast<std::uint16_t>(ctx.occ.count++);
+      ctx.occ.at[k] = static_cast<std::uint16_t>(at);
       std::uint64_t bit = std::uint64_t{1} << (r % 64);
-      if (occ.found[r / 64] & bit)
-        occ.next[occ.tail[r]] = k;
+      if (ctx.occ.found[r / 64] & bit)
+        ctx.occ.next[ctx.occ.tail[r]] = k;
       else
-        occ.head[r] = k;
-      occ.tail[r] = k;
-      occ.next[k] = 0xFFFF;
-      occ.found[r / 64] |= bit;
+        ctx.occ.head[r] = k;
+      ctx.occ.tail[r] = k;
+      ctx.occ.next[k] = 0xFFFF;
+      ctx.occ.found[r / 64] |= bit;
     }
   }
 }
 
 // Does the copy still hold s at p, or has an earlier replacement taken part
 // of it?
-static bool still_there(std::size_t p, const spelling& s) { return same_bytes(&lcasebuf[p], s, 0); }
+static bool still_there(const line_context& ctx, std::size_t p, const spelling& s) {
+  return same_bytes(&ctx.lcasebuf[p], s, 0);
+}
 
 // What the plain search does for one spelling: find its first occurrence,
 // replace it if it stands apart, go on behind it.  Walking the list of the
 // occurrences it had when the copy was built, passing over those that were
 // taken since, finds the same ones in the same order.
-static void replace_spelling(std::size_t text, const spelling& s, int r) {
+static void replace_spelling(line_context& ctx, std::size_t text, const spelling& s, int r) {
   std::size_t from = 0;
-  for (std::uint16_t k = occ.head[r]; k != 0xFFFF; k = occ.next[k]) {
-    std::size_t at = occ.at[k];
-    if (at < from || !still_there(at, s)) continue;
-    if (s.is_operator || stands_apart(at, s.len)) replace_keyword(text, at, s.len, s.code);
+  for (std::uint16_t k = ctx.occ.head[r]; k != 0xFFFF; k = ctx.occ.next[k]) {
+    std::size_t at = ctx.occ.at[k];
+    if (at < from || !still_there(ctx, at, s)) continue;
+    if (s.is_operator || stands_apart(ctx, at, s.len)) replace_keyword(ctx, text, at, s.len, s.code);
     from = at + s.len;
   }
 }
 
-std::size_t tokenise_keywords(std::size_t text) {
+std::size_t tokenise_keywords(line_context& ctx, std::size_t text) {
   const spelling_table& t = table();
-  std::size_t n = build_lowercase_copy(text);
-  std::size_t rem = cut_rem(text, n);
+  std::size_t n = build_lowercase_copy(ctx, text);
+  std::size_t rem = cut_rem(ctx, text, n);
   if (rem != no_rem) n = rem - text;  // the search ends at the comment
   // The spellings are searched one after the other, in search order, each
   // over the whole statement part, and only the ones that occur.
-  find_occurrences(t, n);
-  for (int w = 0; w < static_cast<int>(occ.found.size()); ++w)
-    for (std::uint64_t bits = occ.found[w]; bits != 0; bits &= bits - 1) {
+  find_occurrences(ctx, t, n);
+  for (int w = 0; w < static_cast<int>(ctx.occ.found.size()); ++w)
+    for (std::uint64_t bits = ctx.occ.found[w]; bits != 0; bits &= bits - 1) {
       int r = 64 * w + std::countr_zero(bits);
-      replace_spelling(text, t.in_order[r], r);
+      replace_spelling(ctx, text, t.in_order[r], r);
     }
   return rem;
 }

@@ -6,14 +6,15 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "front/buffers.h"
+#include "core/keywords.h"
 #include "translate/encode.h"
-#include "translate/keywords.h"
 #include "translate/numbers.h"
 #include "translate/reference_tokeniser.h"
+#include "translate/line_stages.h"
 #include "translate/tokenise.h"
 
 namespace {
@@ -49,20 +50,22 @@ const std::vector<std::string>& lines() {
 
 const char* const names[] = {"short", "statements", "data", "rem", "2029", "strings"};
 
-// Puts a line into buf as the driver does: a space in byte 0, the text
-// from byte 1.
-void put_line(const std::string& text) {
-  quorvane::buf[0] = ' ';
-  std::memcpy(&quorvane::buf[1], text.data(), text.size());
-  quorvane::buf[1 + text.size()] = 0;
+// The line context the benchmarks work in.
+quorvane::line_context& context() {
+  static auto ctx = std::make_unique<quorvane::line_context>();
+  return *ctx;
 }
 
-template <std::size_t (*tokenise)(std::size_t)>
+// Puts a line into buf as the driver does: a space in byte 0, the text
+// from byte 1.
+void put_line(const std::string& text) { quorvane::load_line(context(), text); }
+
+template <std::size_t (*tokenise)(quorvane::line_context&, std::size_t)>
 void tokeniser(benchmark::State& state) {
   const std::string& text = lines()[state.range(0)];
   for (auto _ : state) {
     put_line(text);
-    benchmark::DoNotOptimize(tokenise(1));
+    benchmark::DoNotOptimize(tokenise(context(), 1));
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
@@ -78,12 +81,13 @@ BENCHMARK(BM_reference_tokeniser)->DenseRange(0, 5);
 void BM_encode_line(benchmark::State& state) {
   const std::string& text = lines()[state.range(0)];
   put_line(text);
-  std::size_t rem = quorvane::tokenise_keywords(1);
-  if (rem != quorvane::no_rem) quorvane::buf[rem] = quorvane::tok_rem;
-  const auto tokenised = quorvane::buf;
+  auto& ctx = context();
+  std::size_t rem = quorvane::tokenise_keywords(ctx, 1);
+  if (rem != quorvane::no_rem) ctx.buf[rem] = quorvane::tok_rem;
+  const auto tokenised = ctx.buf;
   for (auto _ : state) {
-    std::memcpy(quorvane::buf.data(), tokenised.data(), text.size() + 2);
-    benchmark::DoNotOptimize(quorvane::encode_line(1, 1));
+    std::memcpy(ctx.buf.data(), tokenised.data(), text.size() + 2);
+    benchmark::DoNotOptimize(quorvane::encode_line(ctx, 1));
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
@@ -98,7 +102,7 @@ void BM_encode_number(benchmark::State& state) {
   put_line(text);
   for (auto _ : state) {
     std::size_t rp = 1, wp = 0;
-    quorvane::encode_number(rp, wp, 1);
+    quorvane::encode_number(context(), rp, wp);
     benchmark::DoNotOptimize(wp);
     benchmark::ClobberMemory();
   }

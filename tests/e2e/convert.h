@@ -1,10 +1,12 @@
-// Shorthands for converting listings with the real binary.
+// Shorthands for converting listings, in-process through the library call
+// that main makes.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "support/in_process.h"
 #include "support/process.h"
 
 namespace test {
@@ -13,7 +15,7 @@ namespace test {
 /// output, with extra options in front.
 inline result convert_raw(std::string_view listing, std::vector<std::string> options = {}) {
   options.insert(options.end(), {"-t", "0", "-o", "-", "-"});
-  return run_quorvane(options, listing);
+  return run_in_process(options, listing);
 }
 
 /// The body of line 1 whose text is text, as quorvane encodes it; on an

@@ -91,19 +91,6 @@ INSTANTIATE_TEST_SUITE_P(
                     "program too big!\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Faults, ProgramOfTheLargestSizeIsWritten) {
-  temp_dir dir;
-  fs::path in = dir / "in.bas", out = dir / "out.raw";
-  write_file(in, listing_of_image_size(0));
-  result r = run_quorvane({"-t", "0", "-o", out.string(), in.string()});
-  ASSERT_EQ(r.status, 0) << r.err;
-  std::string image = read_file(out);
-  ASSERT_EQ(image.size(), 49151u);
-  // The last record: line 25 and a body of 49151 - 24 * 2004 - 4 = 1051 bytes.
-  EXPECT_EQ(test::to_hex(image.substr(49151 - 1051 - 4, 4)), "00 19 1B 04");
-  EXPECT_EQ(image.back(), '\x0D');
-}
-
 TEST(Faults, HundredMegabyteLine) {
   temp_dir dir;
   fs::path in = dir / "in.bas";
@@ -123,7 +110,9 @@ TEST(Faults, LabelsModeOnAPipe) {
   // The whole first pass succeeds; only going back for the second fails.
   const std::string listing = "@top: PRINT 1\nGO TO @top\n";
   expect_refused({"-l"}, "-", "Need seekable input for label support\n", listing, feed::pipe);
-  // The same listing from a file that can be read twice converts.
+  // An error of the first pass comes before the pipe is found out.
+  expect_refused({"-l"}, "-", "line 1: incomplete token definition\n", "@x PRINT\n", feed::pipe);
+  // The same listing from a file on standard input, which seeks, converts.
   result r = run_quorvane({"-l", "-t", "0", "-o", "-", "-"}, listing, feed::file);
   EXPECT_EQ(r.status, 0) << r.err;
 }
@@ -136,22 +125,34 @@ TEST(Faults, InputThatIsADirectory) {
   expect_refused({"-l"}, name, "[Aborted] Couldn't read \"" + name + "\" input file.\n");
 }
 
-TEST(Faults, OutputToAFullDevice) {
-  result r = run_quorvane({"-o", "/dev/full", "-"}, "10 PRINT 1\n");
+// Output that cannot be written: no "Compiled" message, status 1, and no
+// file left behind.
+struct output_fault {
+  const char* name;
+  std::string command;  // a shell command; OUT is the test's directory
+  std::string message;
+};
+
+class OutputFault : public testing::TestWithParam<output_fault> {};
+
+TEST_P(OutputFault, IsAnErrorNotACompiledTape) {
+  temp_dir dir;
+  std::string command = GetParam().command;
+  for (std::size_t at; (at = command.find("OUT")) != std::string::npos;) command.replace(at, 3, dir.path.string());
+  result r = run_program("/bin/sh", {"-c", std::string(QUORVANE_BIN) + " " + command}, "10 PRINT 1\n");
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "Couldn't write output file.\n");
+  EXPECT_EQ(r.err, GetParam().message);
   EXPECT_EQ(r.out, "");
+  EXPECT_TRUE(fs::is_empty(dir.path)) << "something was left in the directory";
 }
 
-TEST(Faults, OutputIntoAMissingDirectory) {
-  temp_dir dir;
-  fs::path out = dir / "missing" / "out.tap";
-  result r = run_quorvane({"-o", out.string(), "-"}, "10 PRINT 1\n");
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "Couldn't open output file.\n");
-  EXPECT_EQ(r.out, "");
-  EXPECT_FALSE(fs::exists(dir / "missing"));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Faults, OutputFault,
+    testing::Values(output_fault{"full_device", "-o /dev/full -", "Couldn't write output file.\n"},
+                    output_fault{"standard_output_on_a_full_device", "-o - - >/dev/full", "Couldn't write output file.\n"},
+                    output_fault{"missing_directory", "-o OUT/missing/out.tap -", "Couldn't open output file.\n"},
+                    output_fault{"empty_name", "-o '' -", "Couldn't open output file.\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Permission faults need a user whom the permissions stop.  As root the
 // binary runs as nobody, from a copy that nobody may execute.

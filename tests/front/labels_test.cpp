@@ -7,13 +7,10 @@ using namespace test;
 
 namespace {
 
-// Converts a labels-mode listing from a file (labels mode reads it twice).
+// Converts a labels-mode listing (labels mode reads it twice).
 result convert_labels(const std::string& listing, std::vector<std::string> options = {}) {
-  temp_dir dir;
-  write_file(dir / "in.bas", listing);
   options.insert(options.begin(), "-l");
-  options.insert(options.end(), {"-t", "0", "-o", "-", (dir / "in.bas").string()});
-  return run_quorvane(options);
+  return convert_raw(listing, options);
 }
 
 // The image as "number:body" pieces, bodies in hexadecimal.
@@ -178,17 +175,6 @@ TEST(LabelErrors, SubstitutionMayNotOverrunTheLineBuffer) {
   r = convert_labels(line(2006), {"-s", "1010"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "line 2: line too big for input buffer after label substitution\n");
-}
-
-TEST(LabelErrors, PipeIsRefusedAfterTheFirstPass) {
-  result r = run_quorvane({"-l", "-o", "-", "-"}, "PRINT\n", feed::pipe);
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "Need seekable input for label support\n");
-  r = run_quorvane({"-l", "-o", "-", "-"}, "@x PRINT\n", feed::pipe);
-  EXPECT_EQ(r.err, "line 1: incomplete token definition\n");
-  r = run_quorvane({"-l", "-t", "0", "-o", "-", "-"}, "PRINT\n", feed::file);  // a file on stdin seeks
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(to_hex(r.out), "00 0A 02 00 F5 0D");
 }
 
 }  // namespace

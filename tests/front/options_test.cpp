@@ -3,24 +3,20 @@
 #include <gtest/gtest.h>
 
 #include "e2e/convert.h"
-#include "front/diag.h"
 #include "front/options.h"
-#include "front/settings.h"
 
 using namespace test;
 
 namespace {
 
 // Parses words in-process (argv[0] and the input name "in" are added).
-void parse(std::vector<std::string> words) {
+quorvane::command_line parse(std::vector<std::string> words) {
   words.insert(words.begin(), "quorvane");
   words.push_back("in");
   std::vector<char*> argv;
   for (auto& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
-  quorvane::reset_settings();
-  quorvane::reset_getopt();
-  quorvane::parse_options(static_cast<int>(words.size()), argv.data());
+  return quorvane::parse_options(static_cast<int>(words.size()), argv.data());
 }
 
 struct form_case {
@@ -31,8 +27,7 @@ struct form_case {
 class OutputForm : public ::testing::TestWithParam<form_case> {};
 
 TEST_P(OutputForm, LastOfRTAndOWinsUnlessTFixedIt) {
-  parse(GetParam().options);
-  EXPECT_EQ(quorvane::output_tap, GetParam().output_tap);
+  EXPECT_EQ(static_cast<int>(parse(GetParam().options).how.form), GetParam().output_tap);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -49,39 +44,36 @@ INSTANTIATE_TEST_SUITE_P(
                       form_case{{"-t", "-4294967294"}, 1}));
 
 TEST(Options, SettingsFromArguments) {
-  parse({"-lr", "-a", "5x", "-s", "0", "-i", "1000", "-n", "abcdefghijklmn"});
-  EXPECT_EQ(quorvane::use_labels, 1);
-  EXPECT_EQ(quorvane::output_tap, 0);
-  EXPECT_EQ(quorvane::startline, 5);
-  EXPECT_EQ(quorvane::autostart, 0);
-  EXPECT_EQ(quorvane::autoincr, 1000);
-  EXPECT_EQ(quorvane::speccy_filename, "abcdefghij");
-  EXPECT_EQ(quorvane::infile, "in");
+  auto cl = parse({"-lr", "-a", "5x", "-s", "0", "-i", "1000", "-n", "abcdefghijklmn"});
+  EXPECT_TRUE(cl.how.labels);
+  EXPECT_EQ(cl.how.form, quorvane::output_form::raw);
+  EXPECT_EQ(cl.how.autostart, 5);
+  EXPECT_EQ(cl.how.label_start, 0);
+  EXPECT_EQ(cl.how.label_step, 1000);
+  EXPECT_EQ(cl.how.name, "abcdefghij");
+  EXPECT_EQ(cl.infile, "in");
 
-  parse({"-a", "100", "-a", "@start", "-n", ""});
-  EXPECT_EQ(quorvane::startlabel, "start");
-  EXPECT_EQ(quorvane::startline, 100);  // the label decides later
-  EXPECT_EQ(quorvane::speccy_filename, "");
+  cl = parse({"-a", "100", "-a", "@start", "-n", ""});
+  EXPECT_EQ(cl.how.autostart_label, "start");
+  EXPECT_EQ(cl.how.autostart, 100);  // the label decides later
+  EXPECT_EQ(cl.how.name, "");
 
-  parse({"-a", "@"});
-  EXPECT_EQ(quorvane::startlabel, "");
-  parse({"-a", "@0123456789abcdef"});
-  EXPECT_EQ(quorvane::startlabel, "0123456789abcdef");
-  parse({"-la", "9999"});
-  EXPECT_EQ(quorvane::startline, 9999);
-  EXPECT_EQ(quorvane::use_labels, 1);
-  parse({"-al", "100"});  // letters behind one that takes an argument are lost
-  EXPECT_EQ(quorvane::startline, 100);
-  EXPECT_EQ(quorvane::use_labels, 0);
-  parse({"-o", "-l"});  // the next word is always the argument
-  EXPECT_EQ(quorvane::outfile, "-l");
-  EXPECT_EQ(quorvane::use_labels, 0);
+  EXPECT_EQ(parse({"-a", "@"}).how.autostart_label, "");
+  EXPECT_EQ(parse({"-a", "@0123456789abcdef"}).how.autostart_label, "0123456789abcdef");
+  cl = parse({"-la", "9999"});
+  EXPECT_EQ(cl.how.autostart, 9999);
+  EXPECT_TRUE(cl.how.labels);
+  cl = parse({"-al", "100"});  // letters behind one that takes an argument are lost
+  EXPECT_EQ(cl.how.autostart, 100);
+  EXPECT_FALSE(cl.how.labels);
+  cl = parse({"-o", "-l"});  // the next word is always the argument
+  EXPECT_EQ(cl.outfile, "-l");
+  EXPECT_FALSE(cl.how.labels);
 }
 
 TEST(Options, LongFileNamesAreKeptWhole) {
   std::string name(5000, 'x');
-  parse({"-o", name});
-  EXPECT_EQ(quorvane::outfile, name);
+  EXPECT_EQ(parse({"-o", name}).outfile, name);
 }
 
 const std::string usage =

@@ -11,19 +11,29 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "front/buffers.h"
-#include "front/diag.h"
-#include "front/labels.h"
-#include "front/settings.h"
-#include "translate/encode.h"
-#include "translate/keywords.h"
-#include "translate/tokenise.h"
+#include <memory>
+
+#include "core/chars.h"
+#include "core/codes.h"
+#include "core/diag.h"
+#include "core/limits.h"
+#include "translate/labels.h"
+#include "translate/line_stages.h"
 
 using namespace quorvane;
 
 namespace {
 
-constexpr std::size_t max_line = 2029;  // the driver refuses longer lines
+// The state the stages work in, made once: the fuzzer calls in a loop.
+struct state {
+  line_context ctx;
+  label_table labels;
+};
+
+state& the_state() {
+  static auto s = std::make_unique<state>();
+  return *s;
+}
 
 // Labels of different lengths and line numbers, the longest name allowed
 // among them, so that substitution both shrinks and grows the line.
@@ -36,26 +46,27 @@ const struct {
     {"@print:", 100},         {"@st:", 12},
 };
 
-void put_text(const unsigned char* p, std::size_t n) {
-  std::memset(buf.data(), 'x', buf.size());
-  std::memset(lcasebuf.data(), 'x', lcasebuf.size());
-  buf[0] = ' ';
-  std::memcpy(&buf[1], p, n);
-  buf[1 + n] = 0;
+void put_text(line_context& ctx, const unsigned char* p, std::size_t n) {
+  std::memset(ctx.buf.data(), 'x', ctx.buf.size());
+  std::memset(ctx.lcasebuf.data(), 'x', ctx.lcasebuf.size());
+  ctx.buf[0] = ' ';
+  std::memcpy(&ctx.buf[1], p, n);
+  ctx.buf[1 + n] = 0;
 }
 
-void define_fixed_labels() {
-  reset_labels();
+void define_fixed_labels(state& s) {
+  s.labels.clear();
+  s.ctx.line_counter = 1;
   for (const auto& l : fixed_labels) {
     auto n = std::strlen(l.def);
-    put_text(reinterpret_cast<const unsigned char*>(l.def), n);
-    define_label(1, l.line, 1, 1);
+    put_text(s.ctx, reinterpret_cast<const unsigned char*>(l.def), n);
+    define_label(s.ctx, s.labels, 1, l.line, 1);
   }
 }
 
-bool is_white(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-void translate(bool labels_mode) {
+void translate(state& s, bool labels_mode) {
+  auto& ctx = s.ctx;
+  auto& buf = ctx.buf;
   std::size_t text = 1;
   while (is_white(buf[text])) ++text;
   if (!labels_mode) {  // the line number; the driver refuses a line without
@@ -66,21 +77,18 @@ void translate(bool labels_mode) {
   if (labels_mode) {
     if (buf[text] >= '0' && buf[text] <= '9') return;  // refused by the driver
     if (buf[text] == '@') {
-      text = define_label(text, 100, 2, 1);
+      text = define_label(ctx, s.labels, text, 100, 2);
       if (buf[text] == 0) return;
     }
   }
-  std::size_t rem = tokenise_keywords(text);
-  if (labels_mode) rem = substitute_labels(text, rem, 1);
-  if (rem != no_rem) buf[rem] = tok_rem;
-  std::size_t len = encode_line(text, 1);
-  if (len < 1 || len > body_size || outbuf[len - 1] != 0x0D) std::abort();
+  std::size_t len = translate_text(ctx, text, labels_mode ? &s.labels : nullptr);
+  if (len < 1 || len > body_size || ctx.outbuf[len - 1] != enter) std::abort();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  define_fixed_labels();
+  define_fixed_labels(the_state());
   return 0;
 }
 
@@ -93,9 +101,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 0; i < n; ++i)
     if (text[i] == '\n' || text[i] == 0) n = i;
   if (n > max_line) n = max_line;
-  put_text(text, n);
+  state& s = the_state();
+  put_text(s.ctx, text, n);
+  // Every other input also follows where each body byte came from.
+  s.ctx.track_origin = data[0] & 2;
   try {
-    translate(labels_mode);
+    translate(s, labels_mode);
   } catch (const fatal_error&) {
   }
   return 0;

@@ -25,7 +25,6 @@
 #include <string>
 #include <vector>
 
-#include "front/buffers.h"
 #include "front/run.h"
 
 namespace {
@@ -204,12 +203,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   bool to_files = dest != 0 || free_options;
   if (to_files) check(ftruncate(out_fd, 0) == 0), unlink(tap_path.c_str());
-
-  // Whatever earlier runs left in the buffers must not matter; non-zero
-  // bytes there send a scan that misses its 0 byte off the buffer's end.
-  std::memset(quorvane::buf.data(), 'x', quorvane::buf.size());
-  std::memset(quorvane::lcasebuf.data(), 'x', quorvane::lcasebuf.size());
-  std::memset(quorvane::outbuf.data(), 0xFF, quorvane::outbuf.size());
 
   std::vector<char*> argv;
   for (auto& s : args) argv.push_back(s.data());

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "list_support.h"
-#include "translate/keywords.h"
+#include "core/keywords.h"
 
 namespace {
 
@@ -98,20 +98,29 @@ void expect_agreement(const std::string& tap, std::size_t lines = 0) {
   EXPECT_EQ(a, b) << "listbasic:\n" << theirs.out << "quorvane-list:\n" << ours.out;
 }
 
+// Every shipped example, converted with the options its emulator test
+// names ("# quorvane: ..." in tests/emu/examples/NAME.expect).
 TEST(ListBasic, AgreesOnTheExamples) {
   NEED_LISTBASIC();
-  const std::pair<const char*, std::vector<std::string>> examples[] = {
-      {"hello.bas", {}}, {"countdown.bas", {"-l"}}};
-  for (const auto& [file, options] : examples) {
-    std::string path = std::string(QUORVANE_SOURCE_DIR "/examples/") + file;
-    if (!std::filesystem::exists(path)) continue;
+  int compared = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(QUORVANE_SOURCE_DIR "/examples")) {
+    if (entry.path().extension() != ".bas") continue;
+    std::string name = entry.path().stem().string();
+    std::vector<std::string> args;
+    std::istringstream expect(test::read_file(QUORVANE_SOURCE_DIR "/tests/emu/examples/" + name + ".expect"));
+    for (std::string line; std::getline(expect, line);)
+      if (line.rfind("# quorvane:", 0) == 0) {
+        std::istringstream words(line.substr(11));
+        for (std::string w; words >> w;) args.push_back(w);
+      }
     test::temp_dir dir;
-    std::vector<std::string> args = options;
-    args.insert(args.end(), {"-t", "1", "-o", (dir / "p.tap").string(), path});
-    ASSERT_EQ(test::run_quorvane(args).status, 0) << file;
-    SCOPED_TRACE(file);
+    args.insert(args.end(), {"-t", "1", "-o", (dir / "p.tap").string(), entry.path().string()});
+    ASSERT_EQ(test::run_quorvane(args).status, 0) << name;
+    SCOPED_TRACE(name);
     expect_agreement(test::read_file(dir / "p.tap"));
+    ++compared;
   }
+  EXPECT_GT(compared, 0) << "no example was compared";
 }
 
 TEST(ListBasic, AgreesOnLineNumbersAndKeywords) {

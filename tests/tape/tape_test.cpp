@@ -81,23 +81,4 @@ TEST(TapeOutput, StandardOutputCarriesTheTapeAndStaysOpen) {
   EXPECT_EQ(r.err, compiled_stdout);
 }
 
-TEST(TapeOutput, OutputThatCannotBeOpenedIsReportedWithoutCompletion) {
-  temp_dir dir;
-  for (std::string name : {(dir / "missing" / "out.tzx").string(), std::string()}) {
-    result r = run_quorvane({"-o", name, "-"}, "10 PRINT\n");
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "Couldn't open output file.\n");
-  }
-}
-
-TEST(TapeOutput, FullDiskIsAnErrorNotACompiledTape) {
-  for (std::string to : {"/dev/full", "-"}) {
-    // "-" with standard output on /dev/full: run through a shell redirect.
-    result r = to == "-" ? run_program("/bin/sh", {"-c", std::string(QUORVANE_BIN) + " -o - - >/dev/full"}, "10 PRINT\n")
-                         : run_quorvane({"-o", to, "-"}, "10 PRINT\n");
-    EXPECT_EQ(r.status, 1) << to;
-    EXPECT_EQ(r.err, "Couldn't write output file.\n") << to;
-  }
-}
-
 }  // namespace

@@ -45,7 +45,7 @@ built build(const std::vector<std::string>& args) {
     auto bytes = quorvane::tapebuilder::build_tape(o, [&](const quorvane::message& m) { b.messages += m.text; });
     b.bytes.assign(bytes.begin(), bytes.end());
     b.ok = true;
-  } catch (const quorvane::tapebuilder::failure& f) {
+  } catch (const quorvane::fatal_error& f) {
     b.messages += f.what();
   }
   return b;

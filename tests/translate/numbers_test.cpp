@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "e2e/convert.h"
-#include "front/buffers.h"
 #include "translate/encode.h"
 #include "translate/numbers.h"
 #include "translate/tokenise.h"
@@ -135,15 +134,10 @@ TEST(Number, DecimalCommaLocaleChangesNothing) {
     GTEST_SKIP() << "no de_DE.UTF-8 locale here (scripts/install-test-deps makes one)";
   }
   ASSERT_EQ(std::strtod("1,5", nullptr), 1.5);  // the locale is in force
-  const char text[] = "PRINT 1.5";
-  quorvane::buf[0] = ' ';
-  std::memcpy(&quorvane::buf[1], text, sizeof text);
-  std::size_t rem = quorvane::tokenise_keywords(1);
-  EXPECT_EQ(rem, quorvane::no_rem);
-  std::size_t n = quorvane::encode_line(1, 1);
+  quorvane::translated_line t = quorvane::translate_line("PRINT 1.5");
   std::setlocale(LC_ALL, "C");
-  EXPECT_EQ(to_hex(std::string(reinterpret_cast<const char*>(quorvane::outbuf.data()), n)),
-            to_hex(hex("F5 31 2E 35 0E 81 40 00 00 00 0D")));
+  ASSERT_TRUE(t.ok);
+  EXPECT_EQ(to_hex(std::string(t.body.begin(), t.body.end())), to_hex(hex("F5 31 2E 35 0E 81 40 00 00 00 0D")));
 }
 
 }  // namespace

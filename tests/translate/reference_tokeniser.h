@@ -5,9 +5,11 @@
 
 #include <cstddef>
 
+#include "translate/line_context.h"
+
 namespace reference {
 
 /// Same contract as quorvane::tokenise_keywords.
-std::size_t tokenise_keywords(std::size_t text);
+std::size_t tokenise_keywords(quorvane::line_context& ctx, std::size_t text);
 
 }  // namespace reference

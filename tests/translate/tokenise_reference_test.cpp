@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "front/buffers.h"
+#include <memory>
+
 #include "support/process.h"
-#include "translate/keywords.h"
+#include "core/keywords.h"
 #include "translate/reference_tokeniser.h"
 #include "translate/tokenise.h"
 
@@ -28,13 +29,15 @@ struct outcome {
 // in byte 0 and the text from byte 1, the rest of buf holding old bytes.
 template <typename Tokeniser>
 outcome run(Tokeniser tokenise, const std::string& text) {
-  quorvane::buf.fill(0xAA);
-  quorvane::lcasebuf.fill(0x55);
-  quorvane::buf[0] = ' ';
-  std::memcpy(&quorvane::buf[1], text.data(), text.size());
-  quorvane::buf[1 + text.size()] = 0;
-  std::size_t rem = tokenise(std::size_t{1});
-  return {quorvane::buf, rem};
+  static auto ctx_owner = std::make_unique<quorvane::line_context>();
+  auto& ctx = *ctx_owner;
+  ctx.buf.fill(0xAA);
+  ctx.lcasebuf.fill(0x55);
+  ctx.buf[0] = ' ';
+  std::memcpy(&ctx.buf[1], text.data(), text.size());
+  ctx.buf[1 + text.size()] = 0;
+  std::size_t rem = tokenise(ctx, std::size_t{1});
+  return {ctx.buf, rem};
 }
 
 // Empty when both agree; otherwise what went wrong, for the failure message.

@@ -3,9 +3,10 @@
 
 #include <cstring>
 
-#include "front/buffers.h"
+#include <memory>
+
 #include "support/process.h"
-#include "translate/keywords.h"
+#include "core/keywords.h"
 #include "translate/tokenise.h"
 
 using namespace test;
@@ -19,14 +20,21 @@ struct tokenised {
 
 // Puts text into buf as the driver does (a space in byte 0, the text from
 // byte 1) and tokenises it.
+// One line context for the whole test program.
+quorvane::line_context& context() {
+  static auto ctx = std::make_unique<quorvane::line_context>();
+  return *ctx;
+}
+
 tokenised tokenise(const std::string& text) {
-  quorvane::buf.fill(0xAA);  // stale bytes must not matter
-  quorvane::buf[0] = ' ';
-  std::memcpy(&quorvane::buf[1], text.data(), text.size());
-  quorvane::buf[1 + text.size()] = 0;
-  std::size_t rem = quorvane::tokenise_keywords(1);
-  EXPECT_EQ(quorvane::buf[1 + text.size()], 0) << "the line's end moved";
-  return {to_hex(std::string(reinterpret_cast<const char*>(&quorvane::buf[1]), text.size())),
+  auto& ctx = context();
+  ctx.buf.fill(0xAA);  // stale bytes must not matter
+  ctx.buf[0] = ' ';
+  std::memcpy(&ctx.buf[1], text.data(), text.size());
+  ctx.buf[1 + text.size()] = 0;
+  std::size_t rem = quorvane::tokenise_keywords(ctx, 1);
+  EXPECT_EQ(ctx.buf[1 + text.size()], 0) << "the line's end moved";
+  return {to_hex(std::string(reinterpret_cast<const char*>(&ctx.buf[1]), text.size())),
           rem == quorvane::no_rem ? rem : rem - 1};
 }
 
@@ -130,7 +138,7 @@ TEST(Keywords, EveryKeywordHasItsSpectrumCode) {
         EXPECT_EQ(t.rem, 2u);  // the driver stores the REM code there
         EXPECT_EQ(quorvane::tok_rem, code);
       } else {
-        EXPECT_EQ(static_cast<int>(quorvane::buf[1 + at]), code) << w;
+        EXPECT_EQ(static_cast<int>(context().buf[1 + at]), code) << w;
       }
       --code;
     }

@@ -1,4 +1,4 @@
-#include "translate/keywords.h"
+#include "core/keywords.h"
 
 namespace quorvane {
 

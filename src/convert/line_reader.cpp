@@ -1,4 +1,4 @@
-#include "front/line_reader.h"
+#include "convert/line_reader.h"
 
 #include <array>
 #include <cstring>
@@ -6,58 +6,70 @@
 #include <immintrin.h>
 #endif
 
-#include "front/diag.h"
-#include "front/settings.h"
+#include "core/diag.h"
 
 namespace quorvane {
 
-static std::FILE* input;
-static std::array<unsigned char, 1 << 16> chunk;
-static std::size_t chunk_pos, chunk_len;
-
-void reader_open(std::FILE* f) {
-  input = f;
-  chunk_pos = chunk_len = 0;
+std::size_t file_source::read(unsigned char* dst, std::size_t n) {
+  std::size_t got = std::fread(dst, 1, n, file_);
+  // A failing read (a directory, an I/O error) is no end of the listing.
+  if (got == 0 && std::ferror(file_)) fatal("[Aborted] Couldn't read \"%s\" input file.\n", name_.c_str());
+  return got;
 }
 
-// Refills the chunk; false at the end of the input.  A failing read (a
-// directory, an I/O error) must not pass for the end of the listing.
-static bool refill() {
-  chunk_pos = 0;
-  chunk_len = std::fread(chunk.data(), 1, chunk.size(), input);
-  if (chunk_len == 0 && std::ferror(input))
-    fatal("[Aborted] Couldn't read \"%s\" input file.\n", infile.c_str());
-  return chunk_len != 0;
+bool file_source::rewind() {
+  if (std::fseek(file_, 0, SEEK_SET) != 0) return false;
+  std::clearerr(file_);
+  return true;
 }
 
-std::size_t reader_line(unsigned char* dst, std::size_t max) {
+std::size_t memory_source::read(unsigned char* dst, std::size_t n) {
+  if (n > bytes_.size() - at_) n = bytes_.size() - at_;
+  std::memcpy(dst, bytes_.data() + at_, n);
+  at_ += n;
+  return n;
+}
+
+bool memory_source::rewind() {
+  at_ = 0;
+  return true;
+}
+
+// Refills the chunk; false at the end of the input.
+bool line_reader::refill() {
+  pos_ = 0;
+  len_ = in_.read(chunk_.data(), chunk_.size());
+  return len_ != 0;
+}
+
+std::size_t line_reader::line(unsigned char* dst, std::size_t max) {
   std::size_t n = 0;
   while (n < max) {
-    if (chunk_pos == chunk_len && !refill()) break;
-    std::size_t avail = chunk_len - chunk_pos;
+    if (pos_ == len_ && !refill()) break;
+    std::size_t avail = len_ - pos_;
     if (avail > max - n) avail = max - n;
-    const unsigned char* from = chunk.data() + chunk_pos;
+    const unsigned char* from = chunk_.data() + pos_;
     const void* lf = std::memchr(from, '\n', avail);
     std::size_t take = lf ? static_cast<const unsigned char*>(lf) - from + 1 : avail;
     std::memcpy(dst + n, from, take);
     n += take;
-    chunk_pos += take;
+    pos_ += take;
     if (lf) break;
   }
   dst[n] = 0;
   return n;
 }
 
-void reader_skip_line() {
+void line_reader::skip_line() {
   for (;;) {
-    if (chunk_pos == chunk_len && !refill()) return;
-    const unsigned char* from = chunk.data() + chunk_pos;
-    const void* lf = std::memchr(from, '\n', chunk_len - chunk_pos);
+    if (pos_ == len_ && !refill()) return;
+    const unsigned char* from = chunk_.data() + pos_;
+    const void* lf = std::memchr(from, '\n', len_ - pos_);
     if (lf) {
-      chunk_pos += static_cast<const unsigned char*>(lf) - from + 1;
+      pos_ += static_cast<const unsigned char*>(lf) - from + 1;
       return;
     }
-    chunk_pos = chunk_len;
+    pos_ = len_;
   }
 }
 
@@ -107,35 +119,34 @@ static const bool have_avx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx
 // Skips the run of comment lines in the chunk that begins at p, a line
 // start holding '#'.  Stops behind the LF in front of the first line that
 // is no comment, or at the end of the chunk; counts the LFs passed.
-static std::size_t skip_comment_run(std::size_t p, std::size_t& lines) {
-  const unsigned char* c = chunk.data();
+std::size_t line_reader::skip_comment_run(std::size_t p, std::size_t& lines) const {
+  const unsigned char* c = chunk_.data();
 #ifdef QUORVANE_VECTOR_SCAN
-  if (have_avx2) p = pass_comment_blocks(c, p, chunk_len, lines);
+  if (have_avx2) p = pass_comment_blocks(c, p, len_, lines);
 #endif
-  for (; p < chunk_len; ++p)
+  for (; p < len_; ++p)
     if (c[p] == '\n') {
       ++lines;
-      if (p + 1 == chunk_len || c[p + 1] != '#') return p + 1;
+      if (p + 1 == len_ || c[p + 1] != '#') return p + 1;
     }
-  return chunk_len;
+  return len_;
 }
 
-std::size_t reader_skip_comments() {
+std::size_t line_reader::skip_comments() {
   std::size_t lines = 0;
-  while ((chunk_pos < chunk_len || refill()) && chunk[chunk_pos] == '#') {
-    chunk_pos = skip_comment_run(chunk_pos, lines);
-    if (chunk_pos == chunk_len && chunk[chunk_len - 1] != '\n') {
-      reader_skip_line();  // the chunk ends inside a comment line
+  while ((pos_ < len_ || refill()) && chunk_[pos_] == '#') {
+    pos_ = skip_comment_run(pos_, lines);
+    if (pos_ == len_ && chunk_[len_ - 1] != '\n') {
+      skip_line();  // the chunk ends inside a comment line
       ++lines;
     }
   }
   return lines;
 }
 
-bool reader_rewind() {
-  if (std::fseek(input, 0, SEEK_SET) != 0) return false;
-  std::clearerr(input);
-  chunk_pos = chunk_len = 0;
+bool line_reader::rewind() {
+  if (!in_.rewind()) return false;
+  pos_ = len_ = 0;
   return true;
 }
 

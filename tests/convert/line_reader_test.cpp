@@ -3,13 +3,13 @@
 // line gives, wherever the lines fall against the 64 KB reads.
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "e2e/convert.h"
-#include "front/line_reader.h"
+#include "convert/line_reader.h"
 
 using namespace test;
 
@@ -32,20 +32,17 @@ std::vector<std::string> physical_lines(const std::string& input) {
 // one line; compares each step with the physical lines.  Lines that are no
 // comment must be shorter than one read.
 void check_reading(const std::string& input) {
-  std::FILE* f = std::tmpfile();
-  ASSERT_NE(f, nullptr);
-  std::fwrite(input.data(), 1, input.size(), f);
-  std::rewind(f);
-  quorvane::reader_open(f);
+  quorvane::memory_source source({reinterpret_cast<const unsigned char*>(input.data()), input.size()});
+  auto reader = std::make_unique<quorvane::line_reader>(source);
   const auto lines = physical_lines(input);
   std::size_t next = 0;
   std::vector<unsigned char> got(2048);
   for (int step = 0;; ++step) {
     std::size_t comments = 0;
     while (next + comments < lines.size() && lines[next + comments][0] == '#') ++comments;
-    ASSERT_EQ(quorvane::reader_skip_comments(), comments) << "step " << step << ", line " << next;
+    ASSERT_EQ(reader->skip_comments(), comments) << "step " << step << ", line " << next;
     next += comments;
-    std::size_t n = quorvane::reader_line(got.data(), 2046);
+    std::size_t n = reader->line(got.data(), 2046);
     if (next == lines.size()) {
       EXPECT_EQ(n, 0u) << "input should be at its end";
       break;
@@ -53,7 +50,6 @@ void check_reading(const std::string& input) {
     ASSERT_EQ(std::string(reinterpret_cast<const char*>(got.data()), n), lines[next]) << "line " << next;
     ++next;
   }
-  std::fclose(f);
 }
 
 std::string comment(std::size_t length) {  // length counts the '#', not the LF

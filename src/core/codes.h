@@ -1,0 +1,25 @@
+// Bytes of the Spectrum's character set and of its stored BASIC lines that
+// the stages of the translation write or test by value.
+#pragma once
+
+namespace quorvane {
+
+// Control codes, each followed by its value byte in a string or comment.
+inline constexpr unsigned char ctl_ink = 0x10, ctl_paper = 0x11, ctl_inverse = 0x14;
+inline constexpr unsigned char enter = 0x0D;      // ends every line body
+inline constexpr unsigned char copyright = 0x7F;  // the © character
+inline constexpr unsigned char block_graphics = 0x80;  // the first of the 16 block graphics
+inline constexpr unsigned char udg_a = 0x90;      // user-defined graphic A
+inline constexpr unsigned char udg_u = 0xA4;      // the last, U
+
+// The marker in front of the 5-byte form of a number: the digits are for
+// LIST, the form behind them is what RUN computes with.
+inline constexpr unsigned char number_marker = 0x0E;
+inline constexpr int number_form_size = 5;
+
+// Fill byte of the translation, never stored: it stands where a keyword's
+// other letters, a REM or a space consumed behind a keyword were, so that
+// tokenising moves no character.
+inline constexpr unsigned char fill = 0x01;
+
+}  // namespace quorvane

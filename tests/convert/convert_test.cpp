@@ -1,0 +1,241 @@
+// The library's public interface: a listing converted in memory or from a
+// stream, warnings and errors as the binary prints them, the observer of
+// lines, one line translated on its own, and conversions that never meet.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "quorvane/quorvane.h"
+#include "support/process.h"
+
+using namespace test;
+
+namespace {
+
+std::string text_of(const std::vector<unsigned char>& bytes) { return {bytes.begin(), bytes.end()}; }
+
+const std::string program =
+    "10 REM colours\n"
+    "20 PRINT \"\\#2red\\|inv\";\\{300}\n"
+    "30 DEF FN s(x)=x*x: PRINT FN s(1.5): GO TO 10\n";
+
+TEST(Convert, GivesTheBytesOfTheBinary) {
+  for (auto [form, flag] : {std::pair{quorvane::output_form::raw, "0"}, {quorvane::output_form::tap, "1"},
+                            {quorvane::output_form::tzx, "2"}}) {
+    quorvane::settings how;
+    how.form = form;
+    how.name = "squares and more";
+    how.autostart = 30;
+    std::string warnings;
+    quorvane::conversion c = quorvane::convert(program, how, [&](const quorvane::message& m) { warnings += m.text; });
+    ASSERT_TRUE(c.ok) << c.error.text;
+    result r = run_quorvane({"-t", flag, "-n", "squares and more", "-a", "30", "-o", "-", "-"}, program);
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(to_hex(text_of(c.output)), to_hex(r.out)) << flag;
+    EXPECT_EQ(warnings + "\"-\" : Compiled.\n", r.err);
+    EXPECT_EQ(c.autostart, 30);
+    EXPECT_EQ(text_of(c.output).find(text_of(c.program)) != std::string::npos, true);
+  }
+}
+
+TEST(Convert, WarningsCarryTheirLine) {
+  std::vector<quorvane::message> got;
+  quorvane::conversion c = quorvane::convert("10 PRINT \"\\v\"\n\n20 PRINT \"\\{999}\"\n", {},
+                                             [&](const quorvane::message& m) { got.push_back(m); });
+  ASSERT_TRUE(c.ok);
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0].line, 1);
+  EXPECT_EQ(got[0].text, "line 1: warning: unknown escape `v', inserting literally\n");
+  EXPECT_EQ(got[1].line, 3);
+  EXPECT_EQ(got[1].text, "line 3: {Ascii}=999 [999] value too big !!! \n");
+}
+
+struct failure_case {
+  const char* what;
+  std::string listing;
+  quorvane::settings how;
+  int line;
+  std::string text;
+};
+
+quorvane::settings labels_from(int start, int step) {
+  quorvane::settings s;
+  s.labels = true;
+  s.label_start = start;
+  s.label_step = step;
+  return s;
+}
+
+quorvane::settings with_label(std::string label, bool labels) {
+  quorvane::settings s;
+  s.autostart_label = std::move(label);
+  s.labels = labels;
+  return s;
+}
+
+class Failure : public testing::TestWithParam<failure_case> {};
+
+TEST_P(Failure, CarriesTheMessageAsPrinted) {
+  quorvane::conversion c = quorvane::convert(GetParam().listing, GetParam().how);
+  EXPECT_FALSE(c.ok);
+  EXPECT_EQ(c.error.line, GetParam().line);
+  EXPECT_EQ(c.error.text, GetParam().text);
+  EXPECT_TRUE(c.output.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Failure,
+    testing::Values(
+        failure_case{"line_error", "10 PRINT\n# c\n5 STOP\n", {}, 3, "line 3: line no. not greater than previous one\n"},
+        failure_case{"translation_error", "10 PRINT BIN 2\n", {}, 1, "line 1: bad BIN number\n"},
+        failure_case{"run_error", "@a: PRINT\n", with_label("b", true), 0, "Auto-start label is undefined\n"},
+        failure_case{"label_without_labels_mode", "10 PRINT\n", with_label("b", false), 0,
+                     "Auto-start label specified, but not using labels!\n"},
+        failure_case{"step_out_of_range", "PRINT\n", labels_from(10, 0), 0,
+                     "Label line incr. must be in the range 1 to 1000.\n"},
+        failure_case{"start_out_of_range", "PRINT\n", labels_from(10000, 1), 0,
+                     "Label start line must be in the range 0 to 9999.\n"},
+        failure_case{"label_too_long", "PRINT\n", with_label("seventeen_chars_x", true), 0, "Auto-start label too long\n"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST(Convert, AutostartOutOfRangeIsRefused) {
+  quorvane::settings how;
+  how.autostart = 10000;
+  quorvane::conversion c = quorvane::convert("10 STOP\n", how);
+  EXPECT_EQ(c.error.text, "Auto-start line must be in the range 0 to 9999.\n");
+}
+
+// A stream is read a piece at a time; labels mode seeks back to its start.
+TEST(Convert, FromAStream) {
+  std::FILE* f = std::tmpfile();
+  ASSERT_NE(f, nullptr);
+  const std::string listing = "@top: PRINT 1\nGO TO @top\n";
+  std::fwrite(listing.data(), 1, listing.size(), f);
+  std::rewind(f);
+  quorvane::conversion c = quorvane::convert(f, "listing", labels_from(10, 2));
+  std::fclose(f);
+  ASSERT_TRUE(c.ok) << c.error.text;
+  EXPECT_EQ(to_hex(text_of(c.program)),
+            "00 0A 09 00 F5 31 0E 00 00 01 00 00 0D 00 0C 0A 00 EC 31 30 0E 00 00 0A 00 00 0D");
+}
+
+TEST(Convert, NameIsCutToTenBytes) {
+  quorvane::settings how;
+  how.form = quorvane::output_form::tap;
+  how.name = "abcdefghijklmnop";
+  std::string tap = text_of(quorvane::convert("", how).output);
+  EXPECT_EQ(tap.substr(4, 10), "abcdefghij");
+}
+
+TEST(WriteTape, IsTheConvertersOutput) {
+  quorvane::settings how;
+  how.form = quorvane::output_form::tzx;
+  how.name = "x";
+  how.autostart = 0;
+  quorvane::conversion c = quorvane::convert(program, how);
+  ASSERT_TRUE(c.ok);
+  EXPECT_EQ(quorvane::write_tape(c.program, how.form, "x", 0), c.output);
+}
+
+// Observing lines: the body, where each byte came from, and the physical
+// lines of a continued line.
+TEST(LineObserver, ReportsBodiesAndOrigins) {
+  std::vector<std::string> seen;
+  quorvane::line_observer lines;
+  lines.on_line = [&](const quorvane::line_report& r) {
+    std::string s = std::to_string(r.number) + " [" + std::string(r.text.substr(r.text_start)) + "]";
+    for (std::size_t i = 0; i < r.body.size(); ++i)
+      s += " " + std::to_string(r.origin[i]) + (r.body[i] >= 0x20 && r.body[i] < 0x7F ? std::string(1, r.body[i]) : "#");
+    for (const auto& p : r.pieces) s += " @" + std::to_string(p.offset) + ":" + std::to_string(p.line);
+    seen.push_back(s);
+  };
+  quorvane::conversion c = quorvane::convert("10 PRINT a\n# skipped\n20 GO TO 1\\\n0\n", {}, {}, lines);
+  ASSERT_TRUE(c.ok);
+  ASSERT_EQ(seen.size(), 2u);
+  // PRINT's token comes from its P; a stands at 9; ENTER at the end.
+  EXPECT_EQ(seen[0], "10 [PRINT a] 3# 9a 10# @0:1");
+  // The continued line: "10" is read from two physical lines, the 0 from
+  // line 4, which takes the backslash's place at offset 10 of the joined
+  // text.  The hidden form stands for the number's first digit.
+  EXPECT_EQ(seen[1], "20 [GO TO 10] 3# 91 100 9# 9# 9# 9# 9# 9# 11# @0:3 @10:4");
+}
+
+TEST(LineObserver, LabelReferencesPointAtTheirAt) {
+  std::vector<std::uint16_t> origins;
+  quorvane::line_observer lines;
+  lines.on_line = [&](const quorvane::line_report& r) {
+    if (r.number == 12) origins.assign(r.origin.begin(), r.origin.end());
+  };
+  quorvane::conversion c = quorvane::convert("@sixteen_chars_xx: STOP\nGO TO @sixteen_chars_xx: PRINT\n",
+                                             labels_from(10, 2), {}, lines);
+  ASSERT_TRUE(c.ok) << c.error.text;
+  // GO TO, then the two digits of 10 and its form from the '@' at 6, then
+  // ':' and PRINT behind the reference as typed, and ENTER.
+  EXPECT_EQ(origins, (std::vector<std::uint16_t>{0, 6, 6, 6, 6, 6, 6, 6, 6, 23, 25, 30}));
+}
+
+TEST(LineObserver, KeepGoingReportsEveryLineError) {
+  std::vector<std::string> errors;
+  std::vector<int> numbers;
+  quorvane::line_observer lines;
+  lines.on_line = [&](const quorvane::line_report& r) { numbers.push_back(r.number); };
+  lines.on_line_error = [&](const quorvane::message& m) { errors.push_back(m.text); };
+  std::string listing = "10 PRINT BIN 2\nPRINT\n20 PRINT \"" + std::string(3000, 'x') + "\"\n30 STOP\n25 STOP\n40 GO TO 1\n";
+  quorvane::conversion c = quorvane::convert(listing, {}, {}, lines);
+  EXPECT_TRUE(c.ok);
+  EXPECT_EQ(errors, (std::vector<std::string>{"line 1: bad BIN number\n", "line 2: missing line number\n",
+                                              "line 3: line too big for input buffer\n",
+                                              "line 5: line no. not greater than previous one\n"}));
+  EXPECT_EQ(numbers, (std::vector<int>{30, 40}));
+}
+
+TEST(LineObserver, KeepGoingInLabelsModeReportsEachErrorOnce) {
+  std::vector<std::string> errors;
+  quorvane::line_observer lines;
+  lines.on_line = [](const quorvane::line_report&) {};
+  lines.on_line_error = [&](const quorvane::message& m) { errors.push_back(m.text); };
+  quorvane::convert("@a: PRINT\n@a: STOP\n@b PRINT\nGO TO @c\n", labels_from(10, 2), {}, lines);
+  EXPECT_EQ(errors, (std::vector<std::string>{"line 2: attempt to redefine label\n",
+                                              "line 3: incomplete token definition\n", "line 4: undefined label\n"}));
+}
+
+TEST(TranslateLine, GivesBodyAndOrigins) {
+  quorvane::translated_line t = quorvane::translate_line("  PRINT 12;\"\\::\"");
+  ASSERT_TRUE(t.ok);
+  EXPECT_EQ(to_hex(text_of(t.body)), "F5 31 32 0E 00 00 0C 00 00 3B 22 8F 22 0D");
+  EXPECT_EQ(t.origin, (std::vector<std::uint16_t>{2, 8, 9, 8, 8, 8, 8, 8, 8, 10, 11, 12, 15, 16}));
+  t = quorvane::translate_line("PRINT \\'x", 7);
+  EXPECT_FALSE(t.ok);
+  EXPECT_EQ(t.error.text, "line 7: invalid block graphics escape\n");
+  EXPECT_FALSE(quorvane::translate_line(std::string(2030, 'x')).ok);
+  EXPECT_TRUE(quorvane::translate_line(std::string(2029, 'x')).ok);
+}
+
+// Conversions keep their state apart: one after the other, and at once on
+// several threads, they give what one conversion alone gives.
+TEST(Reentrancy, ConversionsNeverMeet) {
+  quorvane::settings numbered, labels = labels_from(100, 10);
+  numbered.form = labels.form = quorvane::output_form::tap;
+  const std::string labelled = "@top: PRINT \"\\#1x\"\nLET a=1.5: GO TO @top\n";
+  const auto first = quorvane::convert(program, numbered).output;
+  const auto second = quorvane::convert(labelled, labels).output;
+  ASSERT_FALSE(first.empty());
+  ASSERT_FALSE(second.empty());
+  EXPECT_EQ(quorvane::convert(program, numbered).output, first);
+  EXPECT_EQ(quorvane::convert(labelled, labels).output, second);
+
+  std::vector<std::vector<unsigned char>> got(8);
+  std::vector<std::thread> threads;
+  for (std::size_t i = 0; i < got.size(); ++i)
+    threads.emplace_back([&, i] {
+      for (int round = 0; round < 20; ++round)
+        got[i] = i % 2 ? quorvane::convert(labelled, labels).output : quorvane::convert(program, numbered).output;
+    });
+  for (auto& t : threads) t.join();
+  for (std::size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], i % 2 ? second : first) << "thread " << i;
+}
+
+}  // namespace
