@@ -1,6 +1,8 @@
 #include "list/list_line.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -80,6 +82,17 @@ bool extends_number(const std::string& number, char c) {
   return c == 'e' || c == 'E' || ((c == 'x' || c == 'X') && (number.back() == '0' || number.back() == '1'));
 }
 
+// The ROM turns typed decimals into their form with its own arithmetic,
+// a tenth at a time, which can miss the nearest 32-bit mantissa by a few
+// units.  A form that close to the digits' value is the ROM's reading of
+// them; one further off is a number hidden on purpose behind other digits.
+bool rom_rounding(double typed, std::span<const unsigned char> form) {
+  constexpr double tolerance = 1e-7;  // hundreds of units of the last place
+  double stored = form_value(form);
+  double exact = std::fabs(typed);
+  return std::fabs(stored - exact) <= tolerance * exact;
+}
+
 struct piece {
   std::string text;
   std::string view;     // what buf holds there once the keywords are tokenised
@@ -88,7 +101,8 @@ struct piece {
 
 class lister {
  public:
-  lister(std::span<const unsigned char> body, escape_level level) : b_(body), level_(level) {}
+  lister(std::span<const unsigned char> body, escape_level level, bool readable)
+      : b_(body), level_(level), readable_(readable) {}
 
   listed_line run() {
     if (level_ == escape_level::all) {
@@ -103,6 +117,7 @@ class lister {
  private:
   std::span<const unsigned char> b_;
   escape_level level_;
+  bool readable_;
   std::size_t i_ = 0;
   std::vector<piece> out_;
   std::string view_ = " ";  // the line number's space stands in front of the text
@@ -158,7 +173,7 @@ class lister {
   void put_value(unsigned char c) { put_escape(char_value(c)); }
 
   void rebuild_view() {
-    view_ = " ";
+    view_.assign(1, ' ');
     for (const piece& p : out_) view_ += p.view;
   }
 
@@ -208,6 +223,13 @@ class lister {
         ++i_;
         return;
       }
+    }
+    // A marker in the code part carries five bytes of data: whatever they
+    // look like (a quote, a token, a colour code), they are values.
+    if (c == number_marker && !str_ && !com_) {
+      put_form(i_);
+      i_ += std::min<std::size_t>(6, b_.size() - i_);
+      return;
     }
     if (str_ && closing_quote()) return;
     if (c == quote) {
@@ -344,22 +366,48 @@ class lister {
     std::size_t j = i_;
     std::string run;
     while (j < b_.size() && is_letter(b_[j])) run += static_cast<char>(b_[j++] | 0x20);
-    bool escape = level_ == escape_level::letters || run_is_keyword(run, at(j), at(j + 1));
+    std::size_t escaped = run.size();  // the one letter written as a value, if any
+    if (level_ == escape_level::letters)
+      escaped = all_letters;
+    else if (run_is_keyword(run, at(j), at(j + 1)))
+      escaped = letter_to_escape(run, j);
     // A hexadecimal number can end in a letter (0x1F); the tokeniser would
     // join it to these letters (0x1F and n give FN), so a space parts them.
     bool gap = !pending_space_ && is_letter(static_cast<unsigned char>(view_.back()));
-    for (; i_ < j; ++i_, gap = false) {
-      if (escape)
+    for (std::size_t start = i_; i_ < j; ++i_, gap = false) {
+      if (escaped == all_letters || escaped == i_ - start)
         put_value(b_[i_]);
       else
         put(std::string(1, static_cast<char>(b_[i_])), std::string(1, static_cast<char>(b_[i_])), gap);
     }
   }
 
+  static constexpr std::size_t all_letters = static_cast<std::size_t>(-1);
+
+  // Which letter of a run that spells a keyword to write as a value, so that
+  // neither piece around it is a keyword: the first that works, since digits
+  // behind the run stay part of the name only behind a plain letter.
+  std::size_t letter_to_escape(const std::string& run, std::size_t end) const {
+    for (std::size_t k = 0; k < run.size(); ++k) {
+      std::string left = run.substr(0, k), right = run.substr(k + 1);
+      if (k + 1 == run.size() && is_digit(static_cast<unsigned char>(at(end)))) break;
+      if (!left.empty() && run_is_keyword(left, backslash, '{')) continue;
+      if (!right.empty() && run_is_keyword(right, at(end), at(end + 1))) continue;
+      return k;
+    }
+    return all_letters;
+  }
+
+  // The marker and the five bytes of a form, as values.
+  void put_form(std::size_t k) {
+    for (std::size_t e = std::min(k + 6, b_.size()); k < e; ++k) put_value(b_[k]);
+  }
+
   // How a number's text reads back: the characters taken and the 5-byte form.
   struct reading {
     std::size_t taken = 0;
     bool valid = false;  // in range, and a BIN literal that the reader accepts
+    double value = 0;
     std::array<unsigned char, 5> form{};
   };
 
@@ -389,6 +437,7 @@ class lister {
       value = std::strtod(start, &end);
       r.taken = static_cast<std::size_t>(end - start);
     }
+    r.value = value;
     int exponent = 0;
     std::uint32_t mantissa = 0;
     if (!dbl2spec(value, exponent, mantissa)) return r;
@@ -397,6 +446,22 @@ class lister {
               static_cast<unsigned char>(mantissa)};
     r.valid = true;
     return r;
+  }
+
+  // A number whose form its digits do not give.  The encoder sees a number
+  // start only at a plain digit, or at a sign or point before one, so every
+  // digit is written as a value and the rest stays as it is; the marker and
+  // the form follow as values.  .5 becomes .\{53} and six values.
+  void put_kept_form(const std::string& s, std::size_t k) {
+    for (char ch : s) {
+      unsigned char u = static_cast<unsigned char>(ch);
+      if (is_digit(u) || (level_ == escape_level::letters && is_letter(u)))
+        put_value(u);
+      else
+        put_plain(u);
+    }
+    put_form(k);
+    i_ = k + 6;
   }
 
   // A digit, sign or point in the code part.  Where the encoder will see a
@@ -430,11 +495,20 @@ class lister {
           i_ = k + 6;
           return;
         }
-        // The 5-byte form is not what the digits say: list the digits, the
-        // marker and the form as escapes so that nothing is lost.
-        if (!result_.hidden_number_differs) result_.differing_number = s;
-        result_.hidden_number_differs = true;
-        for (; i_ < k + 6; ++i_) put_value(b_[i_]);
+        if (rom_rounding(r.value, b_.subspan(k + 1, 5))) {
+          ++result_.rounded_numbers;
+          if (readable_) {
+            result_.reformed.push_back({k + 1, r.form});
+            put(s, s, in_name);
+            last_number_ = s;
+            i_ = k + 6;
+            return;
+          }
+        } else {
+          if (!result_.hidden_number_differs) result_.differing_number = s;
+          result_.hidden_number_differs = true;
+        }
+        put_kept_form(s, k);
         return;
       }
     }
@@ -450,8 +524,22 @@ class lister {
 
 }  // namespace
 
-listed_line list_body(std::span<const unsigned char> body, escape_level level) {
-  return lister(body, level).run();
+// The value of a stored 5-byte form: the small-integer form (sign byte and
+// 16 bits) or the floating form (exponent byte and a 32-bit mantissa whose
+// top bit, always 1, carries the sign).
+double form_value(std::span<const unsigned char> f) {
+  if (f[0] == 0) {
+    int magnitude = f[2] | f[3] << 8;
+    return f[1] == 0xFF ? magnitude - 65536 : magnitude;
+  }
+  std::uint32_t mantissa = std::uint32_t{f[1]} << 24 | 0x80000000u | std::uint32_t{f[2]} << 16 |
+                          std::uint32_t{f[3]} << 8 | f[4];
+  double v = std::ldexp(static_cast<double>(mantissa), f[0] - 128 - 32);
+  return f[1] & 0x80 ? -v : v;
+}
+
+listed_line list_body(std::span<const unsigned char> body, escape_level level, bool readable) {
+  return lister(body, level, readable).run();
 }
 
 }  // namespace quorvane::list

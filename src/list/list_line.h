@@ -2,9 +2,11 @@
 // quorvane turns back into exactly the same bytes.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace quorvane::list {
 
@@ -19,11 +21,22 @@ enum class escape_level {
 
 struct listed_line {
   std::string text;                   // the line's text, behind "NUMBER "
-  bool hidden_number_differs = false; // a 5-byte form that its digits do not give
+  bool hidden_number_differs = false; // a 5-byte form far from what its digits say
   std::string differing_number;       // the digits of the first such number
+  int rounded_numbers = 0;            // forms within the ROM's rounding of their digits
+  // readable: where each such form starts in the body, and the form that
+  // its digits will get instead
+  std::vector<std::pair<std::size_t, std::array<unsigned char, 5>>> reformed;
 };
 
-/// Lists one line body, its final ENTER (0x0D) left off.
-listed_line list_body(std::span<const unsigned char> body, escape_level level);
+/// The value of a stored 5-byte number form.
+double form_value(std::span<const unsigned char> form);
+
+/// Lists one line body, its final ENTER (0x0D) left off.  A number whose
+/// form is the ROM's own rounding of its digits keeps that form through
+/// escapes, unless readable is set: then its digits stand alone and the
+/// form will be quorvane's exact rounding (counted in rounded_numbers
+/// either way).
+listed_line list_body(std::span<const unsigned char> body, escape_level level, bool readable = false);
 
 }  // namespace quorvane::list

@@ -7,6 +7,7 @@
 #include "core/codes.h"
 #include "list/check_line.h"
 #include "list/list_line.h"
+#include "list/variables.h"
 
 namespace quorvane::list {
 namespace {
@@ -14,9 +15,12 @@ namespace {
 constexpr unsigned char first_variable_byte = 0x40;  // every variable's first byte is at least this
 constexpr std::size_t comment_chunk = 1000;  // a comment line stays well inside one read
 
+std::string bytes_text(std::size_t n) { return std::to_string(n) + (n == 1 ? " byte" : " bytes"); }
+
 class lister {
  public:
-  lister(const program& prog, tape_form form, std::ostream& err) : prog_(prog), form_(form), err_(err) {}
+  lister(const program& prog, tape_form form, std::ostream& err, bool readable)
+      : prog_(prog), form_(form), err_(err), readable_(readable) {}
 
   listing run() {
     options_line();
@@ -42,10 +46,10 @@ class lister {
       line(number, {b.data() + p + 4, length});
       p += 4 + length;
     }
-    if (p < b.size())
-      warn("%zu bytes after the last line (the variables) are not listed", b.size() - p);
+    if (p < b.size()) variables({b.data() + p, b.size() - p});
     if (p >= image_size)
       warn("the program is %zu bytes long, more than quorvane builds (%zu at most)", p, image_size - 1);
+    rounding_note();
     return out_;
   }
 
@@ -53,23 +57,39 @@ class lister {
   const program& prog_;
   tape_form form_;
   std::ostream& err_;
+  bool readable_;
   listing out_;
   int previous_ = -1;
+  int rounded_ = 0;  // numbers whose form is the ROM's rounding of their digits
 
-  void warn(const char* fmt, ...) __attribute__((format(printf, 2, 3))) {
-    va_list ap;
-    va_start(ap, fmt);
+  // Messages about a line name it first, the way quorvane's do.
+  void report(const char* kind, const char* fmt, va_list ap) {
     char msg[512];
     std::vsnprintf(msg, sizeof msg, fmt, ap);
-    va_end(ap);
-    // Messages about a line name it first, the way quorvane's do.
     std::string m = msg;
     std::size_t colon = m.find(": ");
     if (m.rfind("line ", 0) == 0 && colon != std::string::npos)
-      err_ << m.substr(0, colon + 2) << "warning: " << m.substr(colon + 2) << "\n";
+      err_ << m.substr(0, colon + 2) << kind << ": " << m.substr(colon + 2) << "\n";
     else
-      err_ << "warning: " << m << "\n";
+      err_ << kind << ": " << m << "\n";
+  }
+
+  // Something that the rebuilt program will not have.
+  void warn(const char* fmt, ...) __attribute__((format(printf, 2, 3))) {
+    va_list ap;
+    va_start(ap, fmt);
+    report("warning", fmt, ap);
+    va_end(ap);
     ++out_.warnings;
+    out_.exact = false;
+  }
+
+  // Worth knowing, but the listing keeps every byte.
+  void note(const char* fmt, ...) __attribute__((format(printf, 2, 3))) {
+    va_list ap;
+    va_start(ap, fmt);
+    report("note", fmt, ap);
+    va_end(ap);
   }
 
   // The tape header's program length says where the variables begin.
@@ -87,10 +107,13 @@ class lister {
     if (form_ != tape_form::raw) {
       std::string name = prog_.has_described_name ? prog_.described_name
                                                   : prog_.name.substr(0, prog_.name.find_last_not_of(' ') + 1);
+      std::optional<std::string> word = shell_word(name);
       if (name.find('\0') != std::string::npos)
         warn("the tape name holds a zero byte, which no -n option can give");
+      else if (!word)
+        warn("the tape name ends in a line feed, which no shell word gives back to -n");
       else if (!name.empty())
-        line += " -n " + shell_word(name);
+        line += " -n " + *word;
       if (prog_.autostart <= static_cast<unsigned>(max_line_number))
         line += " -a " + std::to_string(prog_.autostart);
       else if (prog_.autostart != no_autostart)
@@ -121,17 +144,18 @@ class lister {
     std::string prefix = std::to_string(number) + " ";
     std::string shortest;
     bool fitted = false;
-    listed_line plain = list_body(body, escape_level::plain);
     for (escape_level level : {escape_level::plain, escape_level::letters, escape_level::all}) {
-      listed_line l = level == escape_level::plain ? plain : list_body(body, level);
+      listed_line l = list_body(body, level, readable_);
       if (shortest.empty() || l.text.size() < shortest.size()) shortest = l.text;
       // A line longer than one input line cannot be read back at all.
       if (prefix.size() + l.text.size() > max_line) continue;
       fitted = true;
-      if (converts_back(number, l.text, record)) {
-        if (plain.hidden_number_differs)
-          warn("line %d: a hidden number differs from its text `%s'; kept as escapes", number,
-               plain.differing_number.c_str());
+      if (converts_back(number, l.text, expected(record, l))) {
+        if (l.hidden_number_differs)
+          note("line %d: a hidden number differs from its text `%s'; kept as escapes", number,
+               l.differing_number.c_str());
+        rounded_ += l.rounded_numbers;
+        if (!l.reformed.empty()) out_.exact = false;
         out_.text += prefix + l.text + "\n";
         previous_ = number;
         return;
@@ -147,8 +171,39 @@ class lister {
     comment_text(prefix + shortest);
   }
 
+  // The body that the listed line must give: the record itself, but with
+  // quorvane's forms where a readable listing gives numbers as digits.
+  std::vector<unsigned char> expected(std::span<const unsigned char> record, const listed_line& l) {
+    std::vector<unsigned char> e(record.begin(), record.end());
+    for (const auto& [at, form] : l.reformed) std::copy(form.begin(), form.end(), e.begin() + static_cast<std::ptrdiff_t>(at));
+    return e;
+  }
+
+  void rounding_note() {
+    if (rounded_ == 0) return;
+    bool one = rounded_ == 1;
+    if (readable_)
+      note("%d number%s listed as digits alone; quorvane will store %s with its exact rounding instead of the "
+           "ROM's",
+           rounded_, one ? " is" : "s are", one ? "it" : "them");
+    else
+      note("%d number%s the ROM's own rounding of %s digits through escapes; -R lists %s as digits alone",
+           rounded_, one ? " keeps" : "s keep", one ? "its" : "their", one ? "it" : "them");
+  }
+
+  // What a program saved with its variables holds behind the last line.
+  void variables(std::span<const unsigned char> area) {
+    decoded_variables v = decode_variables(area);
+    out_.text += "#\n# The saved variables, which quorvane does not rebuild:\n";
+    for (const std::string& l : v.lines) comment_text(l);
+    if (!v.fault.empty()) comment_text("(" + v.fault + ")");
+    warn("the saved variables (%s) are listed as comments; quorvane does not rebuild them",
+         bytes_text(area.size()).c_str());
+  }
+
+  // A line that cannot be a program line, as readable text behind '#'.
   void comment(int number, std::span<const unsigned char> bytes) {
-    comment_text(std::to_string(number) + " " + list_body(bytes, escape_level::all).text);
+    comment_text(std::to_string(number) + " " + list_body(bytes, escape_level::plain).text);
   }
 
   // Written in pieces, so that no comment line is longer than one read.
@@ -158,36 +213,46 @@ class lister {
   }
 };
 
-}  // namespace
-
-std::string shell_word(const std::string& s) {
-  bool bare = !s.empty(), printable = true;
-  for (unsigned char c : s) {
-    bool safe = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                std::string_view("._,+-/:%@=").find(static_cast<char>(c)) != std::string_view::npos;
-    bare = bare && safe;
-    printable = printable && c >= 0x20 && c < 0x7F && c != '\'';
-  }
-  if (bare) return s;
-  if (printable) return "'" + s + "'";
-  std::string w = "$'";
-  for (unsigned char c : s) {
-    if (c == '\\' || c == '\'') {
-      w += '\\';
-      w += static_cast<char>(c);
-    } else if (c >= 0x20 && c < 0x7F) {
-      w += static_cast<char>(c);
-    } else {
-      char hex[5];
-      std::snprintf(hex, sizeof hex, "\\x%02X", c);
-      w += hex;
-    }
-  }
-  return w + "'";
+// Bytes that stand for themselves in a bare shell word.
+bool bare_shell_char(unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+         std::string_view("._,+-/:%@=").find(static_cast<char>(c)) != std::string_view::npos;
 }
 
-listing list_program(const program& prog, tape_form form, std::ostream& err) {
-  return lister(prog, form, err).run();
+}  // namespace
+
+std::optional<std::string> shell_word(const std::string& s) {
+  bool bare = !s.empty(), printable = true;
+  for (unsigned char c : s) {
+    bare = bare && bare_shell_char(c);
+    printable = printable && c >= 0x20 && c < 0x7F;
+  }
+  if (bare) return s;
+  if (printable) {
+    std::string w = "'";
+    for (char c : s) w += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return w + "'";
+  }
+  if (s.back() == '\n') return std::nullopt;
+  // printf's format string: octal escapes for everything else, which every
+  // POSIX printf reads (dash's $'...' is not there to help).
+  std::string w = "\"$(printf '";
+  for (unsigned char c : s) {
+    if (c == '%') {
+      w += "%%";
+    } else if (c >= 0x20 && c < 0x7F && c != '\'' && c != '\\') {
+      w += static_cast<char>(c);
+    } else {
+      char oct[6];
+      std::snprintf(oct, sizeof oct, "\\%03o", c);
+      w += oct;
+    }
+  }
+  return w + "')\"";
+}
+
+listing list_program(const program& prog, tape_form form, std::ostream& err, bool readable) {
+  return lister(prog, form, err, readable).run();
 }
 
 }  // namespace quorvane::list

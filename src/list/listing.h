@@ -1,6 +1,7 @@
 // A whole program as a listing in quorvane's input form.
 #pragma once
 
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -12,14 +13,20 @@ namespace quorvane::list {
 
 struct listing {
   std::string text;
-  int warnings = 0;  // what the listing could not express, each reported on err
+  bool exact = true;  // the listing and its options line rebuild the program byte for byte
+  int warnings = 0;   // what the listing could not express, each reported on err
 };
 
 /// Lists the program.  The first line is a comment with the quorvane options
-/// that rebuild the same tape; every warning goes to err and is counted.
-listing list_program(const program& prog, tape_form form, std::ostream& err);
+/// that rebuild the same tape.  What the listing loses is warned about on
+/// err and makes it inexact; what it keeps through escapes is only noted.
+/// readable lists numbers that the ROM rounded in its own way as their
+/// digits alone, which quorvane then stores with its exact rounding.
+listing list_program(const program& prog, tape_form form, std::ostream& err, bool readable = false);
 
-/// The word as a POSIX shell reads it back: bare, in '...' or in $'...'.
-std::string shell_word(const std::string& s);
+/// The word as a POSIX shell (dash included) reads it back: bare, in '...',
+/// or built by printf with octal escapes.  None when no shell word gives
+/// it back: command substitution drops line feeds at the end.
+std::optional<std::string> shell_word(const std::string& s);
 
 }  // namespace quorvane::list

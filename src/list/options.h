@@ -8,6 +8,9 @@ namespace quorvane::list {
 struct options {
   bool help = false;
   bool force_raw = false;    // -r: the input is a raw program image
+  bool readable = false;     // -R: readable rather than exact where the two differ
+  bool catalogue = false;    // -c: a table of every block instead of a listing
+  bool every = false;        // -a: list every program of the tape
   int program_number = 0;    // -p: list this program of the tape (0: not given)
   std::string program_name;  // -n: list the program of this name
   bool by_name = false;
@@ -15,7 +18,9 @@ struct options {
   std::string input;         // "-" is standard input
 };
 
-/// Reads the options; a bad command line is a fatal error.
+/// Reads the options, in any order around the one input file name; flags
+/// may be grouped (-rR) and an option's argument may follow its letter
+/// (-p2).  A bad command line is a fatal error.
 options parse_options(int argc, char* const argv[]);
 
 /// The usage text.

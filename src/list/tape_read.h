@@ -1,5 +1,5 @@
-// Reading tape files: the BASIC programs held in a TAP or TZX image, or a raw
-// program image taken as it is.
+// Finding the BASIC programs of a TAP or TZX image, or taking a raw program
+// image as it is.
 #pragma once
 
 #include <ostream>
@@ -17,13 +17,16 @@ inline constexpr unsigned no_autostart = quorvane::no_autostart;
 // One BASIC program: a Program header and the data block behind it.
 struct program {
   int number = 1;                    // its place among the programs, from 1
+  int header_block = -1;             // the block numbers of its header and data, from 0; -1 for raw
+  int data_block = -1;
   std::string name;                  // the header's 10-byte name field; empty for raw
   std::string described_name;        // TZX: the unpadded name from quorvane's text block
   bool has_described_name = false;
   unsigned autostart = no_autostart; // parameter 1 of the header
   std::size_t program_length = 0;    // parameter 2: where the variables start
-  std::vector<unsigned char> image;  // the whole data block: program and variables
+  std::vector<unsigned char> image;  // what the Spectrum loads of the data block: program and variables
   std::string fault;                 // why it cannot be read, when it cannot
+  std::string note;                  // what a listing of it should say first: bytes the Spectrum ignores
 };
 
 struct tape {
@@ -31,11 +34,18 @@ struct tape {
   std::vector<program> programs;
 };
 
-/// Reads the file's bytes.  TZX is known by its signature, TAP by its chain
-/// of blocks, anything else (or every file with force_raw) is a raw program
-/// image.  Skipped TZX blocks are noted on notes.  A truncated tape and a
-/// tape without any BASIC program are fatal errors; a damaged program has
-/// its fault noted, which is fatal only when that program is chosen.
-tape read_tape(const std::vector<unsigned char>& bytes, bool force_raw, std::ostream& notes);
+/// Reads the file's bytes; input_name is shown in messages.  TZX is known
+/// by its signature, TAP by its chain of blocks, a raw program image by a
+/// first line record that is whole; with force_raw every file is a raw
+/// image.  Skipped TZX blocks are noted on notes.  A file
+/// that is none of these, a truncated tape and a tape without any BASIC
+/// program are fatal errors; a damaged program has its fault noted, which
+/// is fatal only when that program is chosen.
+tape read_tape(const std::vector<unsigned char>& bytes, const std::string& input_name, bool force_raw,
+               std::ostream& notes);
+
+/// A tape name as messages and the catalogue show it: the padding left
+/// off, bytes outside printable ASCII as \{n}.
+std::string shown_name(const std::string& name);
 
 }  // namespace quorvane::list

@@ -2,6 +2,8 @@
 // it says about damaged tapes and inexpressible images, and its exit status.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "list_support.h"
 
 namespace {
@@ -9,6 +11,7 @@ namespace {
 using listtest::record;
 using listtest::run_list;
 using listtest::tap_of;
+using listtest::tzx_of;
 using test::hex;
 
 const std::string hello = record(10, hex("F5 22 41 22 0D"));  // 10 PRINT "A"
@@ -19,16 +22,6 @@ std::string bytes_tap() {
   tap[3] = 3;                      // the type byte of the header
   tap[20] = static_cast<char>(tap[20] ^ 3);  // keep its checksum right
   return tap;
-}
-
-std::string tzx_of(const std::string& tap, const std::string& extra_block = "") {
-  std::string tzx = std::string("ZXTape!\x1A\x01\x0D", 10) + extra_block;
-  for (std::size_t p = 0; p < tap.size();) {
-    std::size_t len = static_cast<unsigned char>(tap[p]) | static_cast<unsigned char>(tap[p + 1]) << 8;
-    tzx += std::string("\x10\xB8\x0B", 3) + tap.substr(p, len + 2);
-    p += len + 2;
-  }
-  return tzx;
 }
 
 struct failing_case {
@@ -45,13 +38,13 @@ TEST(ListCli, DamagedAndUnfitTapes) {
   std::string no_data = good.substr(0, 21);
   const failing_case cases[] = {
       {bytes_tap(), {}, "no BASIC program on the tape\n", 1},
-      {good.substr(0, 30), {}, "truncated TAP file: block 2 needs 11 bytes, 7 are left\n", 1},
-      {bad_sum, {}, "block 2: bad checksum (0x48 in the file, 0x49 computed)\n", 1},
-      {no_data, {}, "block 1: program \"hello\" has no data block behind its header\n", 1},
-      {tzx_of(good).substr(0, 40), {}, "truncated TZX file: block 2 (ID 0x10) runs past the end\n", 1},
+      {good.substr(0, 30), {}, "truncated TAP file: block 1 needs 11 bytes, 7 are left\n", 1},
+      {bad_sum, {}, "block 1: bad checksum (0x48 in the file, 0x49 computed)\n", 1},
+      {no_data, {}, "block 0: program \"hello\" has no data block behind its header\n", 1},
+      {tzx_of(good).substr(0, 40), {}, "truncated TZX file: block 1 (ID 0x10) runs past the end\n", 1},
       {tzx_of(bytes_tap()), {}, "no BASIC program on the tape\n", 1},
       {good, {"-p", "2"}, "no program 2 on the tape, which holds 1\n", 1},
-      {good, {"-n", "other"}, "no program named \"other\" on the tape\n", 1},
+      {good, {"-n", "other"}, "no program named \"other\" on the tape, which holds \"hello\"\n", 1},
   };
   for (const auto& c : cases) {
     test::temp_dir dir;
@@ -90,7 +83,7 @@ TEST(ListCli, ADamagedProgramStopsOnlyItsOwnListing) {
   test::result second = run_list({"-p", "2", "-"}, tape);
   EXPECT_EQ(second.status, 1);
   EXPECT_EQ(second.err, "note: the tape holds 2 programs; listing number 2\n"
-                        "block 4: bad checksum (0x4E in the file, 0x0E computed)\n");
+                        "block 3: bad checksum (0x4E in the file, 0x0E computed)\n");
 }
 
 TEST(ListCli, TzxBlocksOfOtherKindsAreSkippedWithANote) {
@@ -98,7 +91,7 @@ TEST(ListCli, TzxBlocksOfOtherKindsAreSkippedWithANote) {
   std::string tzx = tzx_of(tap_of(hello, "hi"), pause);
   test::result r = run_list({"-"}, tzx);
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, "note: skipping TZX block 1 (ID 0x20, pause)\n");
+  EXPECT_EQ(r.err, "note: skipping TZX block 0 (ID 0x20, pause)\n");
   EXPECT_EQ(r.out, "# quorvane -n hi\n10 PRINT \"A\"\n");
   // Not quorvane's own TZX, so only the program and its header come back.
   test::temp_dir dir;
@@ -110,7 +103,8 @@ TEST(ListCli, TzxBlocksOfOtherKindsAreSkippedWithANote) {
 }
 
 // What the listing form cannot hold: each is warned about, naming the line,
-// listed as a comment so that nothing is lost, and gives exit status 2.
+// listed as readable text in a comment so that nothing is hidden, and gives
+// exit status 2.
 TEST(ListCli, WarnsAboutWhatCannotBeExpressed) {
   struct warn_case {
     std::string image;
@@ -118,16 +112,16 @@ TEST(ListCli, WarnsAboutWhatCannotBeExpressed) {
     const char* warnings;
   };
   const warn_case cases[] = {
-      {hello + record(10000, hex("FB 0D")), "10 PRINT \"A\"\n# 10000 \\{251}\n",
+      {hello + record(10000, hex("F5 22 78 22 3A EC 31 30 0E 00 00 0A 00 00 0D")), "10 PRINT \"A\"\n# 10000 PRINT \"x\": GO TO 10\n",
        "line 10000: warning: line number above 9999; listed as a comment\n"},
-      {hello + record(5, hex("FB 0D")), "10 PRINT \"A\"\n# 5 \\{251}\n",
+      {hello + record(5, hex("FB 0D")), "10 PRINT \"A\"\n# 5 CLS\n",
        "line 5: warning: not greater than the line before it (10); listed as a comment\n"},
-      {hello + record(20, hex("FB")), "10 PRINT \"A\"\n# 20 \\{251}\n",
+      {hello + record(20, hex("FB")), "10 PRINT \"A\"\n# 20 CLS\n",
        "line 20: warning: does not end with ENTER (0x0D); listed as a comment\n"},
-      {hello + record(20, hex("FB 0D")).substr(0, 5), "10 PRINT \"A\"\n# 20 \\{251}\n",
+      {hello + record(20, hex("FB 0D")).substr(0, 5), "10 PRINT \"A\"\n# 20 CLS\n",
        "line 20: warning: its record runs 1 bytes past the end of the program; listed as a comment\n"},
-      {hello + hex("81 00 00"), "10 PRINT \"A\"\n",
-       "warning: 3 bytes after the last line (the variables) are not listed\n"},
+      {hello + hex("61 00 00 0C 00 00"), "10 PRINT \"A\"\n#\n# The saved variables, which quorvane does not rebuild:\n# a = 12\n",
+       "warning: the saved variables (6 bytes) are listed as comments; quorvane does not rebuild them\n"},
       {hello + hex("00 01"), "10 PRINT \"A\"\n",
        "warning: 2 bytes after the last line are not a line record; they are not listed\n"},
   };
@@ -141,7 +135,9 @@ TEST(ListCli, WarnsAboutWhatCannotBeExpressed) {
 
 TEST(ListCli, WarnsAboutHeadersThatCannotBeRebuilt) {
   test::result vars = run_list({"-"}, tap_of(hello + hex("81 00 00"), "v", 32768, hello.size()));
-  EXPECT_EQ(vars.err, "warning: 3 bytes after the last line (the variables) are not listed\n");
+  EXPECT_EQ(vars.err, "warning: the saved variables (3 bytes) are listed as comments; quorvane does not rebuild them\n");
+  EXPECT_EQ(vars.out, "# quorvane -n v -t 1\n10 PRINT \"A\"\n#\n# The saved variables, which quorvane does not rebuild:\n"
+                      "# (the array at byte 0 of the variables runs past their end)\n");
   EXPECT_EQ(vars.status, 2);
   test::result start = run_list({"-"}, tap_of(hello, "s", 20000));
   EXPECT_EQ(start.out, "# quorvane -n s -t 1\n10 PRINT \"A\"\n");
@@ -204,6 +200,62 @@ TEST(ListCli, CommandLine) {
   test::result help = run_list({"-h"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("usage: quorvane-list"), std::string::npos);
+}
+
+// The exit status tells whether the listing rebuilds the program exactly:
+// forms kept through escapes are only noted (0), readable numbers and
+// saved variables are lost (2).
+TEST(ListCli, ExitStatusSaysWhetherTheRebuildIsExact) {
+  const std::string rom_tenth = record(10, hex("F1 61 3D 2E 31 0E 7D 4C CC CC CC 0D"));  // LET a=.1, as the ROM stores it
+  const std::string hidden = record(10, hex("EC 31 30 0E 00 00 14 00 00 0D"));          // GO TO 10 that goes to 20
+  struct status_case {
+    std::string tape;
+    std::vector<std::string> options;
+    const char* listing;  // behind the options line
+    const char* err;
+    int status;
+  };
+  const status_case cases[] = {
+      {tap_of(rom_tenth, "r"), {}, R"(10 LET a=.\{49}\{14}\{125}\{76}\{204}\{204}\{204})" "\n",
+       "note: 1 number keeps the ROM's own rounding of its digits through escapes; -R lists it as digits alone\n", 0},
+      {tap_of(rom_tenth, "r"), {"-R"}, "10 LET a=.1\n",
+       "note: 1 number is listed as digits alone; quorvane will store it with its exact rounding instead of the "
+       "ROM's\n",
+       2},
+      {tap_of(hidden, "h"), {"-R"}, R"(10 GO TO \{49}\{48}\{14}\{0}\{0}\{20}\{0}\{0})" "\n",
+       "line 10: note: a hidden number differs from its text `10'; kept as escapes\n", 0},
+      {tap_of(hello + hex("C1 03 00 79 65 73"), "s", 32768, hello.size()), {}, "10 PRINT \"A\"\n",
+       "warning: the saved variables (6 bytes) are listed as comments; quorvane does not rebuild them\n", 2},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.options;
+    args.push_back("-");
+    test::result r = run_list(args, c.tape);
+    EXPECT_EQ(r.out.substr(r.out.find('\n') + 1, std::strlen(c.listing)), c.listing);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.status, c.status) << c.err;
+    if (c.status == 0) {
+      EXPECT_EQ(test::to_hex(listtest::round_trip(c.tape)), test::to_hex(c.tape)) << c.err;
+    }
+  }
+}
+
+// The options line is read by /bin/sh, which on Debian is dash: names with
+// control codes, quotes and the bytes of the Spectrum's own characters come
+// back as they were, and so does the whole tape.
+TEST(ListCli, TapeNamesComeBackThroughSh) {
+  const std::string names[] = {"a\x08" "b", "it's", "50%\x7F", "back\\sl\x01", "\x90\xFF",
+                               "tab\there", "a$b`c\"d", "\x0A" "x", " lead", "-n"};
+  for (const std::string& name : names) {
+    std::string tape = tap_of(hello, name);
+    test::result listed;
+    EXPECT_EQ(test::to_hex(listtest::round_trip(tape, &listed)), test::to_hex(tape)) << listed.out;
+    EXPECT_EQ(listed.status, 0) << listed.err;
+  }
+  // A line feed at the end is what command substitution cannot keep.
+  test::result lf = run_list({"-"}, tap_of(hello, "ends\n"));
+  EXPECT_EQ(lf.err, "warning: the tape name ends in a line feed, which no shell word gives back to -n\n");
+  EXPECT_EQ(lf.status, 2);
 }
 
 }  // namespace

@@ -57,12 +57,23 @@ const listed_case cases[] = {
     {"CE 61 28 78 0E 00 00 00 00 00 2C 79 0E 00 00 00 00 00 29 3D 78 2A 79", "DEF FN a(x,y)=x*y", "DEF FN slots"},
     {"CE 61 28 78 0E 00 00 05 00 00 29 3D 78", R"(DEF FN a(x\{14}\{0}\{0}\{5}\{0}\{0}\{41}=x)", "a slot that holds a value"},
     {"61 C5 62", "a OR b", "keywords apart from letters"},
-    {"70 72 69 6E 74 3D 31 0E 00 00 01 00 00", R"(\{112}\{114}\{105}\{110}\{116}=1)", "letters that spell a keyword"},
+    {"70 72 69 6E 74 3D 31 0E 00 00 01 00 00", R"(\{112}rint=1)", "one letter of a keyword's spelling is enough"},
+    {"6C 70 72 69 6E 74 3D 31 0E 00 00 01 00 00", R"(l\{112}rint=1)", "lprint: the rest after l would be PRINT"},
+    {"70 61 70 65 72 31 3D 32 0E 00 00 02 00 00", R"(\{112}aper1=2)", "digits behind the name stay behind a letter"},
+    {"F1 61 3D 0E 00 00 22 E7 00 3A F5 61", R"(LET a=\{14}\{0}\{0}\{34}\{231}\{0}: PRINT a)",
+     "the five bytes of a form are data, not a quote or a token"},
+    {"61 31 0E 00 00 E7 00 00", R"(a\{49}\{14}\{0}\{0}\{231}\{0}\{0})", "a form behind a name's digits"},
+    {"F5 2E 31 0E 7D 4C CC CC CC", R"(PRINT .\{49}\{14}\{125}\{76}\{204}\{204}\{204})",
+     "the ROM's 0.1: one digit as a value, then the form"},
+    {"F5 30 2E 31 0E 7D 4C CC CC CC", R"(PRINT \{48}.\{49}\{14}\{125}\{76}\{204}\{204}\{204})",
+     "0. is a number by itself, so its digit is a value too"},
+    {"F5 31 0E 00 00 01 00 00 2D 2E 31 0E 7D 4C CC CC CC", R"(PRINT 1-.\{49}\{14}\{125}\{76}\{204}\{204}\{204})",
+     "a sign in front stays plain"},
     {"72 65 6D 61", "rema", "a longer word is no keyword"},
     {"30 78 31 46 0E 00 00 1F 00 00 6E 24", "0x1F n$", "the F of a number and the n would read as FN"},
-    {"67 6F CC 61", R"(\{103}\{111} TO a)", "go in front of TO would read as GO TO"},
+    {"67 6F CC 61", R"(\{103}o TO a)", "go in front of TO would read as GO TO"},
     {"63 68 72 24 61", "chr$a", "chr$ touching a letter is no keyword"},
-    {"63 68 72 24 3D", R"(\{99}\{104}\{114}$=)", "chr$ apart from letters is"},
+    {"63 68 72 24 3D", R"(\{99}hr$=)", "chr$ apart from letters is"},
     {"61 3C 3E 62", R"(a<\{62}b)", "<> is a keyword between any characters"},
     {"3C C8 31 0E 00 00 01 00 00", "< >= 1", "an ASCII < in front of the >= token"},
     {"EA 20 F5 22 61", R"(REM  \{245}"a)", "a comment keeps its spaces; tokens in it are values"},
@@ -90,7 +101,44 @@ TEST(ListLine, FlagsAHiddenNumberThatDiffers) {
   auto l = list_body(bytes(body), escape_level::plain);
   EXPECT_TRUE(l.hidden_number_differs);
   EXPECT_EQ(l.differing_number, "10");
+  EXPECT_EQ(l.rounded_numbers, 0);
   EXPECT_FALSE(list_body(bytes(test::hex("F5 31 30 0E 00 00 0A 00 00")), escape_level::plain).hidden_number_differs);
+}
+
+// The ROM's own rounding of typed decimals (0.1 as 7D 4C CC CC CC, where the
+// nearest is ...CD) is kept by default; readable lists the digits alone and
+// says which forms quorvane will write instead.  A form far from its digits
+// is hidden on purpose and stays escaped either way.
+TEST(ListLine, RomRoundingKeptOrListedReadably) {
+  struct rounding_case {
+    const char* body;
+    const char* readable_text;
+    int rounded;
+    const char* why;
+  };
+  const rounding_case cases[] = {
+      {"F1 61 3D 2E 31 0E 7D 4C CC CC CC", "LET a=.1", 1, "the ROM's 0.1"},
+      {"F5 31 2E 33 0E 81 26 66 66 65 3B 2E 31 0E 7D 4C CC CC CC", "PRINT 1.3;.1", 2, "two in a line"},
+      {"F5 31 30 0E 00 00 0B 00 00", R"(PRINT \{49}\{48}\{14}\{0}\{0}\{11}\{0}\{0})", 0, "10 hiding 11"},
+      {"F5 31 2E 35 0E 81 40 00 00 00", "PRINT 1.5", 0, "a form the digits give"},
+  };
+  for (const auto& c : cases) {
+    std::string body = test::hex(c.body);
+    auto kept = list_body(bytes(body), escape_level::plain);
+    EXPECT_EQ(kept.rounded_numbers, c.rounded) << c.why;
+    EXPECT_TRUE(kept.reformed.empty()) << c.why;
+    EXPECT_TRUE(converts_back(10, kept.text, bytes(body + "\r"))) << c.why << ": " << kept.text;
+    auto readable = list_body(bytes(body), escape_level::plain, true);
+    EXPECT_EQ(readable.text, c.readable_text) << c.why;
+    ASSERT_EQ(readable.reformed.size(), static_cast<std::size_t>(c.rounded)) << c.why;
+    std::string rebuilt = body + "\r";
+    for (const auto& [at, form] : readable.reformed)
+      for (std::size_t k = 0; k < 5; ++k) rebuilt[at + k] = static_cast<char>(form[k]);
+    EXPECT_TRUE(converts_back(10, readable.text, bytes(rebuilt))) << c.why << ": " << readable.text;
+  }
+  // Only the last bits of the mantissa change.
+  auto one = list_body(bytes(test::hex("2E 31 0E 7D 4C CC CC CC")), escape_level::plain, true);
+  EXPECT_EQ(test::to_hex({reinterpret_cast<const char*>(one.reformed[0].second.data()), 5}), "7D 4C CC CC CD");
 }
 
 // Bytes weighted towards those the lister must think about: digits, signs,

@@ -14,7 +14,7 @@ std::string record(int number, const std::string& body) {
   return r + body;
 }
 
-static std::string block(char flag, const std::string& payload) {
+std::string tap_block(char flag, const std::string& payload) {
   std::string content = flag + payload;
   char sum = 0;
   for (char c : content) sum ^= c;
@@ -37,46 +37,32 @@ std::string tap_of(const std::string& image, const std::string& name, unsigned a
   word(image.size());
   word(autostart);
   word(program_length);
-  return block('\0', h) + block('\xFF', image);
+  return tap_block('\0', h) + tap_block('\xFF', image);
 }
 
-// Reads the words of "# quorvane ..." the way a POSIX shell would: bare
-// words, '...' and $'...' with \\, \' and \xHH.
+std::string tzx_of(const std::string& tap, const std::string& extra_blocks) {
+  std::string tzx = std::string("ZXTape!\x1A\x01\x0D", 10) + extra_blocks;
+  for (std::size_t p = 0; p < tap.size();) {
+    std::size_t len = static_cast<unsigned char>(tap[p]) | static_cast<unsigned char>(tap[p + 1]) << 8;
+    tzx += std::string("\x10\xB8\x0B", 3) + tap.substr(p, len + 2);
+    p += len + 2;
+  }
+  return tzx;
+}
+
+// The words of "# quorvane ..." as /bin/sh reads them, the way a user
+// pastes the line into a shell.
 std::vector<std::string> options_of(const std::string& listing) {
   std::string first = listing.substr(0, listing.find('\n'));
   const std::string lead = "# quorvane";
   if (first.rfind(lead, 0) != 0) throw std::runtime_error("no options line: " + first);
+  std::string script = "set -- " + first.substr(lead.size()) + "; [ $# -eq 0 ] || printf '%s\\0' \"$@\"";
+  test::result r = test::run_program("/bin/sh", {"-c", script});
+  if (r.status != 0) throw std::runtime_error("sh refused the options line: " + first + "\n" + r.err);
   std::vector<std::string> words;
-  std::size_t p = lead.size();
-  while (p < first.size()) {
-    if (first[p] == ' ') {
-      ++p;
-      continue;
-    }
-    std::string w;
-    if (first.compare(p, 2, "$'") == 0) {
-      for (p += 2; first[p] != '\''; ++p) {
-        if (first[p] != '\\') {
-          w += first[p];
-        } else if (first[p + 1] == 'x') {
-          w += static_cast<char>(std::stoi(first.substr(p + 2, 2), nullptr, 16));
-          p += 3;
-        } else {
-          w += first[++p];
-        }
-      }
-      ++p;
-    } else if (first[p] == '\'') {
-      std::size_t end = first.find('\'', p + 1);
-      w = first.substr(p + 1, end - p - 1);
-      p = end + 1;
-    } else {
-      std::size_t end = first.find(' ', p);
-      if (end == std::string::npos) end = first.size();
-      w = first.substr(p, end - p);
-      p = end;
-    }
-    words.push_back(w);
+  for (std::size_t p = 0, e; p < r.out.size(); p = e + 1) {
+    e = r.out.find('\0', p);
+    words.push_back(r.out.substr(p, e - p));
   }
   return words;
 }
@@ -85,10 +71,12 @@ test::result run_list(const std::vector<std::string>& args, std::string_view inp
   return test::run_program(QUORVANE_LIST_BIN, args, input);
 }
 
-std::string round_trip(const std::string& tape, test::result* listed) {
+std::string round_trip(const std::string& tape, test::result* listed, const std::vector<std::string>& list_options) {
   test::temp_dir dir;
   test::write_file(dir / "in", tape);
-  test::result l = run_list({(dir / "in").string()});
+  std::vector<std::string> list_args = list_options;
+  list_args.push_back((dir / "in").string());
+  test::result l = run_list(list_args);
   if (listed) *listed = l;
   test::write_file(dir / "listing.bas", l.out);
   std::vector<std::string> args = options_of(l.out);

@@ -35,12 +35,15 @@ void expect_round_trip(const std::string& listing, std::vector<std::string> opti
     test::result made = run_quorvane(args);
     ASSERT_EQ(made.status, 0) << made.err << "\n" << listing;
     std::string original = test::read_file(dir / "made");
+    // An empty file is taken for an empty program only when -r says so.
+    std::vector<std::string> list_options;
+    if (original.empty()) list_options.push_back("-r");
     test::result listed;
-    std::string rebuilt = round_trip(original, &listed);
+    std::string rebuilt = round_trip(original, &listed, list_options);
     EXPECT_EQ(listed.status, 0) << f.what << ": " << listed.err;
     EXPECT_EQ(test::to_hex(rebuilt), test::to_hex(original)) << f.what << ", listing:\n" << listed.out;
     test::result again;
-    round_trip(rebuilt, &again);
+    round_trip(rebuilt, &again, list_options);
     EXPECT_EQ(again.out, listed.out) << f.what;
   }
 }
@@ -143,8 +146,8 @@ TEST(RoundTrip, ImagesFromElsewhere) {
   std::string tap = listtest::tap_of(image, "odd", 0);
   test::result listed;
   EXPECT_EQ(test::to_hex(round_trip(tap, &listed)), test::to_hex(tap)) << listed.out;
-  EXPECT_EQ(listed.status, 2) << listed.err;  // the hidden number is worth a warning
-  EXPECT_EQ(listed.err, "line 0: warning: a hidden number differs from its text `10'; kept as escapes\n");
+  EXPECT_EQ(listed.status, 0) << listed.err;  // nothing is lost: the hidden number is only noted
+  EXPECT_EQ(listed.err, "line 0: note: a hidden number differs from its text `10'; kept as escapes\n");
 }
 
 // Random bodies, weighted towards the bytes that need thought, through the
@@ -171,6 +174,7 @@ TEST(RoundTrip, RandomImages) {
     std::string tap = listtest::tap_of(image, "random", 10);
     test::result listed;
     EXPECT_EQ(test::to_hex(round_trip(tap, &listed)), test::to_hex(tap)) << listed.out;
+    EXPECT_EQ(listed.status, 0) << listed.err;
   }
 }
 

@@ -1,0 +1,108 @@
+#include "list/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "core/diag.h"
+
+namespace quorvane::list {
+namespace {
+
+[[noreturn]] void write_failed(const std::string& name, int error) {
+  if (name == "-") fatal("Couldn't write the listing to standard output: %s.\n", std::strerror(error));
+  fatal("Couldn't write output file \"%s\": %s.\n", name.c_str(), std::strerror(error));
+}
+
+// Writes all of text to f and closes it (standard output is flushed and
+// stays open); returns 0 or the errno of the first failure.
+int write_and_close(std::FILE* f, std::string_view text) {
+  int error = 0;
+  errno = 0;
+  if (std::fwrite(text.data(), 1, text.size(), f) != text.size() || std::fflush(f) != 0) error = errno ? errno : EIO;
+  if (f == stdout) return error;
+  if (std::fclose(f) != 0 && !error) error = errno ? errno : EIO;
+  return error;
+}
+
+// A new file beside target, made with the target's mode when it has one
+// (else the usual 0666 less the umask).  Returns its descriptor, -1 with
+// errno set on failure.
+int create_beside(const std::string& target, const struct stat* existing, std::string& temp) {
+  std::filesystem::path t(target);
+  std::string stem = (t.parent_path() / ("." + t.filename().string())).string() + "." + std::to_string(getpid());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temp = stem + "." + std::to_string(attempt);
+    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      if (existing) fchmod(fd, existing->st_mode & 07777);
+      return fd;
+    }
+    if (errno != EEXIST) return -1;
+  }
+  return -1;
+}
+
+void write_in_place(const std::string& name, std::string_view text) {
+  std::FILE* f = std::fopen(name.c_str(), "wb");
+  if (!f) fatal("Couldn't open output file \"%s\": %s.\n", name.c_str(), std::strerror(errno));
+  if (int error = write_and_close(f, text)) write_failed(name, error);
+}
+
+}  // namespace
+
+std::vector<unsigned char> read_input(const std::string& name) {
+  std::FILE* f = name == "-" ? stdin : std::fopen(name.c_str(), "rb");
+  if (!f) fatal("Couldn't open \"%s\" input file.\n", name.c_str());
+  std::vector<unsigned char> bytes;
+  unsigned char chunk[65536];
+  std::size_t n;
+  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
+  bool failed = std::ferror(f);
+  if (f != stdin) std::fclose(f);
+  if (failed) fatal("Couldn't read \"%s\".\n", name.c_str());
+  return bytes;
+}
+
+void write_output(const std::string& name, std::string_view text) {
+  if (name == "-") {
+    if (int error = write_and_close(stdout, text)) write_failed(name, error);
+    return;
+  }
+  struct stat st;
+  bool exists = stat(name.c_str(), &st) == 0;
+  if (exists && !S_ISREG(st.st_mode)) return write_in_place(name, text);
+  // A link is followed, so that the file it names is replaced, not the link.
+  std::string target = name;
+  if (exists) {
+    std::error_code ec;
+    std::filesystem::path real = std::filesystem::canonical(name, ec);
+    if (!ec) target = real.string();
+  }
+  std::string temp;
+  int fd = create_beside(target, exists ? &st : nullptr, temp);
+  if (fd < 0) fatal("Couldn't open output file \"%s\": %s.\n", name.c_str(), std::strerror(errno));
+  std::FILE* f = fdopen(fd, "wb");
+  int error = f ? write_and_close(f, text) : errno;
+  if (!f) close(fd);
+  if (!error && std::rename(temp.c_str(), target.c_str()) != 0) error = errno;
+  if (error) {
+    unlink(temp.c_str());
+    write_failed(name, error);
+  }
+}
+
+void refuse_input_as_output(const std::string& input, const std::string& output) {
+  if (input == "-" || output == "-") return;
+  std::error_code ec;
+  if (std::filesystem::equivalent(input, output, ec))
+    fatal("The output file \"%s\" is the input file; it is left as it is.\n", output.c_str());
+}
+
+}  // namespace quorvane::list

@@ -1,0 +1,110 @@
+#include "list/run.h"
+
+#include <cstdio>
+#include <iostream>
+
+#include "list/catalogue.h"
+#include "core/diag.h"
+#include "list/text.h"
+#include "list/files.h"
+#include "list/listing.h"
+#include "list/options.h"
+#include "list/tape_read.h"
+
+namespace quorvane::list {
+namespace {
+
+namespace qt = quorvane::tape;
+
+// The names of the programs, for a message about a name that is not there.
+std::string names_of(const tape& t) {
+  std::string names;
+  for (const program& p : t.programs) names += (names.empty() ? "\"" : ", \"") + shown_name(p.name) + "\"";
+  return names;
+}
+
+const program& choose(const tape& t, const options& o) {
+  if (o.by_name) {
+    for (const program& p : t.programs) {
+      std::string shown = p.name.substr(0, p.name.find_last_not_of(' ') + 1);
+      if (shown == o.program_name || p.name == o.program_name) return p;
+    }
+    fatal("no program named \"%s\" on the tape, which holds %s\n", o.program_name.c_str(), names_of(t).c_str());
+  }
+  int n = o.program_number ? o.program_number : 1;
+  if (n > static_cast<int>(t.programs.size()))
+    fatal("no program %d on the tape, which holds %zu\n", n, t.programs.size());
+  return t.programs[static_cast<std::size_t>(n - 1)];
+}
+
+struct result {
+  std::string text;
+  bool exact = true;
+};
+
+void list_one(const program& p, tape_form form, bool readable, result& r) {
+  std::cerr << p.note;
+  listing l = list_program(p, form, std::cerr, readable);
+  r.text += l.text;
+  if (!l.exact) r.exact = false;
+}
+
+// Every program, one listing after the other.  A damaged one is left out
+// with a warning, and the others are still listed.
+void list_every(const tape& t, bool readable, result& r) {
+  bool any = false;
+  for (const program& p : t.programs) {
+    if (!p.fault.empty()) {
+      // Faults read "block N: what"; the warning goes between the two.
+      std::size_t colon = p.fault.find(": ");
+      std::cerr << p.fault.substr(0, colon + 2) << "warning: " << p.fault.substr(colon + 2, p.fault.size() - colon - 3)
+                << "; program " << p.number << " is not listed\n";
+      r.exact = false;
+      continue;
+    }
+    if (any) r.text += "\n";
+    list_one(p, t.form, readable, r);
+    any = true;
+  }
+  if (!any) fatal("no program of the tape can be listed\n");
+}
+
+int catalogue_run(const options& o, const std::vector<unsigned char>& bytes) {
+  std::optional<qt::image_form> form = qt::form_of(bytes);
+  if (!form)
+    fatal("%s is not a TAP or TZX tape, so it has no catalogue\n",
+         o.input == "-" ? "standard input" : ("\"" + o.input + "\"").c_str());
+  qt::tape_image t = qt::read_tape(bytes, *form);
+  write_output(o.output, catalogue(t));
+  if (t.error.empty()) return 0;
+  std::cerr << "warning: " << t.error << "; the catalogue ends with the block before\n";
+  return 2;
+}
+
+}  // namespace
+
+int run(int argc, char* const argv[]) {
+  options o = parse_options(argc, argv);
+  if (o.help) {
+    write_output("-", usage());
+    return 0;
+  }
+  refuse_input_as_output(o.input, o.output);
+  std::vector<unsigned char> bytes = read_input(o.input);
+  if (o.catalogue) return catalogue_run(o, bytes);
+  tape t = read_tape(bytes, o.input, o.force_raw, std::cerr);
+  result r;
+  if (o.every) {
+    list_every(t, o.readable, r);
+  } else {
+    const program& p = choose(t, o);
+    if (t.programs.size() > 1)
+      std::cerr << "note: the tape holds " << t.programs.size() << " programs; listing number " << p.number << "\n";
+    if (!p.fault.empty()) throw fatal_error(p.fault);
+    list_one(p, t.form, o.readable, r);
+  }
+  write_output(o.output, r.text);
+  return r.exact ? 0 : 2;
+}
+
+}  // namespace quorvane::list

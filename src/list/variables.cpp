@@ -1,0 +1,177 @@
+#include "list/variables.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "list/list_line.h"
+#include "translate/encode.h"
+
+// The Spectrum tells the kind of a variable by the top three bits of its
+// first byte and keeps the name's letter in the low five (1 for a to 26 for
+// z):
+//   010  string                 length (2 bytes), the characters
+//   011  number, one letter     its 5-byte form
+//   100  array of numbers       length, dimensions (1), sizes (2 each), forms
+//   101  number, longer name    the other characters, the last with bit 7 set, its form
+//   110  array of characters    length, dimensions, sizes, the characters
+//   111  FOR control variable   value, limit and step (5 each), line (2), statement (1)
+// A byte 0x80 ends the area.
+
+namespace quorvane::list {
+namespace {
+
+constexpr unsigned char end_marker = 0x80;
+constexpr std::size_t form_size = 5;
+
+enum kind : unsigned char {
+  string_kind = 2, number_kind = 3, number_array = 4, long_number = 5, char_array = 6, for_control = 7,
+};
+
+// What PRINT would show: eight significant digits.
+std::string number_text(std::span<const unsigned char> form) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.8g", form_value(form));
+  return text;
+}
+
+// A character of a string as the listing writes it inside quotes.
+void append_char(std::string& s, unsigned char c) {
+  if (c == '"') {
+    s += "\"\"";
+  } else if (c == '\\') {
+    s += "\\\\";
+  } else if (c >= ' ' && c < 0x7F) {
+    s += static_cast<char>(c);
+  } else if (c == 0x7F) {
+    s += "\\*";
+  } else if (c >= 0x80 && c < 0x90) {
+    s += '\\';
+    s += lookup[c - 0x80];
+  } else if (c >= 0x90 && c <= 0xA4) {
+    s += '\\';
+    s += static_cast<char>('a' + c - 0x90);
+  } else {
+    s += "\\{" + std::to_string(c) + "}";
+  }
+}
+
+std::string quoted(std::span<const unsigned char> chars) {
+  std::string s = "\"";
+  for (unsigned char c : chars) append_char(s, c);
+  return s + "\"";
+}
+
+class decoder {
+ public:
+  explicit decoder(std::span<const unsigned char> area) : a_(area) {}
+
+  decoded_variables run() {
+    while (p_ < a_.size() && a_[p_] != end_marker && out_.fault.empty()) one();
+    return out_;
+  }
+
+ private:
+  std::span<const unsigned char> a_;
+  std::size_t p_ = 0;
+  std::size_t start_ = 0;  // where the variable being decoded begins
+  decoded_variables out_;
+
+  bool need(std::size_t n, const char* what) {
+    if (a_.size() - p_ >= n) return true;
+    char msg[96];
+    std::snprintf(msg, sizeof msg, "the %s at byte %zu of the variables runs past their end", what, start_);
+    out_.fault = msg;
+    return false;
+  }
+
+  unsigned word(std::size_t at) const { return a_[at] | a_[at + 1] << 8; }
+
+  void one() {
+    start_ = p_;
+    unsigned char first = a_[p_];
+    unsigned letter = first & 0x1F;
+    if (first < 0x40 || letter < 1 || letter > 26) {
+      char msg[80];
+      std::snprintf(msg, sizeof msg, "byte %zu of the variables (0x%02X) starts no variable", p_, first);
+      out_.fault = msg;
+      return;
+    }
+    std::string name(1, static_cast<char>('a' + letter - 1));
+    ++p_;
+    switch (first >> 5) {
+      case number_kind:
+        if (need(form_size, "number")) number(name);
+        break;
+      case long_number:
+        while (p_ < a_.size() && !(a_[p_] & 0x80)) name += static_cast<char>(a_[p_++]);
+        if (!need(1 + form_size, "number")) break;
+        name += static_cast<char>(a_[p_++] & 0x7F);
+        number(name);
+        break;
+      case for_control:
+        if (need(3 * form_size + 3, "FOR control variable")) for_loop(name);
+        break;
+      case string_kind:
+        if (need(2, "string") && need(2 + word(p_), "string")) {
+          std::size_t n = word(p_);
+          out_.lines.push_back(name + "$ = " + quoted(a_.subspan(p_ + 2, n)));
+          p_ += 2 + n;
+        }
+        break;
+      default:
+        array(name, (first >> 5) == char_array);
+    }
+  }
+
+  void number(const std::string& name) {
+    out_.lines.push_back(name + " = " + number_text(a_.subspan(p_, form_size)));
+    p_ += form_size;
+  }
+
+  void for_loop(const std::string& name) {
+    auto f = [&](int k) { return number_text(a_.subspan(p_ + k * form_size, form_size)); };
+    std::size_t q = p_ + 3 * form_size;
+    out_.lines.push_back("FOR " + name + " = " + f(0) + " TO " + f(1) + " STEP " + f(2) + " (looping to line " +
+                         std::to_string(word(q)) + ":" + std::to_string(a_[q + 2]) + ")");
+    p_ = q + 3;
+  }
+
+  void array(const std::string& name, bool chars) {
+    if (!need(3, "array") || !need(2 + word(p_), "array")) return;
+    std::size_t end = p_ + 2 + word(p_);
+    std::size_t dims = a_[p_ + 2];
+    std::size_t q = p_ + 3;
+    std::size_t elements = 1, last = 1;
+    std::string line = "DIM " + name + (chars ? "$(" : "(");
+    for (std::size_t d = 0; d < dims; ++d, q += 2) {
+      if (q + 2 > end) break;
+      last = word(q);
+      elements = std::min(elements * last, a_.size() + 1);  // more than the area holds is damage anyway
+      if (d) line += ',';
+      line += std::to_string(last);
+    }
+    line += ") =";
+    std::size_t size = chars ? elements : elements * form_size;
+    if (dims == 0 || q + size != end) {
+      char msg[96];
+      std::snprintf(msg, sizeof msg, "the array at byte %zu of the variables does not hold what its sizes say", start_);
+      out_.fault = msg;
+      return;
+    }
+    for (std::size_t e = 0; e < elements; chars ? e += last : ++e) {
+      line += e ? "," : " ";
+      if (chars)
+        line += quoted(a_.subspan(q + e, last));
+      else
+        line += number_text(a_.subspan(q + e * form_size, form_size));
+    }
+    out_.lines.push_back(line);
+    p_ = end;
+  }
+};
+
+}  // namespace
+
+decoded_variables decode_variables(std::span<const unsigned char> area) { return decoder(area).run(); }
+
+}  // namespace quorvane::list
