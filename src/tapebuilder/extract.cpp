@@ -172,7 +172,7 @@ bool extractor::header_part(const tape::block& hb, const tape::block& db) {
     write(file, {reinterpret_cast<const unsigned char*>(l.text.data()), l.text.size()});
     if (h->param1 != no_autostart) settings.push_back({"autostart", std::to_string(h->param1)});
     if (try_part({part_kind::basic, file, settings, ""}, originals)) return true;
-    warn(warn_, file, "does not give the program back exactly (" + std::to_string(payload.size()) +
+    warn(warn_, (std::filesystem::path(dir_) / file).string(), "does not give the program back exactly (" + std::to_string(payload.size()) +
                           " bytes); it is there to read, and the rebuild takes the blocks as they are");
     return false;
   }
