@@ -4,9 +4,9 @@
 // form into exactly its TAP form.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
 #include <sstream>
 
 #include "tape_support.h"
@@ -54,10 +54,12 @@ TEST(FuseTools, TzxlistSeesEveryBlock) {
   ASSERT_EQ(listed.status, 0) << listed.err;
   std::istringstream in(listed.out);
   std::string shown;
-  const std::regex kept("Block type|Comment:|Title:|Author:|Year:|Program:|Bytes:|Array:|Checksum|Pause length");
+  const char* kept[] = {"Block type", "Comment:", "Title:", "Author:", "Year:", "Program:", "Bytes:", "Array:",
+                        "Checksum", "Pause length"};
   for (std::string line; std::getline(in, line);) {
-    if (!std::regex_search(line, kept)) continue;
-    line = std::regex_replace(line, std::regex("Checksum: 0x[0-9a-f]+ \\(PASS\\)"), "checksum sound");
+    if (std::none_of(std::begin(kept), std::end(kept), [&](const char* k) { return line.find(k) != line.npos; }))
+      continue;
+    if (line.find("Checksum: 0x") != line.npos && line.ends_with(" (PASS)")) line = "checksum sound";
     line.erase(line.find_last_not_of(' ') + 1);
     shown += line.substr(line.find_first_not_of(' ')) + "\n";
   }
