@@ -33,6 +33,26 @@ void check_arrays_fit(const std::vector<part_spec>& parts, const std::vector<bui
   }
 }
 
+// Code that loads over the BASIC program while it runs pulls the ground
+// from under the loader: the ROM goes on reading whatever the code left
+// where the next statement was.  It may be meant (a loader that is done),
+// so this warns rather than fails.
+void check_code_clear_of_basic(const std::vector<part_spec>& parts, const std::vector<built_part>& built,
+                               const warning_sink& warn) {
+  std::size_t program = 0;
+  for (const built_part& b : built) program = std::max(program, b.program_length);
+  std::size_t basic_end = memory::prog_start + program;
+  for (std::size_t i = 0; i < built.size(); ++i) {
+    const built_part& b = built[i];
+    if (!program || !b.code_length || b.code_at >= basic_end || b.code_at + b.code_length <= memory::prog_start)
+      continue;
+    tapebuilder::warn(warn, parts[i].file,
+                      std::to_string(b.code_length) + " bytes at " + std::to_string(b.code_at) +
+                          " load over the BASIC program (" + std::to_string(memory::prog_start) + " to " +
+                          std::to_string(basic_end - 1) + ") while it runs");
+  }
+}
+
 std::vector<tape::archive_field> archive_fields(const options& o) {
   std::vector<tape::archive_field> fields;
   if (o.title) fields.push_back({tape::archive_id::title, *o.title});
@@ -73,6 +93,7 @@ std::vector<unsigned char> build_tape(const options& o, const warning_sink& warn
   std::vector<built_part> built;
   for (const part_spec& part : o.parts) built.push_back(build_part(part, context));
   check_arrays_fit(o.parts, built);
+  check_code_clear_of_basic(o.parts, built, warn);
   return assemble(o, built);
 }
 

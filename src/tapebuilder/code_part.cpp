@@ -40,7 +40,10 @@ built_part build_code(const part_spec& part, const part_context& context) {
   check_fits(part.file, static_cast<std::size_t>(*at), bytes.size());
   auto header = tape::make_header(tape::block_type::code, name, static_cast<std::uint16_t>(bytes.size()),
                                   static_cast<std::uint16_t>(*at), 32768);
-  return header_and_data(header, bytes, s, context);
+  built_part built = header_and_data(header, bytes, s, context);
+  built.code_at = static_cast<std::size_t>(*at);
+  built.code_length = bytes.size();
+  return built;
 }
 
 built_part build_headerless(const part_spec& part, const part_context& context) {

@@ -29,6 +29,8 @@ struct built_part {
   std::vector<part_block> blocks;
   std::size_t program_length = 0;  // a BASIC part: its program image
   std::size_t array_length = 0;    // a data part: the array's bytes
+  std::size_t code_at = 0;         // a code part: where it loads, and how much
+  std::size_t code_length = 0;
   std::string name;                // the header's name, unpadded
 };
 

@@ -201,3 +201,19 @@ TEST_P(OutputForm, FollowsTheName) {
 INSTANTIATE_TEST_SUITE_P(Names, OutputForm, testing::ValuesIn(forms), test::case_name);
 
 }  // namespace
+
+namespace {
+
+// Warnings name the file and let the build go on.
+TEST(Warnings, ConverterWarningsAndCodeOverTheProgram) {
+  files f;
+  std::string bas = f.put("l.bas", "10 PRINT \"\\v\"\n");  // \v names nothing
+  std::string bin = f.put("c.bin", "\xC9\xC9");
+  built b = build({"-t", "1", bas, "code:" + bin + ",at=23760", "code:" + bin + ",at=23764"});
+  ASSERT_TRUE(b.ok) << b.messages;
+  // The program is 10 PRINT "v": 4 bytes of record and 5 of body, 23755 to 23763.
+  EXPECT_EQ(b.messages, bas + ": line 1: warning: unknown escape `v', inserting literally\n" + bin +
+                            ": warning: 2 bytes at 23760 load over the BASIC program (23755 to 23763) while it runs\n");
+}
+
+}  // namespace
