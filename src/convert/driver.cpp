@@ -12,6 +12,10 @@ namespace quorvane {
 // One read takes at most this many characters, the LF included.
 static constexpr std::size_t read_max = line_size - 2;
 
+// The steps of each line are inlined into next_line: a call each would
+// cost a tenth of the translation of a short line.
+#define QUORVANE_LINE_STEP __attribute__((always_inline)) inline
+
 converter::converter(const settings& how, const warning_sink& warn, const line_observer& lines)
     : how_(how), lines_(lines), warn_(warn), startline_(how.autostart) {
   ctx_.warn = &warn_;
@@ -40,7 +44,7 @@ void converter::note_piece(std::size_t offset) {
 
 // Reads the next logical line into buf from byte 1; returns its length, or
 // -1 at the end of the input.  Comment lines and empty lines are skipped.
-long converter::read_logical_line(line_reader& in) {
+QUORVANE_LINE_STEP long converter::read_logical_line(line_reader& in) {
   auto& buf = ctx_.buf;
   for (;;) {
     // A comment line is known by its first byte; it need not be copied.
@@ -76,13 +80,13 @@ long converter::read_logical_line(line_reader& in) {
   }
 }
 
-std::size_t converter::skip_white(std::size_t p) const {
+QUORVANE_LINE_STEP std::size_t converter::skip_white(std::size_t p) const {
   while (is_white(ctx_.buf[p])) ++p;
   return p;
 }
 
 // Line-number mode: the line's own number; returns the text start.
-std::size_t converter::number_given_line() {
+QUORVANE_LINE_STEP std::size_t converter::number_given_line() {
   const auto& buf = ctx_.buf;
   std::size_t p = skip_white(0);
   if (!is_digit(buf[p])) fatal_at(line_counter_, "missing line number\n");
@@ -104,7 +108,7 @@ std::size_t converter::number_generated_line() {
 }
 
 // The stages that turn one numbered line into a line record.
-void converter::handle_line(std::size_t text) {
+QUORVANE_LINE_STEP void converter::handle_line(std::size_t text) {
   if (current_line_ < 0 || current_line_ > max_line_number) fatal_at(line_counter_, "line no. out of range\n");
   text = skip_white(text);
   if (how_.labels) {
@@ -141,17 +145,28 @@ bool converter::failed_in_first_pass(int line) const {
   return std::binary_search(first_pass_failures_.begin(), first_pass_failures_.end(), line);
 }
 
+// Reads, numbers and translates the next line; false at the end.
+QUORVANE_LINE_STEP bool converter::next_line(line_reader& in) {
+  if (read_logical_line(in) < 0) return false;
+  handle_line(how_.labels ? number_generated_line() : number_given_line());
+  return true;
+}
+
 void converter::run_pass(line_reader& in) {
   if (how_.labels) current_line_ = how_.label_start - how_.label_step;
   line_counter_ = 0;
   if (pass_ > 1 && !in.rewind()) fatal("Need seekable input for label support\n");
+  if (!lines_.on_line_error) {
+    while (next_line(in)) {
+    }
+    return;
+  }
   for (;;) {
     try {
-      if (read_logical_line(in) < 0) return;
-      handle_line(how_.labels ? number_generated_line() : number_given_line());
+      if (!next_line(in)) return;
     } catch (const fatal_error& e) {
       // Keep-going mode: an error about a line leaves that line out.
-      if (!lines_.on_line_error || e.msg.line == 0) throw;
+      if (e.msg.line == 0) throw;
       if (!line_ended_) in.skip_line();
       line_ended_ = true;
       if (pass_ == 1 && how_.labels) {

@@ -37,6 +37,7 @@ class converter {
   std::size_t number_generated_line();
   void handle_line(std::size_t text);
   void report_line(std::size_t text, std::size_t body_length);
+  bool next_line(line_reader& in);
   void run_pass(line_reader& in);
   bool failed_in_first_pass(int line) const;
   void append_line_record(int line_number, std::size_t body_length);

@@ -40,14 +40,20 @@ static escape escape_of(unsigned char c) {
   return escape::unknown;
 }
 
-struct line_state {
+// Tracking where each byte came from costs a store per byte, so the encoder
+// is made twice: with it, for callers that look at lines, and without.
+struct line_state_base {
   line_context& ctx;
   std::size_t from = 0;  // where in buf the byte being written comes from
   std::size_t w = 0;     // bytes written to outbuf
   bool string = false, comment = false, def_fn = false;
   bool paper = false, ink = false, inverse = false;  // colours changed since the last reset
+};
+
+template <bool track>
+struct line_state : line_state_base {
   void put(unsigned char b) {
-    if (ctx.track_origin) ctx.origin[w] = static_cast<std::uint16_t>(from);
+    if constexpr (track) ctx.origin[w] = static_cast<std::uint16_t>(from);
     ctx.outbuf[w++] = b;
   }
 };
@@ -64,7 +70,8 @@ static void warn_unknown(const line_context& ctx, unsigned char c) {
 
 // A character given by its value, \{65} or \{h41}.  Returns the escape's
 // length, or 0 when the braces hold no value.
-static std::size_t value_escape(std::size_t p, line_state& s) {
+template <bool track>
+static std::size_t value_escape(std::size_t p, line_state<track>& s) {
   line_context& ctx = s.ctx;
   auto& asciinumbuf = ctx.asciinumbuf;
   std::size_t k = 0;  // characters between the braces, at most three
@@ -87,7 +94,8 @@ static std::size_t value_escape(std::size_t p, line_state& s) {
 }
 
 // Encodes the escape whose backslash is at ctx.buf[p]; returns its length.
-static std::size_t encode_escape(std::size_t p, line_state& s) {
+template <bool track>
+static std::size_t encode_escape(std::size_t p, line_state<track>& s) {
   const line_context& ctx = s.ctx;
   unsigned char c = ctx.buf[p + 1];
   if (c == 0) {  // a backslash left at the very end by joining lines
@@ -133,18 +141,20 @@ static std::size_t encode_escape(std::size_t p, line_state& s) {
 
 // At a closing quote the colours that escapes changed are set back, so that
 // what the string printed does not colour what is printed after it.
-static void write_resets(line_state& s) {
+template <bool track>
+static void write_resets(line_state<track>& s) {
   if (s.paper) s.put(ctl_paper), s.put(7);
   if (s.ink) s.put(ctl_ink), s.put(0);
   if (s.inverse) s.put(ctl_inverse), s.put(0);
   s.paper = s.ink = s.inverse = false;
 }
 
-std::size_t encode_line(line_context& ctx, std::size_t text) {
-  line_state s{ctx};
+template <bool track>
+static std::size_t encode(line_context& ctx, std::size_t text) {
+  line_state<track> s{{ctx}};
   std::size_t r = text;
   for (unsigned char c; (c = ctx.buf[r]) != 0;) {
-    s.from = r;
+    if constexpr (track) s.from = r;
     if (s.w > step_limit) fatal_at(ctx.line_counter, "line too big\n");
     if (c == tok_def_fn) s.def_fn = !s.def_fn;
     if ((c == ')' || c == ',') && s.def_fn) {
@@ -173,9 +183,13 @@ std::size_t encode_line(line_context& ctx, std::size_t text) {
     s.put(c);
     ++r;
   }
-  s.from = r;
+  if constexpr (track) s.from = r;
   s.put(enter);
   return s.w;
+}
+
+std::size_t encode_line(line_context& ctx, std::size_t text) {
+  return ctx.track_origin ? encode<true>(ctx, text) : encode<false>(ctx, text);
 }
 
 }  // namespace quorvane

@@ -2,10 +2,6 @@
 
 #include <cstring>
 
-#include "core/keywords.h"
-#include "translate/encode.h"
-#include "translate/tokenise.h"
-
 namespace quorvane {
 
 bool load_line(line_context& ctx, std::string_view text) {
@@ -20,7 +16,7 @@ bool load_line(line_context& ctx, std::string_view text) {
 // positions in the line as it is now.  Taken back past every replacement,
 // the digits that replaced a reference come from its '@'.  Origins never
 // decrease along the body, so one pass over both lists does it.
-static void origins_before_labels(line_context& ctx, std::size_t length) {
+void origins_before_labels(line_context& ctx, std::size_t length) {
   std::size_t e = 0;
   long shift = 0;  // how far the text behind the edits before e has moved
   for (std::size_t i = 0; i < length; ++i) {
@@ -32,16 +28,6 @@ static void origins_before_labels(line_context& ctx, std::size_t length) {
     if (e < ctx.edit_count && o >= ctx.edits[e].at) o = ctx.edits[e].at;
     ctx.origin[i] = static_cast<std::uint16_t>(static_cast<long>(o) - shift);
   }
-}
-
-std::size_t translate_text(line_context& ctx, std::size_t text, const label_table* labels) {
-  ctx.edit_count = 0;
-  std::size_t rem = tokenise_keywords(ctx, text);
-  if (labels) rem = substitute_labels(ctx, *labels, text, rem);
-  if (rem != no_rem) ctx.buf[rem] = tok_rem;  // join the comment to the text again
-  std::size_t length = encode_line(ctx, text);
-  if (ctx.track_origin && ctx.edit_count > 0) origins_before_labels(ctx, length);
-  return length;
 }
 
 }  // namespace quorvane

@@ -49,9 +49,7 @@ const struct {
 void put_text(line_context& ctx, const unsigned char* p, std::size_t n) {
   std::memset(ctx.buf.data(), 'x', ctx.buf.size());
   std::memset(ctx.lcasebuf.data(), 'x', ctx.lcasebuf.size());
-  ctx.buf[0] = ' ';
-  std::memcpy(&ctx.buf[1], p, n);
-  ctx.buf[1 + n] = 0;
+  load_line(ctx, {reinterpret_cast<const char*>(p), n});
 }
 
 void define_fixed_labels(state& s) {

@@ -14,6 +14,7 @@
 #include "support/process.h"
 #include "core/keywords.h"
 #include "translate/reference_tokeniser.h"
+#include "translate/line_stages.h"
 #include "translate/tokenise.h"
 
 using namespace test;
@@ -33,9 +34,7 @@ outcome run(Tokeniser tokenise, const std::string& text) {
   auto& ctx = *ctx_owner;
   ctx.buf.fill(0xAA);
   ctx.lcasebuf.fill(0x55);
-  ctx.buf[0] = ' ';
-  std::memcpy(&ctx.buf[1], text.data(), text.size());
-  ctx.buf[1 + text.size()] = 0;
+  quorvane::load_line(ctx, text);
   std::size_t rem = tokenise(ctx, std::size_t{1});
   return {ctx.buf, rem};
 }

@@ -7,6 +7,7 @@
 
 #include "support/process.h"
 #include "core/keywords.h"
+#include "translate/line_stages.h"
 #include "translate/tokenise.h"
 
 using namespace test;
@@ -29,9 +30,7 @@ quorvane::line_context& context() {
 tokenised tokenise(const std::string& text) {
   auto& ctx = context();
   ctx.buf.fill(0xAA);  // stale bytes must not matter
-  ctx.buf[0] = ' ';
-  std::memcpy(&ctx.buf[1], text.data(), text.size());
-  ctx.buf[1 + text.size()] = 0;
+  quorvane::load_line(ctx, text);
   std::size_t rem = quorvane::tokenise_keywords(ctx, 1);
   EXPECT_EQ(ctx.buf[1 + text.size()], 0) << "the line's end moved";
   return {to_hex(std::string(reinterpret_cast<const char*>(&ctx.buf[1]), text.size())),
