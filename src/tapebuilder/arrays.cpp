@@ -54,9 +54,9 @@ void check_size(const array_variable& v, std::size_t element_size, const std::st
   double elements = 1;
   for (std::size_t d : v.dimensions) elements *= static_cast<double>(d);
   bytes += elements * static_cast<double>(element_size);
-  if (bytes > 65535)
-    fail(file + ": " + format_variable(v) + " takes " + std::to_string(static_cast<long long>(bytes)) +
-         " bytes; an array on tape holds at most 65535");
+  if (bytes <= 65535) return;
+  std::string size = bytes < 4294967296.0 ? std::to_string(static_cast<std::uint32_t>(bytes)) : "more than 4294967295";
+  fail(file + ": " + format_variable(v) + " takes " + size + " bytes; an array on tape holds at most 65535");
 }
 
 std::optional<std::array<unsigned char, 5>> raw_form(std::string_view token) {

@@ -53,6 +53,8 @@ const error_case errors[] = {
      "program of 6 bytes"},
     {"array_too_big_for_a_block", {"data:@/one.txt,var=a$(300,300)"},
      "@/one.txt: a$(300,300) takes 90005 bytes; an array on tape holds at most 65535"},
+    {"array_of_absurd_dimensions", {"data:@/one.txt,var=a(65535,65535,65535)"},
+     "@/one.txt: a(65535,65535,65535) takes more than 4294967295 bytes; an array on tape holds at most 65535"},
     {"too_many_values", {"data:@/v.txt,var=a(2)"}, "@/v.txt: 3 values for a(2), which holds 2"},
     {"not_a_number", {"data:@/text.txt,var=a()"}, "@/text.txt: line 2: \"x\" is not a number"},
     {"bad_variable", {"data:@/v.txt,var=a(0)"},
