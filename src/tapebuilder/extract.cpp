@@ -38,6 +38,7 @@ class extractor {
   bool try_part(part_spec part, std::span<const tape::block* const> originals);
   std::string file_name(const std::string& stem, const std::string& extension);
   void write(const std::string& name, std::span<const unsigned char> bytes);
+  bool kept_or_removed(bool kept, std::initializer_list<std::string> files);
   void differs(const std::string& what);
 
   std::string tape_file_, dir_;
@@ -89,6 +90,18 @@ void extractor::write(const std::string& name, std::span<const unsigned char> by
   write_file((std::filesystem::path(dir_) / name).string(), {bytes.begin(), bytes.end()});
 }
 
+// The files written for a part that did not give its blocks back go again.
+bool extractor::kept_or_removed(bool kept, std::initializer_list<std::string> files) {
+  if (kept) return true;
+  for (const std::string& f : files) {
+    if (f.empty()) continue;
+    std::error_code ec;
+    std::filesystem::remove(std::filesystem::path(dir_) / f, ec);
+    names_.erase(f);
+  }
+  return false;
+}
+
 // Builds the part from the files written for it, quietly, and keeps it
 // when its blocks are the tape's own.
 bool extractor::try_part(part_spec part, std::span<const tape::block* const> originals) {
@@ -111,7 +124,7 @@ bool extractor::try_part(part_spec part, std::span<const tape::block* const> ori
 void extractor::preamble(const tape::tape_image& image) {
   tzx_ = image.form == tape::image_form::tzx;
   out_.rebuild.fixed_form = tzx_ ? output_form::tzx : output_form::tap;
-  if (tzx_ && (bytes_[8] != 1 || bytes_[9] != 13))
+  if (tzx_ && bytes_.size() >= tape::tzx_preamble && (bytes_[8] != 1 || bytes_[9] != 13))
     differs("TZX version " + std::to_string(bytes_[8]) + "." + std::to_string(bytes_[9]) + ", where quorvane-tape writes 1.13");
 }
 
@@ -180,12 +193,14 @@ bool extractor::header_part(const tape::block& hb, const tape::block& db) {
     bool screen = h->param1 == 16384 && h->length == 6912;
     std::string file = screen ? file_name(stem, ".scr") : file_name(stem + "-" + std::to_string(h->param1), ".bin");
     write(file, payload);
+    std::string picture;
     if (screen && png_supported()) {
-      std::vector<unsigned char> png = encode_png(image_from_screen(payload), file);
-      write(file_name(stem, ".png"), png);
+      picture = file_name(stem, ".png");
+      write(picture, encode_png(image_from_screen(payload), picture));
     }
     if (!screen) settings.insert(settings.begin(), {"at", std::to_string(h->param1)});
-    return try_part({screen ? part_kind::screen : part_kind::code, file, settings, ""}, originals);
+    return kept_or_removed(try_part({screen ? part_kind::screen : part_kind::code, file, settings, ""}, originals),
+                           {file, picture});
   }
   bool array = h->type == tape::block_type::number_array || h->type == tape::block_type::character_array;
   if (array && (h->param1 & 0xFF) == 0 && h->param2 == unused_param) {
@@ -194,7 +209,7 @@ bool extractor::header_part(const tape::block& hb, const tape::block& db) {
     std::string file = file_name(stem, ".txt");
     write(file, {reinterpret_cast<const unsigned char*>(a->text.data()), a->text.size()});
     settings.push_back({"var", format_variable(a->variable)});
-    return try_part({part_kind::data, file, settings, ""}, originals);
+    return kept_or_removed(try_part({part_kind::data, file, settings, ""}, originals), {file});
   }
   return false;
 }
@@ -231,6 +246,7 @@ extraction extractor::run() {
   if (!form) fail(tape_file_ + ": neither a TAP nor a TZX file");
   tape::tape_image image = tape::read_tape(bytes_, *form);
   if (!image.error.empty()) fail(tape_file_ + ": " + image.error);
+  if (image.blocks.empty()) fail(tape_file_ + ": no blocks on the tape");
   std::error_code ec;
   std::filesystem::create_directories(dir_, ec);
   if (ec) fail(dir_ + ": " + ec.message());
@@ -250,7 +266,6 @@ extraction extractor::run() {
       differs("block " + std::to_string(b.number) + ": " + b.what + ", which quorvane-tape does not write");
     ++i;
   }
-  if (image.blocks.empty()) fail(tape_file_ + ": no blocks on the tape");
   // The proof: the rebuild, made here, against the tape.
   if (out_.exact) {
     std::vector<unsigned char> again = build_tape(in_directory(out_.rebuild, dir_), {});
@@ -271,9 +286,12 @@ options in_directory(options o, const std::string& dir) {
 std::string rebuild_script(const options& o, const std::string& tape_file) {
   std::string out = std::filesystem::path(tape_file).filename().string();
   auto word = [](const std::string& s) { return list::shell_word(s).value_or("''"); };
+  std::string shown = out;  // in the comment, where a line end would end it
+  for (char& c : shown)
+    if (static_cast<unsigned char>(c) < 0x20) c = '?';
   std::string script =
       "#!/bin/sh\n"
-      "# Builds " + out + " again from the files beside this script, which\n"
+      "# Builds " + shown + " again from the files beside this script, which\n"
       "# quorvane-tape -x took out of it; the tape lands here too.\n"
       "cd \"$(dirname \"$0\")\" || exit 1\n"
       "exec \"${QUORVANE_TAPE:-quorvane-tape}\" -o " + word(out) + " -t " +

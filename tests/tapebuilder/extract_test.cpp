@@ -194,6 +194,15 @@ TEST_P(ForeignTape, RebuiltOrTheDifferenceReported) {
   }
 }
 
+// A part that does not give its blocks back leaves no file of its own.
+TEST(ForeignTape, OnlyTheFilesTheRebuildUses) {
+  test::temp_dir d;
+  test::write_file(d / "t.tap", tap({block(0, header(3, "low", 3, 100, 32768)), block(0xFF, "abc")}));
+  taken_apart t = take_apart((d / "t.tap").string(), d / "parts");
+  EXPECT_EQ(names_in(d / "parts"), (std::set<std::string>{"block-0.bin", "block-1.bin"}));
+  EXPECT_EQ(test::read_file(d / "parts" / "block-0.bin"), header(3, "low", 3, 100, 32768));
+}
+
 INSTANTIATE_TEST_SUITE_P(Tapes, ForeignTape, testing::ValuesIn(foreign), test::case_name);
 
 TEST(ExtractCommandLine, StatusAndErrors) {
