@@ -1,10 +1,8 @@
 // A BASIC part: the listing converted as quorvane converts it, under a
 // Program header whose second parameter, the start of the variables, is
 // the end of the program, since the image holds none.
-#include <cerrno>
-#include <cstring>
-
 #include "tapebuilder/failure.h"
+#include "tapebuilder/files.h"
 #include "tapebuilder/parts.h"
 
 namespace quorvane::tapebuilder {
@@ -36,14 +34,13 @@ built_part build_basic(const part_spec& part, const part_context& context) {
   s.only({"name", "autostart", "labels", "start", "step", "pause"});
   settings how = conversion_settings(s);
   how.name = header_name(s, part, context);
-  std::FILE* in = std::fopen(part.file.c_str(), "rb");
-  if (!in) fail(part.file + ": " + std::strerror(errno));
+  // Read whole, so that a failure to read says why, as for every part.
+  std::vector<unsigned char> listing = read_file(part.file);
   // quorvane's warnings name the line; in front of them goes the file.
   warning_sink prefixed = [&](const message& m) {
     if (context.warn) context.warn(message{m.line, part.file + ": " + m.text});
   };
-  conversion c = convert(in, part.file, how, prefixed);
-  std::fclose(in);
+  conversion c = convert(std::span<const unsigned char>(listing), how, prefixed);
   if (!c.ok) {
     std::string text = c.error.text;
     if (!text.empty() && text.back() == '\n') text.pop_back();

@@ -26,6 +26,7 @@ const error_case errors[] = {
     {"missing_part_file", {"code:@/none.bin,at=32768"}, "@/none.bin: No such file or directory"},
     {"missing_listing", {"@/none.bas"}, "@/none.bas: No such file or directory"},
     {"directory_as_part", {"headerless:@"}, "@: Is a directory"},
+    {"directory_as_listing", {"@/d.bas"}, "@/d.bas: Is a directory"},
     {"unreadable_png", {"screen:@/bad.png"}, "@/bad.png: cannot read the PNG image: IHDR: CRC error"},
     {"png_too_big", {"screen:@/wide.png"}, "@/wide.png: the picture is 257x8; the screen shows at most 256x192"},
     {"screen_file_of_wrong_size", {"screen:@/c.bin"}, "@/c.bin: 5 bytes; a screen file holds exactly 6912 (or give a PNG picture)"},
@@ -114,6 +115,7 @@ TEST_P(BuildError, OneMessageNoFile) {
   auto png = quorvane::tapebuilder::encode_png(wide, "wide.png");
   test::write_file(d / "wide.png", std::string(png.begin(), png.end()));
   test::write_file(d / "out.tzx", "old");
+  std::filesystem::create_directory(d / "d.bas");
   std::set<std::string> before = names_in(d.path);
 
   std::vector<std::string> args{"-o", dir + "/out.tzx"};
