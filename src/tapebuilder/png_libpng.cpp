@@ -16,12 +16,18 @@ bool looks_like_png(std::span<const unsigned char> bytes) {
   return bytes.size() >= 8 && png_sig_cmp(bytes.data(), 0, 8) == 0;
 }
 
-rgb_image decode_png(std::span<const unsigned char> bytes, const std::string& file) {
+rgb_image decode_png(std::span<const unsigned char> bytes, const std::string& file, unsigned max_width,
+                     unsigned max_height) {
   png_image png;
   std::memset(&png, 0, sizeof png);
   png.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size()))
     fail(file + ": cannot read the PNG image: " + png.message);
+  if (png.width > max_width || png.height > max_height) {
+    png_image_free(&png);
+    fail(file + ": the picture is " + std::to_string(png.width) + "x" + std::to_string(png.height) +
+         " pixels, more than the " + std::to_string(max_width) + "x" + std::to_string(max_height) + " that fit");
+  }
   png.format = PNG_FORMAT_RGBA;
   std::vector<unsigned char> rgba(PNG_IMAGE_SIZE(png));
   if (!png_image_finish_read(&png, nullptr, rgba.data(), 0, nullptr))

@@ -16,7 +16,9 @@ bool looks_like_png(std::span<const unsigned char> bytes) {
   return bytes.size() >= 8 && std::memcmp(bytes.data(), "\x89PNG\r\n\x1A\n", 8) == 0;
 }
 
-rgb_image decode_png(std::span<const unsigned char>, const std::string& file) { fail(file + ": " + no_png); }
+rgb_image decode_png(std::span<const unsigned char>, const std::string& file, unsigned, unsigned) {
+  fail(file + ": " + no_png);
+}
 
 std::vector<unsigned char> encode_png(const rgb_image&, const std::string& file) {
   fail(file + ": " + no_png);

@@ -11,10 +11,7 @@ namespace {
 
 std::vector<unsigned char> screen_from_png(const std::vector<unsigned char>& bytes, const std::string& file,
                                            const part_context& context) {
-  rgb_image image = decode_png(bytes, file);
-  if (image.width > screen_width || image.height > screen_height)
-    fail(file + ": the picture is " + std::to_string(image.width) + "x" + std::to_string(image.height) +
-         "; the screen shows at most 256x192");
+  rgb_image image = decode_png(bytes, file, screen_width, screen_height);
   screen_picture picture = screen_from_image(image);
   if (picture.clashing_cells)
     warn(context.warn, file, std::to_string(picture.clashing_cells) +

@@ -28,7 +28,7 @@ const error_case errors[] = {
     {"directory_as_part", {"headerless:@"}, "@: Is a directory"},
     {"directory_as_listing", {"@/d.bas"}, "@/d.bas: Is a directory"},
     {"unreadable_png", {"screen:@/bad.png"}, "@/bad.png: cannot read the PNG image: IHDR: CRC error"},
-    {"png_too_big", {"screen:@/wide.png"}, "@/wide.png: the picture is 257x8; the screen shows at most 256x192"},
+    {"png_too_big", {"screen:@/wide.png"}, "@/wide.png: the picture is 257x8 pixels, more than the 256x192 that fit"},
     {"screen_file_of_wrong_size", {"screen:@/c.bin"}, "@/c.bin: 5 bytes; a screen file holds exactly 6912 (or give a PNG picture)"},
     {"address_not_a_number", {"code:@/c.bin,at=lots"},
      "quorvane-tape: part \"code:@/c.bin,at=lots\": at= takes a load address from 0 to 65535, not \"lots\""},

@@ -123,7 +123,7 @@ TEST(WholeTape, ExtractedAndRebuiltByTheScript) {
 
   // The screen also as a picture: 256x192, the colours of the cells.
   std::string png = test::read_file(d / "parts" / "title_pic.png");
-  auto image = quorvane::tapebuilder::decode_png({reinterpret_cast<const unsigned char*>(png.data()), png.size()}, "png");
+  auto image = quorvane::tapebuilder::decode_png({reinterpret_cast<const unsigned char*>(png.data()), png.size()}, "png", 256, 192);
   ASSERT_EQ(image.width, 256u);
   ASSERT_EQ(image.height, 192u);
   auto pixel = [&](unsigned x, unsigned y) {
