@@ -12,7 +12,6 @@ namespace qt = quorvane::tape;
 
 constexpr unsigned screen_address = 16384;  // the display file, and its size with the attributes
 constexpr unsigned screen_size = 6912;
-constexpr unsigned last_line = 9999;
 
 struct row {
   std::string type, name, length, start, checksum, remark;
@@ -37,7 +36,7 @@ const char* header_type(const qt::header& h) {
 
 std::string start_of(const qt::header& h) {
   switch (h.type) {
-    case qt::block_type::program: return h.param1 <= last_line ? "line " + std::to_string(h.param1) : "";
+    case qt::block_type::program: return h.param1 < no_autostart ? "line " + std::to_string(h.param1) : "";
     case qt::block_type::code: return std::to_string(h.param1);
     default: return array_name(h);
   }
@@ -63,7 +62,10 @@ row data_row(const qt::block& b, const std::optional<qt::header>& before) {
     r.type = b.id == qt::tzx_standard ? "headerless" : b.what;
   }
   r.checksum = qt::checksum_ok(loaded) ? "ok" : "bad";
-  if (held >= 1 && b.id == qt::tzx_standard && !before) r.remark = text("flag 0x%02X", b.data[0]);
+  // The loader takes a block by its flag: a headerless block shows its
+  // flag, and a block behind a header shows it when it is not the usual one.
+  if (!b.data.empty() && b.id == qt::tzx_standard && (!before || b.data[0] != qt::flag_data))
+    r.remark = text("flag 0x%02X", b.data[0]) + (r.remark.empty() ? "" : "; " + r.remark);
   return r;
 }
 
@@ -96,7 +98,7 @@ std::string pad(const std::string& s, std::size_t width, bool right = false) {
 
 std::string format_row(const std::string& number, const row& r) {
   std::string line = pad(number, 5, true) + "  " + pad(r.type, 19) + pad(r.name, 12) + pad(r.length, 6, true) + "  " +
-                     pad(r.start, 9) + pad(r.checksum, 10) + r.remark;
+                     pad(r.start, 11) + pad(r.checksum, 10) + r.remark;
   return line.substr(0, line.find_last_not_of(' ') + 1) + "\n";
 }
 

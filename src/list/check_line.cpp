@@ -2,13 +2,31 @@
 
 #include <algorithm>
 
-#include "quorvane/quorvane.h"
+#include "core/chars.h"
+#include "core/diag.h"
+#include "core/limits.h"
+#include "translate/line_stages.h"
 
 namespace quorvane::list {
 
+line_checker::line_checker() : ctx_(std::make_unique<line_context>()) {}
+line_checker::~line_checker() = default;
+
+bool line_checker::converts_back(const std::string& text, std::span<const unsigned char> body) {
+  line_context& ctx = *ctx_;
+  if (text.size() > max_line || text.find('\0') != std::string::npos || !load_line(ctx, text)) return false;
+  std::size_t start = 1;  // white space behind the line number is no part of the text
+  while (is_white(ctx.buf[start])) ++start;
+  try {
+    std::size_t length = translate_text(ctx, start, nullptr);
+    return std::equal(body.begin(), body.end(), ctx.outbuf.begin(), ctx.outbuf.begin() + length);
+  } catch (const fatal_error&) {
+    return false;
+  }
+}
+
 bool converts_back(int, const std::string& text, std::span<const unsigned char> body) {
-  translated_line t = translate_line(text);
-  return t.ok && std::equal(body.begin(), body.end(), t.body.begin(), t.body.end());
+  return line_checker().converts_back(text, body);
 }
 
 }  // namespace quorvane::list

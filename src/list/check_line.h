@@ -1,14 +1,36 @@
 // Checking a listed line by converting it back with quorvane's own
-// translation, exactly as the converter's driver does for each line.
+// translation stages, exactly as the converter's driver runs them.
 #pragma once
 
+#include <memory>
 #include <span>
 #include <string>
 
+namespace quorvane {
+struct line_context;
+}
+
 namespace quorvane::list {
 
-/// Does the line "number text" convert into exactly this body (its final
-/// ENTER included)?  A line that quorvane would refuse does not.
+/// Converts listed lines back, one after the other, in one translation
+/// context: a listing checks every line, and a fresh context per line would
+/// cost more in clearing its buffers than the translation itself.
+class line_checker {
+ public:
+  line_checker();
+  ~line_checker();
+  line_checker(const line_checker&) = delete;
+  line_checker& operator=(const line_checker&) = delete;
+
+  /// Does the line text (behind its number) convert into exactly this body,
+  /// its final ENTER included?  A line that quorvane would refuse does not.
+  bool converts_back(const std::string& text, std::span<const unsigned char> body);
+
+ private:
+  std::unique_ptr<line_context> ctx_;
+};
+
+/// The same for a single line, in a context of its own.
 bool converts_back(int number, const std::string& text, std::span<const unsigned char> body);
 
 }  // namespace quorvane::list

@@ -15,6 +15,10 @@
 namespace quorvane::list {
 namespace {
 
+[[noreturn]] void fail_open(const std::string& name, int error) {
+  fatal("Couldn't open output file \"%s\": %s.\n", name.c_str(), std::strerror(error));
+}
+
 [[noreturn]] void write_failed(const std::string& name, int error) {
   if (name == "-") fatal("Couldn't write the listing to standard output: %s.\n", std::strerror(error));
   fatal("Couldn't write output file \"%s\": %s.\n", name.c_str(), std::strerror(error));
@@ -35,10 +39,13 @@ int write_and_close(std::FILE* f, std::string_view text) {
 // (else the usual 0666 less the umask).  Returns its descriptor, -1 with
 // errno set on failure.
 int create_beside(const std::string& target, const struct stat* existing, std::string& temp) {
+  // ".NAME.PID.N" in the target's directory: hidden, and unique to the run.
   std::filesystem::path t(target);
-  std::string stem = (t.parent_path() / ("." + t.filename().string())).string() + "." + std::to_string(getpid());
+  std::string hidden = std::string(".").append(t.filename().string()).append(".").append(std::to_string(getpid()));
+  std::string stem = (t.parent_path() / hidden).string();
   for (int attempt = 0; attempt < 100; ++attempt) {
-    temp = stem + "." + std::to_string(attempt);
+    temp = stem;
+    temp.append(".").append(std::to_string(attempt));
     int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {
       if (existing) fchmod(fd, existing->st_mode & 07777);
@@ -51,7 +58,7 @@ int create_beside(const std::string& target, const struct stat* existing, std::s
 
 void write_in_place(const std::string& name, std::string_view text) {
   std::FILE* f = std::fopen(name.c_str(), "wb");
-  if (!f) fatal("Couldn't open output file \"%s\": %s.\n", name.c_str(), std::strerror(errno));
+  if (!f) fail_open(name, errno);
   if (int error = write_and_close(f, text)) write_failed(name, error);
 }
 
@@ -75,6 +82,7 @@ void write_output(const std::string& name, std::string_view text) {
     if (int error = write_and_close(stdout, text)) write_failed(name, error);
     return;
   }
+  if (name.empty()) fail_open(name, ENOENT);
   struct stat st;
   bool exists = stat(name.c_str(), &st) == 0;
   if (exists && !S_ISREG(st.st_mode)) return write_in_place(name, text);
@@ -87,7 +95,7 @@ void write_output(const std::string& name, std::string_view text) {
   }
   std::string temp;
   int fd = create_beside(target, exists ? &st : nullptr, temp);
-  if (fd < 0) fatal("Couldn't open output file \"%s\": %s.\n", name.c_str(), std::strerror(errno));
+  if (fd < 0) fail_open(name, errno);
   std::FILE* f = fdopen(fd, "wb");
   int error = f ? write_and_close(f, text) : errno;
   if (!f) close(fd);

@@ -29,18 +29,36 @@ constexpr unsigned char quote = 0x22;
 constexpr unsigned char backslash = 0x5C;
 constexpr int end_of_body = -1;
 
-std::string char_value(unsigned char b) {
-  // 255 read through "%d" draws the value-too-big warning; -1 gives the same
-  // byte without it.
-  if (b == 255) return "\\{-1}";
-  return "\\{" + std::to_string(b) + "}";
+// The escape \{c}, written into e; returns its length.  255 read through
+// "%d" draws the value-too-big warning; -1 gives the same byte without it.
+std::size_t value_escape(unsigned char c, char (&e)[8]) {
+  std::size_t n = 0;
+  e[n++] = '\\';
+  e[n++] = '{';
+  if (c == 255) {
+    e[n++] = '-';
+    e[n++] = '1';
+  } else {
+    if (c >= 100) e[n++] = static_cast<char>('0' + c / 100);
+    if (c >= 10) e[n++] = static_cast<char>('0' + c / 10 % 10);
+    e[n++] = static_cast<char>('0' + c % 10);
+  }
+  e[n++] = '}';
+  return n;
 }
 
-std::string keyword_text(unsigned char code) {
-  std::string s = tokens[2 * (first_token - code)];
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
+void append_value(std::string& s, unsigned char c) {
+  char e[8];
+  s.append(e, value_escape(c, e));
+}
+
+// A keyword's main spelling in upper case, written into k; returns its
+// length.  The longest, RANDOMIZE, has nine letters.
+std::size_t keyword_text(unsigned char code, char (&k)[10]) {
+  const char* s = tokens[2 * (first_token - code)];
+  std::size_t n = 0;
+  for (; s[n] && n < sizeof k; ++n) k[n] = s[n] >= 'a' && s[n] <= 'z' ? static_cast<char>(s[n] - 'a' + 'A') : s[n];
+  return n;
 }
 
 // A position continues a name (a1, a12) when a letter stands in front of it,
@@ -58,9 +76,11 @@ bool continues_name(const std::string& view) {
 // Would the tokeniser take this run of letters, with the bytes behind it,
 // for a keyword?  The run stands apart from other letters on its left.
 bool run_is_keyword(std::string_view run, int next, int next2) {
+  // No spelling is one letter long, nor one letter and a '$' or '#'.
+  if (run.size() < 2) return false;
   for (int e = 0; tokens[e]; ++e) {
+    if (tokens[e][0] != run[0]) continue;  // most spellings go at their first letter
     std::string_view sp = tokens[e];
-    if (sp.empty()) continue;
     if (sp == run) return true;
     // chr$, close# and the like: the run and one more non-letter.
     if (sp.size() == run.size() + 1 && sp.substr(0, run.size()) == run &&
@@ -71,6 +91,27 @@ bool run_is_keyword(std::string_view run, int next, int next2) {
   // Two-word spellings completed by the keyword that follows: "go" before
   // TO reads as GO TO, "def" before FN as DEF FN.
   return (run == "go" && next == 0xCC) || (run == "def" && next == 0xA8);
+}
+
+// Punctuation that may follow a keyword directly: no space is written
+// between them for reading.
+bool takes_no_space(char c) {
+  switch (c) {
+    case ':': case ';': case ',': case ')': case '*': case '/': case '+': case '=': case '<': case '>': case '^':
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Characters that a keyword may follow without a space for reading.
+bool keyword_may_touch(char c) {
+  switch (c) {
+    case ' ': case '(': case '=': case '+': case '-': case '*': case '/': case '<': case '>': case ';': case ',':
+      return true;
+    default:
+      return false;
+  }
 }
 
 // Can the first character of the next piece of text lengthen a number just
@@ -93,70 +134,92 @@ bool rom_rounding(double typed, std::span<const unsigned char> form) {
   return std::fabs(stored - exact) <= tolerance * exact;
 }
 
-struct piece {
-  std::string text;
-  std::string view;     // what buf holds there once the keywords are tokenised
-  std::string demoted;  // a colour escape: the \{n} form that sets no flag
+// A colour escape written into the text, which may have to become its
+// \{n} form (that sets no flag) when its reset turns out to be missing.
+struct colour_mark {
+  std::size_t at, length;  // in the text; the view has the same byte one place further on
+  std::string demoted;
 };
 
-class lister {
- public:
-  lister(std::span<const unsigned char> body, escape_level level, bool readable)
-      : b_(body), level_(level), readable_(readable) {}
+}  // namespace
 
-  listed_line run() {
+// The lister keeps its buffers from one line to the next, so that listing a
+// program allocates next to nothing per line.
+class line_lister::lister {
+ public:
+  const listed_line& run(std::span<const unsigned char> body, escape_level level, bool readable) {
+    b_ = body;
+    level_ = level;
+    readable_ = readable;
+    i_ = 0;
+    text_.clear();
+    view_.assign(1, ' ');
+    str_ = com_ = deffn_ = inverse_on_ = pending_space_ = bin_pending_ = false;
+    marks_.clear();
+    paper_.clear();
+    ink_.clear();
+    inverse_.clear();
+    last_number_.clear();
+    result_.hidden_number_differs = false;
+    result_.differing_number.clear();
+    result_.rounded_numbers = 0;
+    result_.reformed.clear();
     if (level_ == escape_level::all) {
-      for (unsigned char c : b_) result_.text += char_value(c);
-      return result_;
+      for (unsigned char c : b_) append_value(text_, c);
+    } else {
+      while (i_ < b_.size()) step();
     }
-    while (i_ < b_.size()) step();
-    for (const piece& p : out_) result_.text += p.text;
+    result_.text.swap(text_);
     return result_;
   }
 
  private:
   std::span<const unsigned char> b_;
-  escape_level level_;
-  bool readable_;
+  escape_level level_ = escape_level::plain;
+  bool readable_ = false;
   std::size_t i_ = 0;
-  std::vector<piece> out_;
-  std::string view_ = " ";  // the line number's space stands in front of the text
+  // The text so far, and beside it what buf will hold there once the
+  // keywords are tokenised (the view), byte for byte: a keyword's letters
+  // are its token and fill bytes there.  The view starts with the space
+  // that the line number leaves in front of the text.
+  std::string text_, view_ = " ";
   bool str_ = false, com_ = false, deffn_ = false, inverse_on_ = false;
-  std::vector<std::size_t> paper_, ink_, inverse_;  // colour escapes since the last closing quote
+  std::vector<colour_mark> marks_;                  // colour escapes since the last closing quote
+  std::vector<std::size_t> paper_, ink_, inverse_;  // ... by kind, as places in marks_
   bool pending_space_ = false;  // a keyword waits for the space behind it
   bool bin_pending_ = false;    // ... and that keyword is BIN
   std::string last_number_;     // the text of a number just written
+  std::string run_, number_;    // scratch: a run of letters, a number's text
   listed_line result_;
 
   int at(std::size_t k) const { return k < b_.size() ? b_[k] : end_of_body; }
   bool last() const { return i_ + 1 == b_.size(); }
 
-  char last_text_char() const {
-    for (auto it = out_.rbegin(); it != out_.rend(); ++it)
-      if (!it->text.empty()) return it->text.back();
-    return 0;
-  }
+  char last_text_char() const { return text_.empty() ? 0 : text_.back(); }
 
-  void push(std::string text, std::string view, std::string demoted = {}) {
+  void push(std::string_view text, std::string_view view) {
+    if (text.size() == 1) {  // most pieces are one character
+      text_ += text[0];
+      view_ += view[0];
+      return;
+    }
+    text_ += text;
     view_ += view;
-    out_.push_back({std::move(text), std::move(view), std::move(demoted)});
   }
 
   // Appends a piece of text.  First comes the space that a keyword waits for
   // (consumed by the tokeniser, so a fill byte in buf), or a space that keeps
   // a number from running into this piece, or one that the caller asks for.
-  void put(std::string text, std::string view, bool gap = false, std::string demoted = {}) {
+  void put(std::string_view text, std::string_view view, bool gap = false) {
     if (pending_space_) {
-      bool punct = text.size() == 1 && std::string_view(":;,)*/+=<>^").find(text[0]) != std::string_view::npos;
+      bool punct = text.size() == 1 && takes_no_space(text[0]);
       if (!punct) {
         if (bin_pending_) {
           // The BIN token moves onto the last space that it consumed.
-          piece& kw = out_.back();
-          kw.view.back() = static_cast<char>(fill);
           view_.back() = static_cast<char>(fill);
-          push(" ", std::string(1, static_cast<char>(tok_bin)));
+          push(" ", std::string_view(reinterpret_cast<const char*>(&tok_bin), 1));
         } else {
-          push(" ", std::string(1, static_cast<char>(fill)));
+          push(" ", std::string_view(reinterpret_cast<const char*>(&fill), 1));
         }
         gap = false;
       }
@@ -165,41 +228,45 @@ class lister {
     if (!last_number_.empty() && !text.empty() && extends_number(last_number_, text[0])) gap = true;
     last_number_.clear();
     if (gap) push(" ", " ");
-    push(std::move(text), std::move(view), std::move(demoted));
+    push(text, view);
   }
 
-  void put_plain(unsigned char c) { put(std::string(1, static_cast<char>(c)), std::string(1, static_cast<char>(c))); }
-  void put_escape(std::string s) { std::string v = s; put(std::move(s), std::move(v)); }
-  void put_value(unsigned char c) { put_escape(char_value(c)); }
-
-  void rebuild_view() {
-    view_.assign(1, ' ');
-    for (const piece& p : out_) view_ += p.view;
+  void put_plain(unsigned char c, bool gap = false) {
+    char one = static_cast<char>(c);
+    put({&one, 1}, {&one, 1}, gap);
+  }
+  void put_escape(std::string_view s) { put(s, s); }
+  void put_value(unsigned char c) {
+    char e[8];
+    put_escape({e, value_escape(c, e)});
   }
 
-  void demote(std::size_t k) {
-    piece& p = out_[k];
-    p.text = p.demoted;
-    p.view = p.demoted;
-    p.demoted.clear();
+  // Gives the colour escapes their \{n} forms, the last first, so that the
+  // places of the others stay where they are.
+  void demote(std::vector<std::size_t>& which) {
+    std::sort(which.begin(), which.end(), [&](std::size_t x, std::size_t y) { return marks_[x].at > marks_[y].at; });
+    for (std::size_t k : which) {
+      const colour_mark& m = marks_[k];
+      text_.replace(m.at, m.length, m.demoted);
+      view_.replace(m.at + 1, m.length, m.demoted);
+    }
   }
 
   void put_keyword(unsigned char code) {
-    std::string t = keyword_text(code);
+    char k[10], v[10];
+    std::size_t n = keyword_text(code, k);
+    std::string_view t(k, n);
     if (!pending_space_) {
       // A keyword must not touch a letter; the other spaces are for reading.
       char l = last_text_char();
       bool gap = is_letter(static_cast<unsigned char>(view_.back())) ||
-                 (l != 0 && std::string_view(" (=+-*/<>;,").find(l) == std::string_view::npos) ||
+                 (l != 0 && !keyword_may_touch(l)) ||
                  ((t[0] == '<' || t[0] == '>') && l != 0 && std::string_view("<>=").find(l) != std::string_view::npos);
       if (gap && l != 0) put(" ", " ");
     }
-    std::string v(t.size(), static_cast<char>(fill));
-    if (code == tok_bin)
-      v.back() = static_cast<char>(code);
-    else
-      v.front() = static_cast<char>(code);
-    put(t, v);
+    std::fill(v, v + n, static_cast<char>(fill));
+    v[code == tok_bin ? n - 1 : 0] = static_cast<char>(code);
+    put(t, {v, n});
     pending_space_ = true;
     bin_pending_ = code == tok_bin;
   }
@@ -221,6 +288,19 @@ class lister {
       if (c == ',' || c == ')') {  // no slot in front: keep the encoder from adding one
         put_value(c);
         ++i_;
+        return;
+      }
+    }
+    // Inside a string or a comment, a run of characters that stand for
+    // themselves is copied in one go; the last byte of the body takes the
+    // long way, since a space there needs an escape.
+    if ((str_ || com_) && !deffn_ && !pending_space_ && last_number_.empty()) {
+      std::size_t j = i_;
+      while (j + 1 < b_.size() && b_[j] >= ' ' && b_[j] < copyright && b_[j] != quote && b_[j] != backslash) ++j;
+      if (j > i_) {
+        std::string_view run(reinterpret_cast<const char*>(b_.data() + i_), j - i_);
+        push(run, run);
+        i_ = j;
         return;
       }
     }
@@ -262,12 +342,12 @@ class lister {
     bool k = !ink_.empty() && pair(ctl_ink, 0);
     bool v = inverse_on_ && pair(ctl_inverse, 0);
     if (at(j) != quote) return false;
-    if (!p)
-      for (std::size_t x : paper_) demote(x);
-    if (!k)
-      for (std::size_t x : ink_) demote(x);
-    if (inverse_on_ && !v) demote(inverse_.back());
-    if (!(p && k && (v || !inverse_on_))) rebuild_view();
+    std::vector<std::size_t> missing;
+    if (!p) missing.insert(missing.end(), paper_.begin(), paper_.end());
+    if (!k) missing.insert(missing.end(), ink_.begin(), ink_.end());
+    if (inverse_on_ && !v) missing.push_back(inverse_.back());
+    if (!missing.empty()) demote(missing);
+    marks_.clear();
     paper_.clear();
     ink_.clear();
     inverse_.clear();
@@ -279,25 +359,34 @@ class lister {
   }
 
   bool colour(unsigned char c) {
+    if (c != ctl_paper && c != ctl_ink && c != ctl_inverse) return false;
     int v = at(i_ + 1);
-    std::string text;
+    char e[3] = {'\\'};
+    std::string_view text;
     std::vector<std::size_t>* list = nullptr;
     if (c == ctl_paper && v >= 0 && v <= 7) {
-      text = std::string("\\") + static_cast<char>('0' + v);
+      e[1] = static_cast<char>('0' + v);
+      text = {e, 2};
       list = &paper_;
     } else if (c == ctl_ink && v >= 0 && v <= 7) {
-      text = std::string("\\#") + static_cast<char>('0' + v);
+      e[1] = '#';
+      e[2] = static_cast<char>('0' + v);
+      text = {e, 3};
       list = &ink_;
     } else if (c == ctl_inverse && v == (inverse_on_ ? 0 : 1)) {
-      text = "\\|";
+      e[1] = '|';
+      text = {e, 2};
       list = &inverse_;
       inverse_on_ = !inverse_on_;
     } else {
       return false;
     }
-    std::string v_text = text;
-    put(text, v_text, false, char_value(c) + char_value(static_cast<unsigned char>(v)));
-    list->push_back(out_.size() - 1);
+    put(text, text);
+    std::string demoted;
+    append_value(demoted, c);
+    append_value(demoted, static_cast<unsigned char>(v));
+    list->push_back(marks_.size());
+    marks_.push_back({text_.size() - text.size(), text.size(), std::move(demoted)});
     i_ += 2;
     return true;
   }
@@ -306,7 +395,10 @@ class lister {
   void text_byte(unsigned char c) {
     if (c == backslash) {
       // A line ending in a backslash would continue on the next line.
-      put_escape(last() ? char_value(c) : "\\\\");
+      if (last())
+        put_value(c);
+      else
+        put_escape("\\\\");
     } else if (c == ' ') {
       // A space at the end of a line is easily lost by an editor.
       if (last())
@@ -345,7 +437,10 @@ class lister {
     } else if (is_letter(c)) {
       letters();
     } else if (c == backslash) {
-      put_escape(last() ? char_value(c) : "\\\\");
+      if (last())
+        put_value(c);
+      else
+        put_escape("\\\\");
       ++i_;
     } else if (c > ' ' && c < copyright) {
       // <> >= <= are keywords even between two other characters.
@@ -364,7 +459,8 @@ class lister {
 
   void letters() {
     std::size_t j = i_;
-    std::string run;
+    std::string& run = run_;
+    run.clear();
     while (j < b_.size() && is_letter(b_[j])) run += static_cast<char>(b_[j++] | 0x20);
     std::size_t escaped = run.size();  // the one letter written as a value, if any
     if (level_ == escape_level::letters)
@@ -378,7 +474,7 @@ class lister {
       if (escaped == all_letters || escaped == i_ - start)
         put_value(b_[i_]);
       else
-        put(std::string(1, static_cast<char>(b_[i_])), std::string(1, static_cast<char>(b_[i_])), gap);
+        put_plain(b_[i_], gap);
     }
   }
 
@@ -431,6 +527,17 @@ class lister {
       }
       r.taken = k;
       value = v;
+    } else if (s.size() <= 15 && std::all_of(s.begin(), s.end(), [](char c) { return is_digit(static_cast<unsigned char>(c)); })) {
+      // Digits alone, as most numbers are: exact in a double, no strtod needed.
+      for (char c : s) value = value * 10 + (c - '0');
+      r.taken = s.size();
+      if (value <= 65535) {  // the small-integer form, without dbl2spec
+        unsigned v = static_cast<unsigned>(value);
+        r.value = value;
+        r.form = {0, 0, static_cast<unsigned char>(v & 0xFF), static_cast<unsigned char>(v >> 8), 0};
+        r.valid = true;
+        return r;
+      }
     } else {
       const char* start = s.c_str();
       char* end = nullptr;
@@ -481,7 +588,8 @@ class lister {
            (is_digit(b_[k]) || is_letter(b_[k]) || b_[k] == '.' || b_[k] == '+' || b_[k] == '-'))
       ++k;
     bool has_form = k + 6 <= b_.size() && b_[k] == number_marker;
-    std::string s(b_.begin() + static_cast<std::ptrdiff_t>(i_), b_.begin() + static_cast<std::ptrdiff_t>(k));
+    std::string& s = number_;
+    s.assign(b_.begin() + static_cast<std::ptrdiff_t>(i_), b_.begin() + static_cast<std::ptrdiff_t>(k));
     bool starts = is_digit(s[0]) || (s.size() > 1 && is_digit(s[1])) ||
                   (s[0] != '.' && s.size() > 2 && s[1] == '.' && is_digit(s[2]));
     if (has_form && starts) {
@@ -522,7 +630,12 @@ class lister {
   }
 };
 
-}  // namespace
+line_lister::line_lister() : lister_(std::make_unique<lister>()) {}
+line_lister::~line_lister() = default;
+
+const listed_line& line_lister::list(std::span<const unsigned char> body, escape_level level, bool readable) {
+  return lister_->run(body, level, readable);
+}
 
 // The value of a stored 5-byte form: the small-integer form (sign byte and
 // 16 bits) or the floating form (exponent byte and a 32-bit mantissa whose
@@ -539,7 +652,7 @@ double form_value(std::span<const unsigned char> f) {
 }
 
 listed_line list_body(std::span<const unsigned char> body, escape_level level, bool readable) {
-  return lister(body, level, readable).run();
+  return line_lister().list(body, level, readable);
 }
 
 }  // namespace quorvane::list

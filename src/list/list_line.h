@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -27,6 +28,22 @@ struct listed_line {
   // readable: where each such form starts in the body, and the form that
   // its digits will get instead
   std::vector<std::pair<std::size_t, std::array<unsigned char, 5>>> reformed;
+};
+
+/// Lists line bodies one after the other, keeping its buffers between them.
+class line_lister {
+ public:
+  line_lister();
+  ~line_lister();
+  line_lister(const line_lister&) = delete;
+  line_lister& operator=(const line_lister&) = delete;
+
+  /// As list_body; the result stays valid until the next call.
+  const listed_line& list(std::span<const unsigned char> body, escape_level level, bool readable = false);
+
+ private:
+  class lister;
+  std::unique_ptr<lister> lister_;
 };
 
 /// The value of a stored 5-byte number form.

@@ -17,12 +17,24 @@ constexpr std::size_t comment_chunk = 1000;  // a comment line stays well inside
 
 std::string bytes_text(std::size_t n) { return std::to_string(n) + (n == 1 ? " byte" : " bytes"); }
 
+// "NUMBER " for a line number from 0 to 9999, written into p (snprintf
+// would cost more than listing a short line).
+std::size_t line_prefix(int number, char (&p)[8]) {
+  std::size_t n = 0;
+  for (int d = 1000; d > 1; d /= 10)
+    if (number >= d) p[n++] = static_cast<char>('0' + number / d % 10);
+  p[n++] = static_cast<char>('0' + number % 10);
+  p[n++] = ' ';
+  return n;
+}
+
 class lister {
  public:
   lister(const program& prog, tape_form form, std::ostream& err, bool readable)
       : prog_(prog), form_(form), err_(err), readable_(readable) {}
 
   listing run() {
+    out_.text.reserve(2 * prog_.image.size() + 64);  // a listing is about as long as its program
     options_line();
     std::size_t end = program_end();
     const std::vector<unsigned char>& b = prog_.image;
@@ -30,15 +42,16 @@ class lister {
     while (p < end) {
       if (form_ == tape_form::raw && b[p] >= first_variable_byte) break;
       if (end - p < 4) {
-        warn("%zu bytes after the last line are not a line record; they are not listed", end - p);
+        warn("%s after the last line %s not a line record; %s not listed", bytes_text(end - p).c_str(),
+             end - p == 1 ? "is" : "are", end - p == 1 ? "it is" : "they are");
         p = end;
         break;
       }
       int number = b[p] << 8 | b[p + 1];
       std::size_t length = static_cast<std::size_t>(b[p + 2] | b[p + 3] << 8);
       if (length > end - p - 4) {
-        warn("line %d: its record runs %zu bytes past the end of the program; listed as a comment",
-             number, length - (end - p - 4));
+        warn("line %d: its record runs %s past the end of the program; listed as a comment", number,
+             bytes_text(length - (end - p - 4)).c_str());
         comment(number, {b.data() + p + 4, end - p - 4});
         p = end;
         break;
@@ -46,10 +59,10 @@ class lister {
       line(number, {b.data() + p + 4, length});
       p += 4 + length;
     }
+    rounding_note();
     if (p < b.size()) variables({b.data() + p, b.size() - p});
     if (p >= image_size)
       warn("the program is %zu bytes long, more than quorvane builds (%zu at most)", p, image_size - 1);
-    rounding_note();
     return out_;
   }
 
@@ -59,6 +72,8 @@ class lister {
   std::ostream& err_;
   bool readable_;
   listing out_;
+  line_lister lines_;
+  line_checker checker_;
   int previous_ = -1;
   int rounded_ = 0;  // numbers whose form is the ROM's rounding of their digits
 
@@ -141,25 +156,27 @@ class lister {
       return;
     }
     std::span<const unsigned char> body = record.first(record.size() - 1);
-    std::string prefix = std::to_string(number) + " ";
+    char prefix[8];
+    std::size_t prefix_size = line_prefix(number, prefix);
     std::string shortest;
     bool fitted = false;
     for (escape_level level : {escape_level::plain, escape_level::letters, escape_level::all}) {
-      listed_line l = list_body(body, level, readable_);
-      if (shortest.empty() || l.text.size() < shortest.size()) shortest = l.text;
+      const listed_line& l = lines_.list(body, level, readable_);
       // A line longer than one input line cannot be read back at all.
-      if (prefix.size() + l.text.size() > max_line) continue;
-      fitted = true;
-      if (converts_back(number, l.text, expected(record, l))) {
+      bool fits = prefix_size + l.text.size() <= max_line;
+      fitted = fitted || fits;
+      if (fits && (l.reformed.empty() ? checker_.converts_back(l.text, record)
+                                      : checker_.converts_back(l.text, expected(record, l)))) {
         if (l.hidden_number_differs)
           note("line %d: a hidden number differs from its text `%s'; kept as escapes", number,
                l.differing_number.c_str());
         rounded_ += l.rounded_numbers;
         if (!l.reformed.empty()) out_.exact = false;
-        out_.text += prefix + l.text + "\n";
+        out_.text.append(prefix, prefix_size).append(l.text) += '\n';
         previous_ = number;
         return;
       }
+      if (shortest.empty() || l.text.size() < shortest.size()) shortest = l.text;
     }
     // Every form that fits gives more bytes than the encoder holds for a line.
     if (fitted)
@@ -168,7 +185,7 @@ class lister {
     else
       warn("line %d: too long for the listing form (more than %zu characters); listed as a comment", number,
            max_line);
-    comment_text(prefix + shortest);
+    comment_text(std::string(prefix, prefix_size) + shortest);
   }
 
   // The body that the listed line must give: the record itself, but with
@@ -203,7 +220,7 @@ class lister {
 
   // A line that cannot be a program line, as readable text behind '#'.
   void comment(int number, std::span<const unsigned char> bytes) {
-    comment_text(std::to_string(number) + " " + list_body(bytes, escape_level::plain).text);
+    comment_text(std::to_string(number) + " " + lines_.list(bytes, escape_level::plain).text);
   }
 
   // Written in pieces, so that no comment line is longer than one read.

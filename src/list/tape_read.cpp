@@ -149,8 +149,6 @@ class finder {
   }
 };
 
-std::string input_shown(const std::string& name) { return name == "-" ? "standard input" : "\"" + name + "\""; }
-
 }  // namespace
 
 tape read_tape(const std::vector<unsigned char>& bytes, const std::string& input_name, bool force_raw,
@@ -160,11 +158,11 @@ tape read_tape(const std::vector<unsigned char>& bytes, const std::string& input
   if (!form) {
     if (!force_raw && bytes.empty())
       fatal("%s is empty: no tape and no program (-r lists it as an empty program image)\n",
-           input_shown(input_name).c_str());
+            shown_file(input_name).c_str());
     if (!force_raw && !looks_like_program(bytes))
       fatal("%s is neither a TAP or TZX tape nor a BASIC program image (-r reads it as a program image "
-           "anyway)\n",
-           input_shown(input_name).c_str());
+            "anyway)\n",
+            shown_file(input_name).c_str());
     program prog;
     prog.image = bytes;
     prog.program_length = bytes.size();

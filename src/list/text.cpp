@@ -17,4 +17,6 @@ std::string text(const char* fmt, ...) {
   return msg;
 }
 
+std::string shown_file(const std::string& name) { return name == "-" ? "standard input" : "\"" + name + "\""; }
+
 }  // namespace quorvane::list

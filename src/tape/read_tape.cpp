@@ -160,8 +160,8 @@ tape_image read_tzx(std::span<const unsigned char> b) {
     unsigned char id = b[p];
     const tzx_layout& l = layout_of(id);
     std::size_t left = b.size() - p - 1;
-    std::size_t len = 0;
-    if (left >= l.fixed && left >= l.field_at + static_cast<std::size_t>(l.field_size))
+    std::size_t len = l.field_size ? 0 : l.fixed;
+    if (l.field_size && left >= l.fixed && left >= l.field_at + static_cast<std::size_t>(l.field_size))
       len = l.fixed + l.unit * word(&b[p + 1 + l.field_at], l.field_size);
     if (len < l.fixed || len > left) {
       t.error = format("truncated TZX file: block %d (ID 0x%02X) runs past the end", n, id);

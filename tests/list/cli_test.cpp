@@ -119,11 +119,13 @@ TEST(ListCli, WarnsAboutWhatCannotBeExpressed) {
       {hello + record(20, hex("FB")), "10 PRINT \"A\"\n# 20 CLS\n",
        "line 20: warning: does not end with ENTER (0x0D); listed as a comment\n"},
       {hello + record(20, hex("FB 0D")).substr(0, 5), "10 PRINT \"A\"\n# 20 CLS\n",
-       "line 20: warning: its record runs 1 bytes past the end of the program; listed as a comment\n"},
+       "line 20: warning: its record runs 1 byte past the end of the program; listed as a comment\n"},
       {hello + hex("61 00 00 0C 00 00"), "10 PRINT \"A\"\n#\n# The saved variables, which quorvane does not rebuild:\n# a = 12\n",
        "warning: the saved variables (6 bytes) are listed as comments; quorvane does not rebuild them\n"},
       {hello + hex("00 01"), "10 PRINT \"A\"\n",
        "warning: 2 bytes after the last line are not a line record; they are not listed\n"},
+      {hello + hex("00"), "10 PRINT \"A\"\n",
+       "warning: 1 byte after the last line is not a line record; it is not listed\n"},
   };
   for (const auto& c : cases) {
     test::result r = run_list({"-r", "-"}, c.image);

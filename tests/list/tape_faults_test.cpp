@@ -47,6 +47,8 @@ TEST(ListWrites, FailedWritesAreReportedAndLeaveNoFile) {
   };
   std::vector<write_case> cases = {
       {"/dev/full", "Couldn't write output file \"/dev/full\": No space left on device.\n"},
+      {"", "Couldn't open output file \"\": No such file or directory.\n"},
+      {dir.path.string(), "Couldn't open output file \"" + dir.path.string() + "\": Is a directory.\n"},
       {(dir / "missing/out.bas").string(),
        "Couldn't open output file \"" + (dir / "missing/out.bas").string() + "\": No such file or directory.\n"},
       {(dir / "plain/out.bas").string(),

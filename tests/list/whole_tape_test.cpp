@@ -40,29 +40,29 @@ TEST(ListCatalogue, EveryBlockOfATzxFile) {
                     standard(tap_block('\x80', "xyz")) +
                     hex("11 78 08 9B 02 DF 02 57 03 AE 06 98 1F 08 E8 03 04 00 00 FF 01 02 FC") +
                     hex("21 06") + "side A" +
-                    standard(header(0, "x\x7F", 9, 32768, 9) + longer) + hex("22 20 00 00");
+                    standard(header(0, "x\x7F", 9, 20000, 9) + longer) + hex("22 20 00 00");
   test::result r = run_list({"-c", "-"}, tzx);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out,
-            "block  type               name        length  start    checksum\n"
+            "block  type               name        length  start      checksum\n"
             "    0  text description   \"hello\" created by Quorvane 1.1c\n"
-            "    1  program            hello            9  line 10  ok\n"
-            "    2  data                                9           ok\n"
+            "    1  program            hello            9  line 10    ok\n"
+            "    2  data                                9             ok\n"
             "    3  pause              1000 ms\n"
-            "    4  SCREEN$            screen        6912  16384    ok\n"
-            "    5  data                             6912           ok\n"
-            "    6  bytes              code             3  32768    ok\n"
-            "    7  data                                3           bad\n"
-            "    8  number array       arr              6  a()      ok\n"
-            "    9  data                                6           ok\n"
-            "   10  character array    chars            5  b$()     ok\n"
-            "   11  data                                5           ok\n"
-            "   12  headerless                          3           ok        flag 0x80\n"
-            "   13  turbo speed data                    2           ok\n"
+            "    4  SCREEN$            screen        6912  16384      ok\n"
+            "    5  data                             6912             ok\n"
+            "    6  bytes              code             3  32768      ok\n"
+            "    7  data                                3             bad\n"
+            "    8  number array       arr              6  a()        ok\n"
+            "    9  data                                6             ok\n"
+            "   10  character array    chars            5  b$()       ok\n"
+            "   11  data                                5             ok\n"
+            "   12  headerless                          3             ok        flag 0x80\n"
+            "   13  turbo speed data                    2             ok\n"
             "   14  group start        side A\n"
-            "   15  program            x\\{127}          9           ok\n"
-            "   16  data                               10           ok        1 byte more than the header says\n"
+            "   15  program            x\\{127}          9  line 20000 ok\n"
+            "   16  data                               10             ok        1 byte more than the header says\n"
             "   17  group end\n"
             "   18  pause              stop the tape\n");
 }
@@ -70,16 +70,19 @@ TEST(ListCatalogue, EveryBlockOfATzxFile) {
 TEST(ListCatalogue, TapFilesCutTapesAndNoTape) {
   std::string tap = tap_of(hello, "hello") + tap_of(record(5, hex("FB 0D")), "two", 5);
   test::temp_dir dir;
-  test::write_file(dir / "t.tap", tap);
+  test::write_file(dir / "t.tap", tap + header(3, "odd", 3, 0, 0) + tap_block('\x42', "abc"));
   test::result r = run_list({"-c", "-o", (dir / "cat.txt").string(), (dir / "t.tap").string()});
   EXPECT_EQ(r.status, 0) << r.err;
+  const std::string odd =
+      "    4  bytes              odd              3  0          ok\n"
+      "    5  data                                3             ok        flag 0x42\n";
   const std::string whole =
-      "block  type               name        length  start    checksum\n"
-      "    0  program            hello            9           ok\n"
-      "    1  data                                9           ok\n"
-      "    2  program            two              6  line 5   ok\n"
-      "    3  data                                6           ok\n";
-  EXPECT_EQ(test::read_file(dir / "cat.txt"), whole);
+      "block  type               name        length  start      checksum\n"
+      "    0  program            hello            9             ok\n"
+      "    1  data                                9             ok\n"
+      "    2  program            two              6  line 5     ok\n"
+      "    3  data                                6             ok\n";
+  EXPECT_EQ(test::read_file(dir / "cat.txt"), whole + odd);
   // A cut tape: the blocks before the cut, and a warning.
   test::result cut = run_list({"-c", "-"}, tap.substr(0, tap.size() - 3));
   EXPECT_EQ(cut.out, whole.substr(0, whole.rfind("    3")));

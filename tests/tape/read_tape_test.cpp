@@ -123,6 +123,10 @@ TEST(ReadTape, AFileCutShortKeepsTheBlocksBeforeTheCut) {
     EXPECT_EQ(t.blocks.size(), c.blocks) << c.error;
   }
   EXPECT_EQ(read_tape(bytes_of(tzx), image_form::tzx).error, "");
+  // Blocks of no length at all may end the file.
+  tape_image ends = read_tape(bytes_of(tzx_start + hex("21 00 22")), image_form::tzx);
+  EXPECT_EQ(ends.error, "");
+  EXPECT_EQ(ends.blocks.size(), 2u);
 }
 
 TEST(ReadTape, FormOfTheFile) {

@@ -141,6 +141,32 @@ TEST(WriteError, ReportedWithTheFileAndTheReason) {
   EXPECT_EQ(names_in(d.path), (std::set<std::string>{"ok.bas"}));
 }
 
+// A device is written where it is, never replaced by a file, and a full
+// one is a failure with the reason.
+TEST(WriteError, DeviceWrittenInPlace) {
+  test::temp_dir d;
+  test::write_file(d / "ok.bas", "10 STOP\n");
+  test::result r = run_tape({"-o", "/dev/full", (d / "ok.bas").string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "/dev/full: No space left on device\n");
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+}
+
+// A tape written over an old one keeps the old one's permissions.
+TEST(WriteError, ReplacedFileKeepsItsMode) {
+  test::temp_dir d;
+  test::write_file(d / "ok.bas", "10 STOP\n");
+  test::write_file(d / "out.tap", "old");
+  namespace fs = std::filesystem;
+  fs::permissions(d / "out.tap", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  test::result r = run_tape({"-o", (d / "out.tap").string(), (d / "ok.bas").string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(test::read_file(d / "out.tap"), "old");
+  EXPECT_EQ(fs::status(d / "out.tap").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(names_in(d.path), (std::set<std::string>{"ok.bas", "out.tap"}));
+}
+
 TEST(Usage, NoPartsPrintsTheUsageAndFails) {
   test::result r = run_tape({});
   EXPECT_EQ(r.status, 1);

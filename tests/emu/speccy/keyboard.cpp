@@ -56,7 +56,10 @@ void Typist::type(const std::string &text) {
       down.keys.push_back({row, bit});
     }
     steps_.push_back(down);
-    steps_.push_back({{}, 5, false});
+    // Behind ENTER the editor is busy for a while (the Sinclair ROM lists
+    // the program again after every new line), and keys typed meanwhile
+    // are lost.
+    steps_.push_back({{}, c == '\n' ? 50 : 5, false});
   }
 }
 

@@ -2,8 +2,8 @@
 // a person would, by typing LOAD "" and playing the tape, and prints what
 // the screen shows when the machine has finished.
 //
-//   speccy-run FILE [--rom ROM] [--type TEXT]... [--frames N] [--png OUT]
-//              [--dump-mem ADDR LEN]... [--border]
+//   speccy-run FILE [--rom ROM] [--load TEXT] [--type TEXT]... [--frames N]
+//              [--png OUT] [--dump-mem ADDR LEN]... [--border]
 //
 // After the tape has played, the machine runs until the ROM prints a report
 // ("OK, 30:1", "Loading error, 0:1", ...) in the lower screen.  Each
@@ -13,7 +13,9 @@
 // "mem ADDR: BYTES" in hexadecimal, and --border a last line "border N"
 // with the colour the border shows at the end.  --frames N limits the whole run to N
 // frames (50 to the second), by default the length of the tape and a
-// minute more; --rom picks another 16K ROM image.
+// minute more; --rom picks another 16K ROM image.  --load TEXT is typed
+// instead of load "" to start the tape: the Sinclair 48K ROM takes its
+// keywords from single keys, so LOAD "" is j"" there.
 //
 // Exit status: 0 when the last report appeared, 3 when the frame budget ran
 // out first (the screen is printed all the same), 2 on a usage or file
@@ -36,9 +38,10 @@ namespace {
 #endif
 constexpr const char *kDefaultRom = SPECCY_DEFAULT_ROM;
 
-// The ROM clears the screen and reaches its editor within about 16 frames
-// of reset; a second of emulated time is plenty.
-constexpr int kBootFrames = 50;
+// OpenSE BASIC clears the screen and reaches its editor within about 16
+// frames of reset; the Sinclair ROM tests all of its RAM first and needs
+// between 75 and 100.  Three seconds of emulated time cover both.
+constexpr int kBootFrames = 150;
 // A key that goes down in the frames right after a report is lost while the
 // ROM clears the lower screen; half a second later the editor takes it.
 constexpr int kSettleFrames = 25;
@@ -49,8 +52,8 @@ struct Dump {
 
 int usage() {
   std::fprintf(stderr,
-               "usage: speccy-run FILE [--rom ROM] [--type TEXT]... [--frames N] [--png OUT]\n"
-               "                  [--dump-mem ADDR LEN]... [--border]\n");
+               "usage: speccy-run FILE [--rom ROM] [--load TEXT] [--type TEXT]... [--frames N]\n"
+               "                  [--png OUT] [--dump-mem ADDR LEN]... [--border]\n");
   return 2;
 }
 
@@ -78,7 +81,7 @@ bool report_shown(const speccy::Machine &m) {
 }  // namespace
 
 int main(int argc, char **argv) {
-  std::string file, rom = kDefaultRom, png;
+  std::string file, rom = kDefaultRom, png, load = "load \"\"";
   std::vector<std::string> typed;
   std::vector<Dump> dumps;
   long frames = -1;
@@ -89,6 +92,8 @@ int main(int argc, char **argv) {
     const char *v;
     if (a == "--rom" && (v = next())) {
       rom = v;
+    } else if (a == "--load" && (v = next())) {
+      load = v;
     } else if (a == "--type" && (v = next())) {
       typed.push_back(v);
     } else if (a == "--frames" && (v = next())) {
@@ -123,7 +128,7 @@ int main(int argc, char **argv) {
     for (int i = 0; i < kBootFrames; ++i) m.run_frame();
 
     speccy::Typist typist;
-    typist.type("load \"\"\n");
+    typist.type(load + "\n");
     size_t next_command = 0;
     bool done = false;
     while (long(m.frames()) < frames) {
