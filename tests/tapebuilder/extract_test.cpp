@@ -92,6 +92,32 @@ INSTANTIATE_TEST_SUITE_P(Listings, FixtureTape, testing::ValuesIn(listing_files(
   return n;
 });
 
+// The tape files kept in the tree, from the Sinclair ROM's SAVE among
+// them: programs with saved variables go back as the blocks they are.
+std::vector<std::string> tape_files() {
+  std::vector<std::string> files;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(std::string(QUORVANE_SOURCE_DIR) + "/tests"))
+    if (e.path().extension() == ".tap" || e.path().extension() == ".tzx") files.push_back(e.path().string());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+class KeptTape : public testing::TestWithParam<std::string> {};
+
+TEST_P(KeptTape, ComesBackByteForByte) {
+  test::temp_dir d;
+  taken_apart t = take_apart(GetParam(), d.path);
+  EXPECT_TRUE(t.x.exact) << t.warnings;
+  EXPECT_EQ(test::to_hex(t.rebuilt), test::to_hex(test::read_file(GetParam())));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, KeptTape, testing::ValuesIn(tape_files()), [](const auto& info) {
+  std::string n = std::filesystem::relative(info.param, QUORVANE_SOURCE_DIR).string();
+  for (char& c : n)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return n;
+});
+
 // A tape of every part kind, through the executable and the script: the
 // files are named from the headers, and the script builds the tape again.
 TEST(WholeTape, ExtractedAndRebuiltByTheScript) {
