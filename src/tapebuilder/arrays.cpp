@@ -11,6 +11,13 @@ namespace {
 
 constexpr std::size_t number_size = 5;
 
+std::string quoted(std::string_view s) {
+  std::string q(1, '"');
+  q.append(s);
+  q += '"';
+  return q;
+}
+
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
 // The lines of the text; a last line end ends the last line, and a CR in
@@ -79,13 +86,13 @@ std::optional<std::array<unsigned char, 5>> raw_form(std::string_view token) {
 std::array<unsigned char, 5> value_form(std::string_view token, const std::string& file, std::size_t line) {
   if (token.front() == '[') {
     if (auto form = raw_form(token)) return *form;
-    fail_at(file, line, "\"" + std::string(token) + "\" is not five bytes of number form, as [82 00 00 00 00]");
+    fail_at(file, line, quoted(token) + " is not five bytes of number form, as [82 00 00 00 00]");
   }
   std::string_view digits = token.front() == '+' ? token.substr(1) : token;
   double v = 0;
   auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
   if (ec != std::errc() || end != digits.data() + digits.size() || !std::isfinite(v))
-    fail_at(file, line, "\"" + std::string(token) + "\" is not a number");
+    fail_at(file, line, quoted(token) + " is not a number");
   auto form = number_form(v);
   if (!form) fail_at(file, line, std::string(token) + " is out of the Spectrum's range (about 1.7E38)");
   return *form;
@@ -147,7 +154,10 @@ std::string format_variable(const array_variable& v) {
   std::string s(1, v.letter);
   if (v.character) s += '$';
   s += '(';
-  for (std::size_t i = 0; i < v.dimensions.size(); ++i) s += (i ? "," : "") + std::to_string(v.dimensions[i]);
+  for (std::size_t i = 0; i < v.dimensions.size(); ++i) {
+    if (i) s += ',';
+    s += std::to_string(v.dimensions[i]);
+  }
   return s + ')';
 }
 
@@ -277,15 +287,12 @@ std::optional<array_text> array_from_block(std::span<const unsigned char> data, 
       std::string text(digits, end);
       auto again = number_form(number_value(form));
       if (!again || !std::equal(again->begin(), again->end(), form.begin())) {
-        text = "[";
-        for (unsigned char b : form) {
-          char hex[4];
-          std::snprintf(hex, sizeof hex, "%02X", b);
-          text += (text.size() > 1 ? " " : "") + std::string(hex);
-        }
-        text += "]";
+        char hex[20];
+        std::snprintf(hex, sizeof hex, "[%02X %02X %02X %02X %02X]", form[0], form[1], form[2], form[3], form[4]);
+        text = hex;
       }
-      a.text += (i % width ? " " : "") + text;
+      if (i % width) a.text += ' ';
+      a.text += text;
     }
     if ((i + 1) % width == 0) a.text += '\n';
   }

@@ -16,12 +16,17 @@ namespace {
 // ROM also keeps the edit line, its workspace and the calculator stack in
 // between.  This leaves that room for them.
 constexpr std::size_t rom_working_room = 256;
-constexpr std::size_t array_overhead = 3;
-constexpr std::size_t max_tzx_text = 255;  // a text's length is one byte  // the name byte and length word in front of the data
+constexpr std::size_t array_overhead = 3;  // the name byte and length word in front of the data
+constexpr std::size_t max_tzx_text = 255;  // a text's length is one byte
 
-void check_arrays_fit(const std::vector<part_spec>& parts, const std::vector<built_part>& built) {
+std::size_t largest_program(const std::vector<built_part>& built) {
   std::size_t program = 0;
   for (const built_part& b : built) program = std::max(program, b.program_length);
+  return program;
+}
+
+void check_arrays_fit(const std::vector<part_spec>& parts, const std::vector<built_part>& built) {
+  std::size_t program = largest_program(built);
   std::size_t free = memory::ramtop_default - memory::prog_start - rom_working_room;
   free = program < free ? free - program : 0;
   for (std::size_t i = 0; i < built.size(); ++i) {
@@ -39,8 +44,7 @@ void check_arrays_fit(const std::vector<part_spec>& parts, const std::vector<bui
 // so this warns rather than fails.
 void check_code_clear_of_basic(const std::vector<part_spec>& parts, const std::vector<built_part>& built,
                                const warning_sink& warn) {
-  std::size_t program = 0;
-  for (const built_part& b : built) program = std::max(program, b.program_length);
+  std::size_t program = largest_program(built);
   std::size_t basic_end = memory::prog_start + program;
   for (std::size_t i = 0; i < built.size(); ++i) {
     const built_part& b = built[i];

@@ -40,7 +40,10 @@ static void write_stdout(const std::vector<unsigned char>& bytes) {
 // carries the process id, and a number when a file of that name is there.
 static int create_beside(const std::string& path, const struct stat* existing, std::string& temp) {
   for (int k = 0;; ++k) {
-    temp = path + "." + std::to_string(::getpid()) + (k ? "." + std::to_string(k) : "") + ".tmp";
+    temp = path;
+    temp.append(".").append(std::to_string(::getpid()));
+    if (k) temp.append(".").append(std::to_string(k));
+    temp.append(".tmp");
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 && existing) ::fchmod(fd, existing->st_mode & 07777);
     if (fd >= 0 || errno != EEXIST || k == 100) return fd;

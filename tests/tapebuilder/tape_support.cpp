@@ -29,7 +29,8 @@ std::string tap(const std::vector<std::string>& blocks) {
 }
 
 std::string tzx_block(const std::string& b, unsigned pause) {
-  return "\x10" + word(pause) + word(static_cast<unsigned>(b.size())) + b;
+  std::string out(1, '\x10');
+  return out.append(word(pause)).append(word(static_cast<unsigned>(b.size()))).append(b);
 }
 
 std::string tzx_start() { return std::string("ZXTape!\x1A\x01\x0D", 10); }
