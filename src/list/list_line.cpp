@@ -61,18 +61,6 @@ std::size_t keyword_text(unsigned char code, char (&k)[10]) {
   return n;
 }
 
-// A position continues a name (a1, a12) when a letter stands in front of it,
-// or a run of digits with a letter in front of the run.  Such digits are part
-// of the name and never start a number.
-bool continues_name(const std::string& view) {
-  std::size_t p = view.size();
-  unsigned char c = static_cast<unsigned char>(view[p - 1]);
-  if (is_letter(c)) return true;
-  if (!is_digit(c)) return false;
-  while (p > 0 && is_digit(view[p - 1])) --p;
-  return p > 0 && is_letter(static_cast<unsigned char>(view[p - 1]));
-}
-
 // Would the tokeniser take this run of letters, with the bytes behind it,
 // for a keyword?  The run stands apart from other letters on its left.
 bool run_is_keyword(std::string_view run, int next, int next2) {
@@ -137,7 +125,7 @@ bool rom_rounding(double typed, std::span<const unsigned char> form) {
 // A colour escape written into the text, which may have to become its
 // \{n} form (that sets no flag) when its reset turns out to be missing.
 struct colour_mark {
-  std::size_t at, length;  // in the text; the view has the same byte one place further on
+  std::size_t at, length;  // in the text
   std::string demoted;
 };
 
@@ -153,7 +141,8 @@ class line_lister::lister {
     readable_ = readable;
     i_ = 0;
     text_.clear();
-    view_.assign(1, ' ');
+    view_last_ = ' ';
+    view_in_name_ = false;
     str_ = com_ = deffn_ = inverse_on_ = pending_space_ = bin_pending_ = false;
     marks_.clear();
     paper_.clear();
@@ -178,11 +167,15 @@ class line_lister::lister {
   escape_level level_ = escape_level::plain;
   bool readable_ = false;
   std::size_t i_ = 0;
-  // The text so far, and beside it what buf will hold there once the
-  // keywords are tokenised (the view), byte for byte: a keyword's letters
-  // are its token and fill bytes there.  The view starts with the space
-  // that the line number leaves in front of the text.
-  std::string text_, view_ = " ";
+  // The text so far.  Beside it the lister follows what buf will hold
+  // there once the keywords are tokenised (the view: a keyword's letters
+  // are its token and fill bytes there), as far as the encoder looks back:
+  // the last byte, and whether the view ends in a name (a letter, or a
+  // letter and digits: a1, a12), whose digits never start a number.  The
+  // line number's space stands in front of the text.
+  std::string text_;
+  unsigned char view_last_ = ' ';
+  bool view_in_name_ = false;
   bool str_ = false, com_ = false, deffn_ = false, inverse_on_ = false;
   std::vector<colour_mark> marks_;                  // colour escapes since the last closing quote
   std::vector<std::size_t> paper_, ink_, inverse_;  // ... by kind, as places in marks_
@@ -197,14 +190,21 @@ class line_lister::lister {
 
   char last_text_char() const { return text_.empty() ? 0 : text_.back(); }
 
+  // The view goes on with v.  Digits keep a name going; any other
+  // non-letter ends it.
+  void see(std::string_view v) {
+    std::size_t k = v.size();
+    while (k > 0 && is_digit(static_cast<unsigned char>(v[k - 1]))) --k;
+    if (k > 0) view_in_name_ = is_letter(static_cast<unsigned char>(v[k - 1]));
+    view_last_ = static_cast<unsigned char>(v.back());
+  }
+
   void push(std::string_view text, std::string_view view) {
-    if (text.size() == 1) {  // most pieces are one character
+    if (text.size() == 1)  // most pieces are one character
       text_ += text[0];
-      view_ += view[0];
-      return;
-    }
-    text_ += text;
-    view_ += view;
+    else
+      text_ += text;
+    see(view);
   }
 
   // Appends a piece of text.  First comes the space that a keyword waits for
@@ -216,7 +216,7 @@ class line_lister::lister {
       if (!punct) {
         if (bin_pending_) {
           // The BIN token moves onto the last space that it consumed.
-          view_.back() = static_cast<char>(fill);
+          view_last_ = fill;  // not a letter or digit, like the BIN token it replaces
           push(" ", std::string_view(reinterpret_cast<const char*>(&tok_bin), 1));
         } else {
           push(" ", std::string_view(reinterpret_cast<const char*>(&fill), 1));
@@ -248,7 +248,6 @@ class line_lister::lister {
     for (std::size_t k : which) {
       const colour_mark& m = marks_[k];
       text_.replace(m.at, m.length, m.demoted);
-      view_.replace(m.at + 1, m.length, m.demoted);
     }
   }
 
@@ -259,7 +258,7 @@ class line_lister::lister {
     if (!pending_space_) {
       // A keyword must not touch a letter; the other spaces are for reading.
       char l = last_text_char();
-      bool gap = is_letter(static_cast<unsigned char>(view_.back())) ||
+      bool gap = is_letter(view_last_) ||
                  (l != 0 && !keyword_may_touch(l)) ||
                  ((t[0] == '<' || t[0] == '>') && l != 0 && std::string_view("<>=").find(l) != std::string_view::npos);
       if (gap && l != 0) put(" ", " ");
@@ -444,7 +443,7 @@ class line_lister::lister {
       ++i_;
     } else if (c > ' ' && c < copyright) {
       // <> >= <= are keywords even between two other characters.
-      unsigned char before = static_cast<unsigned char>(view_.back());
+      unsigned char before = view_last_;
       bool pair = (c == '>' && before == '<') || (c == '=' && (before == '<' || before == '>'));
       if (pair)
         put_value(c);
@@ -469,7 +468,7 @@ class line_lister::lister {
       escaped = letter_to_escape(run, j);
     // A hexadecimal number can end in a letter (0x1F); the tokeniser would
     // join it to these letters (0x1F and n give FN), so a space parts them.
-    bool gap = !pending_space_ && is_letter(static_cast<unsigned char>(view_.back()));
+    bool gap = !pending_space_ && is_letter(view_last_);
     for (std::size_t start = i_; i_ < j; ++i_, gap = false) {
       if (escaped == all_letters || escaped == i_ - start)
         put_value(b_[i_]);
@@ -576,13 +575,13 @@ class line_lister::lister {
   // where it holds one, the encoder must see the number start.
   void number(unsigned char c) {
     bool gap_coming = pending_space_ || (!last_number_.empty() && extends_number(last_number_, static_cast<char>(c)));
-    bool in_name = !gap_coming && continues_name(view_);
+    bool in_name = !gap_coming && view_in_name_;
     if ((c == '+' || c == '-') && in_name) {  // a-1: the sign is copied, the 1 starts the number
       put_plain(c);
       ++i_;
       return;
     }
-    bool bin = static_cast<unsigned char>(view_.back()) == tok_bin;
+    bool bin = view_last_ == tok_bin;
     std::size_t k = i_;
     while (k < b_.size() && k - i_ < 256 &&
            (is_digit(b_[k]) || is_letter(b_[k]) || b_[k] == '.' || b_[k] == '+' || b_[k] == '-'))
@@ -603,7 +602,7 @@ class line_lister::lister {
           i_ = k + 6;
           return;
         }
-        if (rom_rounding(r.value, b_.subspan(k + 1, 5))) {
+        if (r.valid && !bin && rom_rounding(r.value, b_.subspan(k + 1, 5))) {  // the ROM reads BIN exactly
           ++result_.rounded_numbers;
           if (readable_) {
             result_.reformed.push_back({k + 1, r.form});

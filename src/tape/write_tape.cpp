@@ -28,8 +28,10 @@ std::vector<unsigned char> write_tape(std::span<const unsigned char> program, ou
   } else {
     tape::append_tzx_preamble(out);
     // The name as C text: it ends at a NUL byte, as the header does not.
-    std::string shown(name);
-    tape::append_tzx_text(out, "\"" + std::string(shown.c_str()) + "\" created by " + creator);
+    std::string text = "\"";
+    text.append(name.substr(0, name.find('\0')));
+    text.append("\" created by ").append(creator);
+    tape::append_tzx_text(out, text);
     tape::append_tzx_block(out, tape::flag_header, header);
     tape::append_tzx_block(out, tape::flag_data, program);
   }

@@ -97,7 +97,9 @@ TEST(LineLength, TwoThousandTwentyNineCharactersFit) {
 }
 
 TEST(LineLength, LongCommentLinesAreSkippedWhole) {
-  result r = convert_raw("#" + std::string(100000, 'c') + "\n10 STOP\n");
+  std::string listing(100000, 'c');
+  listing.front() = '#';
+  result r = convert_raw(listing + "\n10 STOP\n");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(to_hex(r.out), "00 0A 02 00 E2 0D");
 }

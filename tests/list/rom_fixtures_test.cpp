@@ -26,6 +26,13 @@ const fixture_case cases[] = {
      "note: 9 numbers are listed as digits alone; quorvane will store them with its exact rounding instead of the "
      "ROM's\n",
      2},
+    {"rom-game.tap", {}, "rom-game.bas",
+     "note: 3 numbers keep the ROM's own rounding of their digits through escapes; -R lists them as digits alone\n",
+     0},
+    {"rom-game.tap", {"-R"}, "rom-game-readable.bas",
+     "note: 3 numbers are listed as digits alone; quorvane will store them with its exact rounding instead of the "
+     "ROM's\n",
+     2},
     {"rom-run.tap", {}, "rom-run.bas",
      "note: 9 numbers keep the ROM's own rounding of their digits through escapes; -R lists them as digits alone\n"
      "warning: the saved variables (167 bytes) are listed as comments; quorvane does not rebuild them\n",
@@ -44,10 +51,12 @@ TEST(RomFixtures, ListedAsExpected) {
 }
 
 TEST(RomFixtures, AnExactListingRebuildsTheTape) {
-  std::string tape = test::read_file(fixtures + "rom-typed.tap");
-  test::result listed;
-  EXPECT_EQ(test::to_hex(listtest::round_trip(tape, &listed)), test::to_hex(tape));
-  EXPECT_EQ(listed.status, 0);
+  for (const char* name : {"rom-typed.tap", "rom-game.tap"}) {
+    std::string tape = test::read_file(fixtures + name);
+    test::result listed;
+    EXPECT_EQ(test::to_hex(listtest::round_trip(tape, &listed)), test::to_hex(tape)) << name;
+    EXPECT_EQ(listed.status, 0) << name;
+  }
 }
 
 // Without its variables, the program saved after RUN is the same program.

@@ -46,26 +46,30 @@ void Machine::port_write(Z80EX_CONTEXT *, Z80EX_WORD port, Z80EX_BYTE value, voi
 // Interrupt mode 1 ignores the vector; an idle bus reads 0xFF.
 Z80EX_BYTE Machine::int_read(Z80EX_CONTEXT *, void *) { return 0xFF; }
 
-void Machine::run_frame() {
+void Machine::run_frame() { run_until(nullptr); }
+
+bool Machine::run_until(const std::function<bool(const Machine &)> &stop) {
   // The ULA holds INT low for the first 32 T-states of the frame; an
   // interrupt that the CPU cannot take in that window (DI, or right after
   // EI) is lost, as on the real machine.
-  bool int_pending = true;
   while (t_ < kFrameTStates) {
-    if (int_pending) {
+    if (int_pending_) {
       if (t_ >= 32) {
-        int_pending = false;
+        int_pending_ = false;
       } else if (int taken = z80ex_int(cpu_)) {
         t_ += taken;
-        int_pending = false;
+        int_pending_ = false;
         continue;
       }
     }
+    if (stop && stop(*this)) return true;
     t_ += z80ex_step(cpu_);
   }
   t_ -= kFrameTStates;
   frame_start_ += kFrameTStates;
   ++frames_;
+  int_pending_ = true;
+  return false;
 }
 
 }  // namespace speccy

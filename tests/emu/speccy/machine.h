@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -28,12 +29,24 @@ class Machine {
   Machine &operator=(const Machine &) = delete;
 
   void run_frame();
+  // Runs like run_frame, but stops before the first instruction at which
+  // stop(*this) holds and returns true; a later call goes on from there in
+  // the same frame.  Returns false when the frame ended first.
+  bool run_until(const std::function<bool(const Machine &)> &stop);
   uint64_t now() const { return frame_start_ + t_; }
   uint64_t frames() const { return frames_; }
 
   uint8_t peek(uint16_t addr) const { return mem_[addr]; }
   uint16_t peek16(uint16_t addr) const { return mem_[addr] | mem_[uint16_t(addr + 1)] << 8; }
   const std::array<uint8_t, 65536> &memory() const { return mem_; }
+  // Writes RAM from outside the CPU, as a debugger would; the ROM stays.
+  void poke(uint16_t addr, uint8_t value) { if (addr >= 0x4000) mem_[addr] = value; }
+  void poke16(uint16_t addr, uint16_t value) {
+    poke(addr, uint8_t(value));
+    poke(uint16_t(addr + 1), uint8_t(value >> 8));
+  }
+  uint16_t pc() const { return z80ex_get_reg(cpu_, regPC); }
+  uint16_t sp() const { return z80ex_get_reg(cpu_, regSP); }
   uint8_t border() const { return border_; }
 
   // Keyboard matrix: eight half-rows of five keys, a set bit is a key held.
@@ -55,6 +68,7 @@ class Machine {
   std::array<uint8_t, 8> keys_{};
   std::unique_ptr<TapePlayer> tape_;
   uint8_t border_ = 7;
+  bool int_pending_ = true;  // the frame's interrupt is not yet taken or lost
   uint64_t frame_start_ = 0;
   unsigned t_ = 0;
   uint64_t frames_ = 0;
