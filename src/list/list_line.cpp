@@ -216,7 +216,6 @@ class line_lister::lister {
       if (!punct) {
         if (bin_pending_) {
           // The BIN token moves onto the last space that it consumed.
-          view_last_ = fill;  // not a letter or digit, like the BIN token it replaces
           push(" ", std::string_view(reinterpret_cast<const char*>(&tok_bin), 1));
         } else {
           push(" ", std::string_view(reinterpret_cast<const char*>(&fill), 1));

@@ -4,6 +4,9 @@
 // listed as its .bas beside it, and whatever exit 0 claims must rebuild.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "list/list_line.h"
 #include "list_support.h"
 
 namespace {
@@ -70,6 +73,38 @@ TEST(RomFixtures, TheProgramBesideTheVariablesRebuilds) {
   std::string program = tape.substr(2 + 19 + 3, program_length);
   ASSERT_GT(rebuilt.size(), 24u);
   EXPECT_EQ(test::to_hex(rebuilt.substr(24, word(rebuilt, 21) - 2)), test::to_hex(program));
+}
+
+// A readable listing loses only the ROM's rounding: rebuilt, the program
+// differs from the tape in the forms of those numbers alone, each holding
+// all but the same value (the ROM's 7 from .7e1 is a floating form,
+// quorvane's the small-integer one).
+std::span<const unsigned char> form_at(const std::string& s, std::size_t at) {
+  return {reinterpret_cast<const unsigned char*>(s.data()) + at, 5};
+}
+
+TEST(RomFixtures, AReadableListingChangesOnlyTheRoundedForms) {
+  std::string tape = test::read_file(fixtures + "rom-typed.tap");
+  test::temp_dir dir;
+  test::write_file(dir / "in.tap", tape);
+  test::result listed = listtest::run_list({"-R", (dir / "in.tap").string()});
+  test::write_file(dir / "r.bas", listed.out);
+  std::vector<std::string> args = listtest::options_of(listed.out);
+  args.insert(args.end(), {"-o", (dir / "r.tap").string(), (dir / "r.bas").string()});
+  ASSERT_EQ(test::run_quorvane(args).status, 0);
+  std::string rebuilt = test::read_file(dir / "r.tap");
+  ASSERT_EQ(rebuilt.size(), tape.size());
+  int changed_forms = 0;
+  for (std::size_t k = 24; k + 6 < tape.size(); ++k) {  // the data block's program bytes
+    if (tape[k] != 0x0E || tape.compare(k, 6, rebuilt, k, 6) == 0) continue;
+    ++changed_forms;
+    double was = quorvane::list::form_value(form_at(tape, k + 1)), now = quorvane::list::form_value(form_at(rebuilt, k + 1));
+    EXPECT_NEAR(now, was, 1e-8 * std::fabs(was)) << "the form at " << k;
+    tape.replace(k + 1, 5, rebuilt, k + 1, 5);
+  }
+  EXPECT_EQ(changed_forms, 9);
+  // Apart from those bytes (and the checksum of the block) nothing differs.
+  EXPECT_EQ(test::to_hex(tape.substr(0, tape.size() - 1)), test::to_hex(rebuilt.substr(0, rebuilt.size() - 1)));
 }
 
 }  // namespace
