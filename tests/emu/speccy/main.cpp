@@ -11,9 +11,9 @@
 // the next report.  The screen is printed as text, 24 rows with trailing
 // spaces and empty rows at the bottom cut; --dump-mem adds lines
 // "mem ADDR: BYTES" in hexadecimal, and --border a last line "border N"
-// with the colour the border shows at the end.  --frames N limits the whole run to N
-// frames (50 to the second), by default the length of the tape and a
-// minute more; --rom picks another 16K ROM image.  --load TEXT is typed
+// with the colour the border shows at the end.  --frames N limits the
+// whole run to N frames (50 to the second), by default the length of the
+// tape and a minute more; --rom picks another 16K ROM image.  --load TEXT is typed
 // instead of load "" to start the tape: the Sinclair 48K ROM takes its
 // keywords from single keys, so LOAD "" is j"" there.
 //
