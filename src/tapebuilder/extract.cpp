@@ -203,13 +203,20 @@ bool extractor::header_part(const tape::block& hb, const tape::block& db) {
                            {file, picture});
   }
   bool array = h->type == tape::block_type::number_array || h->type == tape::block_type::character_array;
-  if (array && (h->param1 & 0xFF) == 0 && h->param2 == unused_param) {
-    std::optional<array_text> a = array_from_block(payload, static_cast<unsigned char>(h->param1 >> 8));
-    if (!a) return false;
+  std::optional<array_text> a;
+  if (array && (a = array_from_block(payload, static_cast<unsigned char>(h->param1 >> 8)))) {
     std::string file = file_name(stem, ".txt");
     write(file, {reinterpret_cast<const unsigned char*>(a->text.data()), a->text.size()});
     settings.push_back({"var", format_variable(a->variable)});
-    return kept_or_removed(try_part({part_kind::data, file, settings, ""}, originals), {file});
+    // SAVE DATA leaves the header's unused bytes as it found them; such an
+    // array is still worth reading.
+    bool unused_as_written = (h->param1 & 0xFF) == 0 && h->param2 == unused_param;
+    if (!unused_as_written)
+      warn(warn_, (std::filesystem::path(dir_) / file).string(),
+           "the header's unused bytes are not those that data: writes; it is there to read, and the rebuild "
+           "takes the blocks as they are");
+    return kept_or_removed(unused_as_written && try_part({part_kind::data, file, settings, ""}, originals),
+                           {unused_as_written ? file : ""});
   }
   return false;
 }

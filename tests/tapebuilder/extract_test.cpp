@@ -191,6 +191,10 @@ const foreign_case foreign[] = {
     {"numbers_in_forms_no_number_text_gives",
      tap({block(0, header(1, "n", 13, 0x8E00, 32768)), block(0xFF, test::hex("01 02 00 81 00 00 00 00 00 00 00 00 00"))}),
      true, ""},
+    {"array_saved_with_other_unused_bytes",
+     tap({block(0, header(2, "s", 5, 0xD320, 0x2020)), block(0xFF, test::hex("01 02 00") + "hi")}), true,
+     "@/s.txt: warning: the header's unused bytes are not those that data: writes; it is there to read, and the "
+     "rebuild takes the blocks as they are\n"},
     {"header_pause_of_its_own",
      tzx_start() + tzx_block(block(0, header(3, "c", 1, 40000, 32768)), 1000) + tzx_block(block(0xFF, "x")), true, ""},
     {"pause_block", tzx_start() + tzx_block(block(0xFF, "x")) + test::hex("20 E8 03"), false,
