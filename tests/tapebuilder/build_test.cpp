@@ -217,3 +217,17 @@ TEST(Warnings, ConverterWarningsAndCodeOverTheProgram) {
 }
 
 }  // namespace
+
+namespace {
+
+// "-o -" writes the tape to standard output, and nothing else goes there.
+TEST(CommandLine, TapeToStandardOutput) {
+  files f;
+  std::string bin = f.put("c.bin", "\xC9");
+  test::result r = run_tape({"-t", "1", "-o", "-", "code:" + bin + ",at=40000"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(to_hex(r.out), to_hex(tap({block(0x00, header(3, "c", 1, 40000, 32768)), block(0xFF, "\xC9")})));
+}
+
+}  // namespace
