@@ -200,10 +200,6 @@ TEST_P(OutputForm, FollowsTheName) {
 
 INSTANTIATE_TEST_SUITE_P(Names, OutputForm, testing::ValuesIn(forms), test::case_name);
 
-}  // namespace
-
-namespace {
-
 // Warnings name the file and let the build go on.
 TEST(Warnings, ConverterWarningsAndCodeOverTheProgram) {
   files f;
@@ -215,10 +211,6 @@ TEST(Warnings, ConverterWarningsAndCodeOverTheProgram) {
   EXPECT_EQ(b.messages, bas + ": line 1: warning: unknown escape `v', inserting literally\n" + bin +
                             ": warning: 2 bytes at 23760 load over the BASIC program (23755 to 23763) while it runs\n");
 }
-
-}  // namespace
-
-namespace {
 
 // "-o -" writes the tape to standard output, and nothing else goes there.
 TEST(CommandLine, TapeToStandardOutput) {
