@@ -3,16 +3,17 @@
 // the screen shows when the machine has finished.
 //
 //   speccy-run FILE [--rom ROM] [--load TEXT] [--type TEXT]... [--frames N]
-//              [--png OUT] [--dump-mem ADDR LEN]...
+//              [--png OUT] [--dump-mem ADDR LEN]... [--border]
 //
 // After the tape has played, the machine runs until the ROM prints a report
 // ("OK, 30:1", "Loading error, 0:1", ...) in the lower screen.  Each
 // --type TEXT is then typed, followed by ENTER, and again the run goes on to
 // the next report.  The screen is printed as text, 24 rows with trailing
 // spaces and empty rows at the bottom cut; --dump-mem adds lines
-// "mem ADDR: BYTES" in hexadecimal.  --frames N limits the whole run to N
-// frames (50 to the second), by default the length of the tape and a
-// minute more; --rom picks another 16K ROM image.  --load TEXT is typed
+// "mem ADDR: BYTES" in hexadecimal, and --border a last line "border N"
+// with the colour the border shows at the end.  --frames N limits the
+// whole run to N frames (50 to the second), by default the length of the
+// tape and a minute more; --rom picks another 16K ROM image.  --load TEXT is typed
 // instead of load "" to start the tape: the Sinclair 48K ROM takes its
 // keywords from single keys, so LOAD "" is j"" there.
 //
@@ -52,7 +53,7 @@ struct Dump {
 int usage() {
   std::fprintf(stderr,
                "usage: speccy-run FILE [--rom ROM] [--load TEXT] [--type TEXT]... [--frames N]\n"
-               "                  [--png OUT] [--dump-mem ADDR LEN]...\n");
+               "                  [--png OUT] [--dump-mem ADDR LEN]... [--border]\n");
   return 2;
 }
 
@@ -84,6 +85,7 @@ int main(int argc, char **argv) {
   std::vector<std::string> typed;
   std::vector<Dump> dumps;
   long frames = -1;
+  bool show_border = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto next = [&]() -> const char * { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -103,6 +105,8 @@ int main(int argc, char **argv) {
       unsigned len = unsigned(std::strtoul(argv[i + 2], nullptr, 0));
       dumps.push_back({addr, len});
       i += 2;
+    } else if (a == "--border") {
+      show_border = true;
     } else if (a.size() > 1 && a[0] == '-') {
       return usage();
     } else if (file.empty()) {
@@ -150,6 +154,7 @@ int main(int argc, char **argv) {
       for (unsigned k = 0; k < d.len; ++k) std::printf(" %02X", m.peek(uint16_t(d.addr + k)));
       std::printf("\n");
     }
+    if (show_border) std::printf("border %u\n", unsigned(m.border()));
     if (!png.empty() && !speccy::write_png(m, png)) {
       std::fprintf(stderr, "speccy-run: cannot write %s\n", png.c_str());
       return 2;

@@ -1,0 +1,39 @@
+// The command line of quorvane-tape.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "quorvane/quorvane.h"
+#include "tapebuilder/part_spec.h"
+
+namespace quorvane::tapebuilder {
+
+struct options {
+  bool help = false;
+  std::string output;                      // -o; empty: named after the first part
+  std::optional<output_form> fixed_form;   // -t
+  std::optional<std::string> description;  // -d
+  std::optional<std::string> title, author, year;
+  std::vector<part_spec> parts;
+  bool extract = false;  // -x TAPE DIR
+  std::string tape, dir;
+};
+
+/// Reads the command line; a bad one is a failure.  Options may stand
+/// anywhere; after "--" every word is a part.
+options parse_options(int argc, char* const argv[]);
+
+/// The usage text.
+const char* usage();
+
+/// The output file: -o, or the first part's file name without directory
+/// and extension, and ".tzx" (".tap" under -t 1), in the current directory.
+std::string output_name(const options& o);
+
+/// TAP or TZX: -t, or else the output name: ".tap" in any case is TAP,
+/// every other name TZX.
+output_form output_form_of(const options& o);
+
+}  // namespace quorvane::tapebuilder

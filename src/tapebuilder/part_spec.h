@@ -1,0 +1,59 @@
+// One PART word of the command line: the kind of block, the file it comes
+// from and its settings, as in "code:game.bin,at=32768,name=game".
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvane::tapebuilder {
+
+enum class part_kind { basic, code, screen, data, headerless };
+
+struct setting {
+  std::string key;
+  std::optional<std::string> value;  // none for a bare word such as "labels"
+};
+
+struct part_spec {
+  part_kind kind = part_kind::basic;
+  std::string file;
+  std::vector<setting> settings;
+  std::string word;  // as given, for messages
+};
+
+/// Reads a PART word.  A bare file name ending in ".bas" is a BASIC part;
+/// every other part names its kind.  Settings are split at the commas that
+/// stand outside parentheses, so "var=a(3,4)" is one setting.
+part_spec parse_part(std::string_view word);
+
+/// The part as a word that parse_part reads back.
+std::string format_part(const part_spec& part);
+
+/// The setting's value, read by the part builders: each knows its keys and
+/// says what it expected when a value will not do.
+class part_settings {
+ public:
+  explicit part_settings(const part_spec& part) : part_(part) {}
+  bool has(std::string_view key) const { return find(key) != nullptr; }
+  std::optional<std::string> text(std::string_view key) const;
+  /// A bare word such as "labels", which takes no value.
+  bool flag(std::string_view key) const;
+  /// A number, decimal or hexadecimal behind 0x, from low to high.
+  std::optional<long> number(std::string_view key, long low, long high, std::string_view what) const;
+  /// Fails unless every key is one of these.
+  void only(std::initializer_list<std::string_view> keys) const;
+  [[noreturn]] void fail(const std::string& what) const;
+
+ private:
+  const setting* find(std::string_view key) const;
+  const part_spec& part_;
+};
+
+/// The name a part gets unless name= says otherwise: the file's name
+/// without its directory and its extension.
+std::string default_name(const std::string& file);
+
+}  // namespace quorvane::tapebuilder

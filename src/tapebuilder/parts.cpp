@@ -1,0 +1,45 @@
+#include "tapebuilder/parts.h"
+
+#include "tapebuilder/failure.h"
+
+namespace quorvane::tapebuilder {
+
+built_part build_part(const part_spec& part, const part_context& context) {
+  switch (part.kind) {
+    case part_kind::basic: return build_basic(part, context);
+    case part_kind::code: return build_code(part, context);
+    case part_kind::screen: return build_screen(part, context);
+    case part_kind::data: return build_data(part, context);
+    case part_kind::headerless: return build_headerless(part, context);
+  }
+  fail("quorvane-tape: part \"" + part.word + "\": unknown kind");
+}
+
+std::string header_name(const part_settings& settings, const part_spec& part, const part_context& context) {
+  std::string name = settings.text("name").value_or(default_name(part.file));
+  if (name.size() > tape::name_size) {
+    std::string cut = name.substr(0, tape::name_size);
+    warn(context.warn, part.file, "name \"" + name + "\" cut to 10 characters: \"" + cut + "\"");
+    name = cut;
+  }
+  return name;
+}
+
+int part_pause(const part_settings& settings, const part_context& context) {
+  std::optional<long> ms = settings.number("pause", 0, 65535, "a pause in milliseconds");
+  if (ms && !context.tzx) settings.fail("pause= needs TZX output: a TAP file holds no pauses");
+  return ms ? static_cast<int>(*ms) : tape::standard_pause_ms;
+}
+
+built_part header_and_data(const std::array<unsigned char, tape::header_size>& header,
+                           const std::vector<unsigned char>& data, const part_settings& settings,
+                           const part_context& context) {
+  built_part built;
+  built.blocks.push_back({tape::flag_header, {header.begin(), header.end()}});
+  built.blocks.push_back({tape::flag_data, data, part_pause(settings, context)});
+  std::string_view name(reinterpret_cast<const char*>(header.data() + 1), tape::name_size);
+  built.name = name.substr(0, name.find_last_not_of(' ') + 1);
+  return built;
+}
+
+}  // namespace quorvane::tapebuilder

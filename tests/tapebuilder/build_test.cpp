@@ -1,0 +1,225 @@
+// Every kind of part, built in process and compared byte for byte with
+// tapes written out by hand.
+#include <gtest/gtest.h>
+
+#include "tape_support.h"
+#include "tapebuilder/options.h"
+
+namespace {
+
+using namespace tapetest;
+using test::hex;
+using test::to_hex;
+
+struct files {
+  test::temp_dir dir;
+  std::string put(const std::string& name, const std::string& bytes) {
+    test::write_file(dir / name, bytes);
+    return (dir / name).string();
+  }
+};
+
+void expect_tape(const built& b, const std::string& expected) {
+  ASSERT_TRUE(b.ok) << b.messages;
+  EXPECT_EQ(to_hex(b.bytes), to_hex(expected));
+}
+
+TEST(BasicPart, IsTheProgramQuorvaneConverts) {
+  files f;
+  std::string bas = f.put("prog.bas", "10 PRINT \"A\"\n");
+  std::string image = hex("00 0A 05 00 F5 22 41 22 0D");
+  std::string expected = tap({block(0x00, header(0, "hello", 9, 10, 9)), block(0xFF, image)});
+  // The same 34 bytes that quorvane writes for -n hello -a 10 as TAP.
+  ASSERT_EQ(to_hex(expected), to_hex(hex("13 00 00 00 68 65 6C 6C 6F 20 20 20 20 20 09 00 0A 00 09 00 48 0B 00 FF") +
+                                     image + hex("49")));
+  expect_tape(build({"-t", "1", bas + ",name=hello,autostart=10"}), expected);
+  expect_tape(build({"-t", "1", "basic:" + bas + ",autostart=10,name=hello"}), expected);
+}
+
+// Labels mode and its settings reach the converter: the same file as the
+// quorvane executable makes with the matching options.
+TEST(BasicPart, LabelsModeAsQuorvaneWithTheSameOptions) {
+  files f;
+  std::string bas = f.put("loop.bas", "@top: PRINT \"x\"\nGO TO @top\n@end: STOP\n");
+  std::string out = (f.dir / "q.tap").string();
+  test::result q = test::run_quorvane({"-l", "-s", "100", "-i", "5", "-a", "@end", "-n", "loop", "-o", out, bas});
+  ASSERT_EQ(q.status, 0) << q.err;
+  expect_tape(build({"-o", "x.tap", bas + ",labels,start=100,step=5,autostart=@end"}), test::read_file(out));
+}
+
+TEST(CodePart, LoadsAtItsAddress) {
+  files f;
+  std::string code = hex("3E 02 D3 FE C9");
+  std::string bin = f.put("border.bin", code);
+  expect_tape(build({"-t", "1", "code:" + bin + ",at=32768"}),
+              tap({block(0x00, header(3, "border", 5, 32768, 32768)), block(0xFF, code)}));
+  expect_tape(build({"-t", "1", "code:" + bin + ",at=0xFFFB,name=top"}),
+              tap({block(0x00, header(3, "top", 5, 65531, 32768)), block(0xFF, code)}));
+  // The printer buffer, just below the system variables, is free to use.
+  expect_tape(build({"-t", "1", "code:" + bin + ",at=23547"}),
+              tap({block(0x00, header(3, "border", 5, 23547, 32768)), block(0xFF, code)}));
+}
+
+TEST(ScreenPart, ScreenFileAsItIs) {
+  files f;
+  std::string screen(6912, '\0');
+  for (std::size_t i = 0; i < screen.size(); ++i) screen[i] = static_cast<char>(i * 7);
+  std::string scr = f.put("title.scr", screen);
+  expect_tape(build({"-t", "1", "screen:" + scr}),
+              tap({block(0x00, header(3, "title", 6912, 16384, 32768)), block(0xFF, screen)}));
+}
+
+// The fixture is three cells by two at the top left of the screen; the
+// attribute of each cell and its pixels are worked out by hand.
+TEST(ScreenPart, PngPictureInTheSpectrumsLayout) {
+  built b = build({"-t", "1", "screen:" + fixture("screen.png") + ",name=picture"});
+  ASSERT_TRUE(b.ok) << b.messages;
+  EXPECT_EQ(b.messages, fixture("screen.png") +
+                            ": warning: 1 of 768 cells needed more than two colours, or BRIGHT and plain "
+                            "colours together; there each pixel took the nearer of the cell's two\n");
+  std::string screen(6144, '\0');
+  screen += std::string(768, '\x38');  // INK 0 PAPER 7 where the picture does not reach
+  const char* attributes[2] = {"3A 71 20", "18 38 78"};
+  const char* lines[2][8] = {
+      {"F0 7F FF", "F0 BF FF", "F0 DF FF", "F0 EF FF", "F0 F7 00", "F0 FB 00", "F0 FD 00", "F0 FE 00"},
+      {"00 FF FF", "00 FF FF", "00 FF FF", "00 FF FF", "00 FF 00", "00 FF 00", "00 FF 00", "00 FF 00"}};
+  for (int row = 0; row < 2; ++row) {
+    screen.replace(6144 + 32 * row, 3, hex(attributes[row]));
+    // Pixel line l of character row r lies at 256 * l + 32 * r.
+    for (int l = 0; l < 8; ++l) screen.replace(256 * l + 32 * row, 3, hex(lines[row][l]));
+  }
+  EXPECT_EQ(to_hex(b.bytes), to_hex(tap({block(0x00, header(3, "picture", 6912, 16384, 32768)), block(0xFF, screen)})));
+}
+
+struct array_case {
+  const char* what;
+  const char* var;
+  std::string text;
+  unsigned char type;
+  unsigned char name;
+  std::string data;
+};
+void PrintTo(const array_case& c, std::ostream* os) { *os << c.what; }
+
+
+const array_case arrays[] = {
+    {"numbers_of_each_form", "a()", "1 -1 0.5\n70000, -2.5 # and a comment\n[82 00 00 00 00]\n", 1, 0x81,
+     hex("01 06 00  00 00 01 00 00  00 FF FF FF 00  80 00 00 00 00  91 08 B8 00 00  82 A0 00 00 00  "
+         "82 00 00 00 00")},
+    {"dimensions_given_rest_zero", "c(2,3)", "1 2", 1, 0x83,
+     hex("02 02 00 03 00  00 00 01 00 00  00 00 02 00 00") + std::string(20, '\0')},
+    {"characters_in_rows_padded", "b$()", "AB\nC\\\\\\{127}\n", 2, 0xC2, hex("02 02 00 03 00") + "AB C\\\x7F"},
+    {"one_line_of_characters", "S$()", "HELLO\r\n", 2, 0xD3, hex("01 05 00") + "HELLO"},
+    {"characters_dimensions_given", "t$(3,4)", "ab\ncdef\n", 2, 0xD4, hex("02 03 00 04 00") + "ab  cdef    "},
+};
+
+class DataPart : public testing::TestWithParam<array_case> {};
+
+TEST_P(DataPart, ArrayAsSaveDataWritesIt) {
+  const array_case& c = GetParam();
+  files f;
+  std::string values = f.put("values.txt", c.text);
+  auto length = static_cast<unsigned>(c.data.size());
+  expect_tape(build({"-t", "1", "data:" + values + ",name=table,var=" + c.var}),
+              tap({block(0x00, header(c.type, "table", length, c.name << 8, 32768)), block(0xFF, c.data)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Arrays, DataPart, testing::ValuesIn(arrays), test::case_name);
+
+TEST(HeaderlessPart, FlagAsGivenOr255) {
+  files f;
+  std::string bin = f.put("raw.bin", "xyz");
+  expect_tape(build({"-t", "1", "headerless:" + bin + ",flag=0x42", "headerless:" + bin}),
+              tap({block(0x42, "xyz"), block(0xFF, "xyz")}));
+}
+
+// Text and archive info lead the tape; pause= sets the pause after the
+// part's last block only.
+TEST(TzxTape, DescriptionArchiveInfoAndPauses) {
+  files f;
+  std::string bin = f.put("c.bin", "\xC9");
+  built b = build({"-d", "Loader and code", "--title", "Game", "--author", "Me", "--year", "1984",
+                   "code:" + bin + ",at=40000,pause=500", "headerless:" + bin + ",pause=0"});
+  // Three fields, each an identifier (0 title, 2 author, 3 year), a length and the text.
+  std::string archive = "\x03" + std::string("\x00\x04Game", 6) + "\x02\x02Me" + "\x03\x04" "1984";
+  std::string expected = tzx_start() + "\x30\x0F" "Loader and code" + "\x32" + word(static_cast<unsigned>(archive.size())) +
+                         archive + tzx_block(block(0x00, header(3, "c", 1, 40000, 32768))) +
+                         tzx_block(block(0xFF, "\xC9"), 500) + tzx_block(block(0xFF, "\xC9"), 0);
+  expect_tape(b, expected);
+}
+
+TEST(TzxTape, OneBasicPartIsQuorvanesOwnTzx) {
+  files f;
+  std::string bas = f.put("hello.bas", test::read_file(std::string(QUORVANE_SOURCE_DIR) + "/examples/hello.bas"));
+  std::string out = (f.dir / "q.tzx").string();
+  test::result q = test::run_quorvane({"-n", "hello", "-a", "10", "-o", out, bas});
+  ASSERT_EQ(q.status, 0) << q.err;
+  expect_tape(build({"-d", "\"hello\" created by Quorvane 1.1c", bas + ",autostart=10"}), test::read_file(out));
+}
+
+TEST(Names, LongerThanTenAreCutWithAWarning) {
+  files f;
+  std::string bin = f.put("averylongname.bin", "\xC9");
+  built b = build({"-t", "1", "code:" + bin + ",at=40000", "code:" + bin + ",at=40000,name=Elevenchars"});
+  ASSERT_TRUE(b.ok) << b.messages;
+  EXPECT_EQ(b.messages, bin + ": warning: name \"averylongname\" cut to 10 characters: \"averylongn\"\n" + bin +
+                            ": warning: name \"Elevenchars\" cut to 10 characters: \"Elevenchar\"\n");
+  EXPECT_EQ(to_hex(b.bytes), to_hex(tap({block(0x00, header(3, "averylongn", 1, 40000, 32768)), block(0xFF, "\xC9"),
+                                         block(0x00, header(3, "Elevenchar", 1, 40000, 32768)), block(0xFF, "\xC9")})));
+}
+
+struct form_case {
+  const char* what;
+  std::vector<std::string> args;
+  const char* name;
+  bool tap;
+};
+void PrintTo(const form_case& c, std::ostream* os) { *os << c.what; }
+
+
+const form_case forms[] = {
+    {"default_tzx_named_after_first_part", {"dir/game.bas", "code:x.bin,at=32768"}, "game.tzx", false},
+    {"t1_names_it_tap", {"-t", "1", "game.bas"}, "game.tap", true},
+    {"tap_ending_any_case", {"-o", "out.TaP", "game.bas"}, "out.TaP", true},
+    {"other_ending_tzx", {"-o", "out.bin", "game.bas"}, "out.bin", false},
+    {"t_fixes_the_form", {"-t", "2", "-o", "out.tap", "game.bas"}, "out.tap", false},
+    {"t_after_o_too", {"-o", "out.tzx", "-t", "1", "game.bas"}, "out.tzx", true},
+};
+
+class OutputForm : public testing::TestWithParam<form_case> {};
+
+TEST_P(OutputForm, FollowsTheName) {
+  std::vector<std::string> words{"quorvane-tape"};
+  words.insert(words.end(), GetParam().args.begin(), GetParam().args.end());
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  auto o = quorvane::tapebuilder::parse_options(static_cast<int>(argv.size()), argv.data());
+  EXPECT_EQ(quorvane::tapebuilder::output_name(o), GetParam().name);
+  EXPECT_EQ(quorvane::tapebuilder::output_form_of(o) == quorvane::output_form::tap, GetParam().tap);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, OutputForm, testing::ValuesIn(forms), test::case_name);
+
+// Warnings name the file and let the build go on.
+TEST(Warnings, ConverterWarningsAndCodeOverTheProgram) {
+  files f;
+  std::string bas = f.put("l.bas", "10 PRINT \"\\v\"\n");  // \v names nothing
+  std::string bin = f.put("c.bin", "\xC9\xC9");
+  built b = build({"-t", "1", bas, "code:" + bin + ",at=23760", "code:" + bin + ",at=23764"});
+  ASSERT_TRUE(b.ok) << b.messages;
+  // The program is 10 PRINT "v": 4 bytes of record and 5 of body, 23755 to 23763.
+  EXPECT_EQ(b.messages, bas + ": line 1: warning: unknown escape `v', inserting literally\n" + bin +
+                            ": warning: 2 bytes at 23760 load over the BASIC program (23755 to 23763) while it runs\n");
+}
+
+// "-o -" writes the tape to standard output, and nothing else goes there.
+TEST(CommandLine, TapeToStandardOutput) {
+  files f;
+  std::string bin = f.put("c.bin", "\xC9");
+  test::result r = run_tape({"-t", "1", "-o", "-", "code:" + bin + ",at=40000"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(to_hex(r.out), to_hex(tap({block(0x00, header(3, "c", 1, 40000, 32768)), block(0xFF, "\xC9")})));
+}
+
+}  // namespace

@@ -1,0 +1,65 @@
+#!/bin/bash
+# Arrays on the emulated Spectrum: a loader that LOADs a numeric and a
+# character array from the tape quorvane-tape built and prints them.  The
+# ROM's own reading of the data blocks must give back every value: small
+# integers, floating forms, a form given as bytes, rows of characters
+# padded with spaces.
+#
+#   emu-data.sh QUORVANE_TAPE SPECCY_RUN tap|tzx
+set -u
+tape_builder=$1 run=$2 form=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+cat >"$work/loader.bas" <<'BAS'
+10 LOAD "" DATA n(): LOAD "" DATA t$()
+20 PRINT n(1,1);" ";n(1,2);" ";n(1,3): PRINT n(2,1);" ";n(2,2);" ";n(2,3)
+30 PRINT t$(1);"/";t$(2);"/"
+BAS
+printf '1 -2.5 70000\n0.5 [81 00 00 00 00] 1e-3\n' >"$work/n.txt"
+printf 'HELLO\nWORLD!\n' >"$work/t.txt"
+if ! "$tape_builder" -o "$work/data.$form" "$work/loader.bas,name=loader,autostart=10" \
+    "data:$work/n.txt,name=numbers,var=n(2,3)" "data:$work/t.txt,name=text,var=t\$()" 2>"$work/build.err"; then
+  echo "quorvane-tape failed:"
+  cat "$work/build.err"
+  exit 1
+fi
+
+# The ROM names each block as it finds it, then the program prints.
+cat >"$work/expected" <<'SCREEN'
+
+Basic: loader
+
+Numeric array: numbers
+
+String array: text
+1 -2.5 70000
+0.5 1 .001
+HELLO /WORLD!/
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+OK, 30:1
+SCREEN
+"$run" "$work/data.$form" >"$work/screen"
+status=$?
+if [ $status -ne 0 ]; then
+  echo "speccy-run ended with status $status; the screen:"
+  cat "$work/screen"
+  exit 1
+fi
+if ! diff -u "$work/expected" "$work/screen"; then
+  echo "the screen differs from the expected (- expected, + shown)"
+  exit 1
+fi

@@ -1,0 +1,255 @@
+// Taking tapes apart and putting them together again: every tape of the
+// project's listings, a tape of every part kind, and tapes from elsewhere
+// with what quorvane-tape itself never writes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "tape_support.h"
+#include "tapebuilder/build.h"
+#include "tapebuilder/extract.h"
+#include "tapebuilder/png_image.h"
+
+namespace {
+
+using namespace tapetest;
+using quorvane::tapebuilder::extract_tape;
+using quorvane::tapebuilder::in_directory;
+
+struct taken_apart {
+  quorvane::tapebuilder::extraction x;
+  std::string warnings;
+  std::string rebuilt;
+};
+
+// Extracts the tape file into dir and rebuilds it in process from there.
+taken_apart take_apart(const std::string& tape_file, const std::filesystem::path& dir) {
+  taken_apart t;
+  t.x = extract_tape(tape_file, dir.string(), [&](const quorvane::message& m) { t.warnings += m.text; });
+  auto bytes = quorvane::tapebuilder::build_tape(in_directory(t.x.rebuild, dir.string()), {});
+  t.rebuilt.assign(bytes.begin(), bytes.end());
+  return t;
+}
+
+std::set<std::string> names_in(const std::filesystem::path& dir) {
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) names.insert(e.path().filename().string());
+  return names;
+}
+
+// The listings that the project's tape tests convert, with the quorvane
+// options their "# quorvane:" comment (or the example's expectations) give.
+std::vector<std::string> listing_files() {
+  std::vector<std::string> files;
+  std::string root = QUORVANE_SOURCE_DIR;
+  for (const char* dir : {"/examples", "/tests/emu/programs", "/tests/readers/listings", "/tests/fuzz/listings"})
+    for (const auto& e : std::filesystem::directory_iterator(root + dir))
+      if (e.path().extension() == ".bas") files.push_back(e.path().string());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::vector<std::string> options_for(const std::string& listing) {
+  std::filesystem::path p(listing);
+  std::filesystem::path expect = p.parent_path().parent_path() / "tests/emu/examples" / (p.stem().string() + ".expect");
+  std::ifstream in(std::filesystem::exists(expect) ? expect : p);
+  std::vector<std::string> options;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("# quorvane: ", 0) == 0) {
+      std::istringstream words(line.substr(12));
+      for (std::string w; words >> w;) options.push_back(w);
+    }
+    if (line.find("labels mode") != std::string::npos && options.empty()) options.push_back("-l");
+  }
+  return options;
+}
+
+class FixtureTape : public testing::TestWithParam<std::string> {};
+
+TEST_P(FixtureTape, ComesBackByteForByte) {
+  for (const char* form : {"1", "2"}) {
+    test::temp_dir d;
+    std::vector<std::string> args = options_for(GetParam());
+    args.insert(args.end(), {"-t", form, "-o", (d / "made").string(), GetParam()});
+    test::result q = test::run_quorvane(args);
+    ASSERT_EQ(q.status, 0) << q.err;
+    std::string original = test::read_file(d / "made");
+    taken_apart t = take_apart((d / "made").string(), d / "parts");
+    EXPECT_TRUE(t.x.exact) << t.warnings;
+    EXPECT_EQ(t.warnings, "");
+    EXPECT_EQ(test::to_hex(t.rebuilt), test::to_hex(original)) << "-t " << form;
+    ASSERT_EQ(t.x.rebuild.parts.size(), 1u);
+    EXPECT_EQ(t.x.rebuild.parts[0].kind, quorvane::tapebuilder::part_kind::basic);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Listings, FixtureTape, testing::ValuesIn(listing_files()), [](const auto& info) {
+  std::string n = std::filesystem::relative(info.param, QUORVANE_SOURCE_DIR).replace_extension().string();
+  for (char& c : n)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return n;
+});
+
+// The tape files kept in the tree, from the Sinclair ROM's SAVE among
+// them: programs with saved variables go back as the blocks they are.
+std::vector<std::string> tape_files() {
+  std::vector<std::string> files;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(std::string(QUORVANE_SOURCE_DIR) + "/tests"))
+    if (e.path().extension() == ".tap" || e.path().extension() == ".tzx") files.push_back(e.path().string());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+class KeptTape : public testing::TestWithParam<std::string> {};
+
+TEST_P(KeptTape, ComesBackByteForByte) {
+  test::temp_dir d;
+  taken_apart t = take_apart(GetParam(), d.path);
+  EXPECT_TRUE(t.x.exact) << t.warnings;
+  EXPECT_EQ(test::to_hex(t.rebuilt), test::to_hex(test::read_file(GetParam())));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, KeptTape, testing::ValuesIn(tape_files()), [](const auto& info) {
+  std::string n = std::filesystem::relative(info.param, QUORVANE_SOURCE_DIR).string();
+  for (char& c : n)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return n;
+});
+
+// A tape of every part kind, through the executable and the script: the
+// files are named from the headers, and the script builds the tape again.
+TEST(WholeTape, ExtractedAndRebuiltByTheScript) {
+  test::temp_dir d;
+  test::write_file(d / "loader.bas", "10 LOAD \"\" SCREEN$: LOAD \"\" CODE: RANDOMIZE USR 32768\n");
+  test::write_file(d / "code.bin", test::hex("3E 02 D3 FE C9"));
+  test::write_file(d / "v.txt", "1 -2.5 70000\n[81 00 00 00 00]\n");
+  test::write_file(d / "s.txt", "It's \\\\ ok\n\\{0}\\{255}\n");
+  std::string tzx = (d / "game.tzx").string();
+  test::result made = run_tape({"-o", tzx, "-d", "A game, and a 'quote'", "--title", "Game", "--year", "1984",
+                                (d / "loader.bas").string() + ",name=game,autostart=10",
+                                "screen:" + fixture("screen.png") + ",name=title pic",
+                                "code:" + (d / "code.bin").string() + ",at=32768,name=code,pause=200",
+                                "data:" + (d / "v.txt").string() + ",name=numbers,var=n(2,3)",
+                                "data:" + (d / "s.txt").string() + ",name=text,var=t$()",
+                                "headerless:" + (d / "code.bin").string() + ",flag=0x80,pause=0"});
+  ASSERT_EQ(made.status, 0) << made.err;
+
+  std::string parts = (d / "parts").string();
+  test::result x = run_tape({"-x", tzx, parts});
+  EXPECT_EQ(x.status, 0) << x.err;
+  EXPECT_EQ(x.err, "");
+  EXPECT_EQ(names_in(d / "parts"), (std::set<std::string>{"game.bas", "title_pic.scr", "title_pic.png",
+                                                           "code-32768.bin", "numbers.txt", "text.txt",
+                                                           "block-12.bin", "rebuild.sh"}));
+  test::result again = test::run_program("/usr/bin/env", {"QUORVANE_TAPE=" QUORVANE_TAPE_BIN, "sh", parts + "/rebuild.sh"});
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(test::to_hex(test::read_file(d / "parts" / "game.tzx")), test::to_hex(test::read_file(tzx)));
+
+  // The screen also as a picture: 256x192, the colours of the cells.
+  std::string png = test::read_file(d / "parts" / "title_pic.png");
+  auto image = quorvane::tapebuilder::decode_png({reinterpret_cast<const unsigned char*>(png.data()), png.size()}, "png", 256, 192);
+  ASSERT_EQ(image.width, 256u);
+  ASSERT_EQ(image.height, 192u);
+  auto pixel = [&](unsigned x, unsigned y) {
+    const unsigned char* p = &image.rgb[3 * (y * 256 + x)];
+    return test::to_hex(std::string(p, p + 3));
+  };
+  EXPECT_EQ(pixel(0, 0), "D7 00 00");   // red
+  EXPECT_EQ(pixel(4, 0), "D7 D7 D7");   // white
+  EXPECT_EQ(pixel(8, 0), "FF FF 00");   // BRIGHT yellow
+  EXPECT_EQ(pixel(9, 0), "00 00 FF");   // BRIGHT blue
+  EXPECT_EQ(pixel(100, 100), "D7 D7 D7");  // beyond the picture: PAPER 7, no ink
+}
+
+// Tapes from elsewhere, written by hand.  What no part gives back goes as
+// headerless blocks, which rebuild exactly; what nothing gives back is
+// reported, and then the tape is not rebuilt exactly.
+struct foreign_case {
+  const char* what;
+  std::string tape;
+  bool exact;
+  std::string warnings;  // @ is the tape file
+};
+
+void PrintTo(const foreign_case& c, std::ostream* os) { *os << c.what; }
+
+const std::string prog = test::hex("00 0A 02 00 E2 0D");  // 10 STOP
+const std::string vars = test::hex("61 00 00 05 00 00");  // a = 5
+
+const foreign_case foreign[] = {
+    {"program_with_variables",
+     tap({block(0, header(0, "saved", 12, 10, 6)), block(0xFF, prog + vars)}), true,
+     "@/saved.bas: warning: does not give the program back exactly (12 bytes); it is there to read, and the "
+     "rebuild takes the blocks as they are\n"},
+    {"code_header_with_other_parameter", tap({block(0, header(3, "rom", 3, 40000, 0x2020)), block(0xFF, "abc")}),
+     true, ""},
+    {"code_at_an_address_that_cannot_load", tap({block(0, header(3, "low", 3, 100, 32768)), block(0xFF, "abc")}),
+     true, ""},
+    {"header_without_its_data", tap({block(0, header(3, "lone", 3, 40000, 32768))}), true, ""},
+    {"numbers_in_forms_no_number_text_gives",
+     tap({block(0, header(1, "n", 13, 0x8E00, 32768)), block(0xFF, test::hex("01 02 00 81 00 00 00 00 00 00 00 00 00"))}),
+     true, ""},
+    {"array_saved_with_other_unused_bytes",
+     tap({block(0, header(2, "s", 5, 0xD320, 0x2020)), block(0xFF, test::hex("01 02 00") + "hi")}), true,
+     "@/s.txt: warning: the header's unused bytes are not those that data: writes; it is there to read, and the "
+     "rebuild takes the blocks as they are\n"},
+    {"header_pause_of_its_own",
+     tzx_start() + tzx_block(block(0, header(3, "c", 1, 40000, 32768)), 1000) + tzx_block(block(0xFF, "x")), true, ""},
+    {"pause_block", tzx_start() + tzx_block(block(0xFF, "x")) + test::hex("20 E8 03"), false,
+     "@: warning: block 1: pause, which quorvane-tape does not write; the rebuild will differ there\n"},
+    {"bad_checksum", tap({block(0xFF, "x").substr(0, 2) + "\x00"}), false,
+     "@: warning: block 0: its checksum is wrong, and the rebuild writes it right; the rebuild will differ there\n"},
+    {"other_tzx_version", std::string("ZXTape!\x1A\x01\x14", 10) + tzx_block(block(0xFF, "x")), false,
+     "@: warning: TZX version 1.20, where quorvane-tape writes 1.13; the rebuild will differ there\n"},
+    {"text_after_the_data", tzx_start() + tzx_block(block(0xFF, "x")) + "\x30\x02hi", false,
+     "@: warning: block 1: a text description that -d cannot place there; the rebuild will differ there\n"},
+};
+
+class ForeignTape : public testing::TestWithParam<foreign_case> {};
+
+TEST_P(ForeignTape, RebuiltOrTheDifferenceReported) {
+  const foreign_case& c = GetParam();
+  test::temp_dir d;
+  test::write_file(d / "t", c.tape);
+  taken_apart t = take_apart((d / "t").string(), d.path);
+  std::string expected = c.warnings;
+  for (std::size_t at; (at = expected.find('@')) != std::string::npos;)
+    expected.replace(at, 1, at + 1 < expected.size() && expected[at + 1] == '/' ? d.path.string() : (d / "t").string());
+  EXPECT_EQ(t.warnings, expected);
+  EXPECT_EQ(t.x.exact, c.exact);
+  if (c.exact) {
+    EXPECT_EQ(test::to_hex(t.rebuilt), test::to_hex(c.tape));
+  }
+}
+
+// A part that does not give its blocks back leaves no file of its own.
+TEST(ForeignTape, OnlyTheFilesTheRebuildUses) {
+  test::temp_dir d;
+  test::write_file(d / "t.tap", tap({block(0, header(3, "low", 3, 100, 32768)), block(0xFF, "abc")}));
+  taken_apart t = take_apart((d / "t.tap").string(), d / "parts");
+  EXPECT_EQ(names_in(d / "parts"), (std::set<std::string>{"block-0.bin", "block-1.bin"}));
+  EXPECT_EQ(test::read_file(d / "parts" / "block-0.bin"), header(3, "low", 3, 100, 32768));
+}
+
+INSTANTIATE_TEST_SUITE_P(Tapes, ForeignTape, testing::ValuesIn(foreign), test::case_name);
+
+TEST(ExtractCommandLine, StatusAndErrors) {
+  test::temp_dir d;
+  test::write_file(d / "p.tzx", tzx_start() + tzx_block(block(0xFF, "x")) + test::hex("20 E8 03"));
+  test::result r = run_tape({"-x", (d / "p.tzx").string(), (d / "out").string()});
+  EXPECT_EQ(r.status, 2) << r.err;
+  EXPECT_TRUE(std::filesystem::exists(d / "out" / "rebuild.sh"));
+
+  test::write_file(d / "junk", "not a tape at all");
+  r = run_tape({"-x", (d / "junk").string(), (d / "out2").string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, (d / "junk").string() + ": neither a TAP nor a TZX file\n");
+  r = run_tape({"-x", (d / "none.tap").string(), (d / "out2").string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, (d / "none.tap").string() + ": No such file or directory\n");
+  EXPECT_FALSE(std::filesystem::exists(d / "out2"));
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+#include "tape_support.h"
+
+#include <sstream>
+
+#include "tapebuilder/build.h"
+#include "tapebuilder/failure.h"
+#include "tapebuilder/options.h"
+
+namespace tapetest {
+
+std::string word(unsigned v) { return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8 & 0xFF)}; }
+
+std::string block(unsigned char flag, const std::string& payload) {
+  unsigned char sum = flag;
+  for (char c : payload) sum ^= static_cast<unsigned char>(c);
+  return std::string(1, static_cast<char>(flag)) + payload + std::string(1, static_cast<char>(sum));
+}
+
+std::string header(unsigned char type, const std::string& name, unsigned length, unsigned p1, unsigned p2) {
+  std::string padded = name;
+  padded.resize(10, ' ');
+  return std::string(1, static_cast<char>(type)) + padded + word(length) + word(p1) + word(p2);
+}
+
+std::string tap(const std::vector<std::string>& blocks) {
+  std::string out;
+  for (const std::string& b : blocks) out += word(static_cast<unsigned>(b.size())) + b;
+  return out;
+}
+
+std::string tzx_block(const std::string& b, unsigned pause) {
+  std::string out(1, '\x10');
+  return out.append(word(pause)).append(word(static_cast<unsigned>(b.size()))).append(b);
+}
+
+std::string tzx_start() { return std::string("ZXTape!\x1A\x01\x0D", 10); }
+
+built build(const std::vector<std::string>& args) {
+  std::vector<std::string> words{"quorvane-tape"};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  built b;
+  try {
+    auto o = quorvane::tapebuilder::parse_options(static_cast<int>(argv.size()), argv.data());
+    auto bytes = quorvane::tapebuilder::build_tape(o, [&](const quorvane::message& m) { b.messages += m.text; });
+    b.bytes.assign(bytes.begin(), bytes.end());
+    b.ok = true;
+  } catch (const quorvane::fatal_error& f) {
+    b.messages += f.what();
+  }
+  return b;
+}
+
+test::result run_tape(const std::vector<std::string>& args) { return test::run_program(QUORVANE_TAPE_BIN, args); }
+
+std::string fixture(const std::string& name) { return std::string(FIXTURES) + "/" + name; }
+
+}  // namespace tapetest
