@@ -17,10 +17,10 @@ int option_scanner::next() {
   if (word[0] != '-' || word[1] == '\0') return -1;
 
   int c = static_cast<unsigned char>(word[pos_]);
-  const char* spec = c == ':' ? nullptr : std::strchr(letters_, c);
+  const char* known = c == ':' ? nullptr : std::strchr(letters_, c);
   letter_ = c;
-  if (c == '\0' || spec == nullptr) return '?';
-  if (spec[1] == ':') {
+  if (c == '\0' || known == nullptr) return '?';
+  if (known[1] == ':') {
     if (index_ == argc_ - 1) return ':';
     argument_ = argv_[index_ + 1];  // the whole next word, even "-x"
     pos_ = 1;

@@ -29,7 +29,7 @@ settings conversion_settings(const part_settings& s) {
 
 }  // namespace
 
-built_part build_basic(const part_spec& part, const part_context& context) {
+built_part build_basic(const part_word& part, const part_context& context) {
   part_settings s(part);
   s.only({"name", "autostart", "labels", "start", "step", "pause"});
   settings how = conversion_settings(s);

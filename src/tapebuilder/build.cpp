@@ -25,7 +25,7 @@ std::size_t largest_program(const std::vector<built_part>& built) {
   return program;
 }
 
-void check_arrays_fit(const std::vector<part_spec>& parts, const std::vector<built_part>& built) {
+void check_arrays_fit(const std::vector<part_word>& parts, const std::vector<built_part>& built) {
   std::size_t program = largest_program(built);
   std::size_t free = memory::ramtop_default - memory::prog_start - rom_working_room;
   free = program < free ? free - program : 0;
@@ -42,7 +42,7 @@ void check_arrays_fit(const std::vector<part_spec>& parts, const std::vector<bui
 // from under the loader: the ROM goes on reading whatever the code left
 // where the next statement was.  It may be meant (a loader that is done),
 // so this warns rather than fails.
-void check_code_clear_of_basic(const std::vector<part_spec>& parts, const std::vector<built_part>& built,
+void check_code_clear_of_basic(const std::vector<part_word>& parts, const std::vector<built_part>& built,
                                const warning_sink& warn) {
   std::size_t program = largest_program(built);
   std::size_t basic_end = memory::prog_start + program;
@@ -95,7 +95,7 @@ std::vector<unsigned char> build_tape(const options& o, const warning_sink& warn
   check_text_length("--year", o.year);
   part_context context{output_form_of(o) == output_form::tzx, warn};
   std::vector<built_part> built;
-  for (const part_spec& part : o.parts) built.push_back(build_part(part, context));
+  for (const part_word& part : o.parts) built.push_back(build_part(part, context));
   check_arrays_fit(o.parts, built);
   check_code_clear_of_basic(o.parts, built, warn);
   return assemble(o, built);

@@ -29,7 +29,7 @@ void check_fits(const std::string& file, std::size_t at, std::size_t length) {
 
 }  // namespace
 
-built_part build_code(const part_spec& part, const part_context& context) {
+built_part build_code(const part_word& part, const part_context& context) {
   part_settings s(part);
   s.only({"at", "name", "pause"});
   std::optional<long> at = s.number("at", 0, 65535, "a load address");
@@ -46,7 +46,7 @@ built_part build_code(const part_spec& part, const part_context& context) {
   return built;
 }
 
-built_part build_headerless(const part_spec& part, const part_context& context) {
+built_part build_headerless(const part_word& part, const part_context& context) {
   part_settings s(part);
   s.only({"flag", "pause"});
   auto flag = static_cast<unsigned char>(s.number("flag", 0, 255, "a flag byte").value_or(tape::flag_data));

@@ -6,7 +6,7 @@
 
 namespace quorvane::tapebuilder {
 
-built_part build_data(const part_spec& part, const part_context& context) {
+built_part build_data(const part_word& part, const part_context& context) {
   part_settings s(part);
   s.only({"name", "var", "pause"});
   std::optional<std::string> var = s.text("var");

@@ -35,7 +35,7 @@ class extractor {
   std::size_t data_blocks(const std::vector<tape::block>& blocks, std::size_t i);
   bool header_part(const tape::block& hb, const tape::block& db);
   void headerless(const tape::block& b);
-  bool try_part(part_spec part, std::span<const tape::block* const> originals);
+  bool try_part(part_word part, std::span<const tape::block* const> originals);
   std::string file_name(const std::string& stem, const std::string& extension);
   void write(const std::string& name, std::span<const unsigned char> bytes);
   bool kept_or_removed(bool kept, std::initializer_list<std::string> files);
@@ -104,9 +104,9 @@ bool extractor::kept_or_removed(bool kept, std::initializer_list<std::string> fi
 
 // Builds the part from the files written for it, quietly, and keeps it
 // when its blocks are the tape's own.
-bool extractor::try_part(part_spec part, std::span<const tape::block* const> originals) {
+bool extractor::try_part(part_word part, std::span<const tape::block* const> originals) {
   part.word = format_part(part);
-  part_spec here = part;
+  part_word here = part;
   here.file = (std::filesystem::path(dir_) / part.file).string();
   built_part built;
   try {
@@ -230,7 +230,7 @@ void extractor::headerless(const tape::block& b) {
   write(file, std::span<const unsigned char>(b.data).subspan(1, b.data.size() - 2));
   std::vector<setting> settings{{"flag", std::to_string(b.data[0])}};
   if (tzx_ && b.pause_ms != tape::standard_pause_ms) settings.push_back({"pause", std::to_string(b.pause_ms)});
-  part_spec part{part_kind::headerless, file, settings, ""};
+  part_word part{part_kind::headerless, file, settings, ""};
   part.word = format_part(part);
   out_.rebuild.parts.push_back(std::move(part));
 }
@@ -286,7 +286,7 @@ extraction extract_tape(const std::string& tape_file, const std::string& dir, co
 }
 
 options in_directory(options o, const std::string& dir) {
-  for (part_spec& p : o.parts) p.file = (std::filesystem::path(dir) / p.file).string();
+  for (part_word& p : o.parts) p.file = (std::filesystem::path(dir) / p.file).string();
   return o;
 }
 
@@ -311,7 +311,7 @@ std::string rebuild_script(const options& o, const std::string& tape_file) {
   option("--author", o.author);
   option("--year", o.year);
   script += " \\\n  --";
-  for (const part_spec& p : o.parts) script += " \\\n  " + word(format_part(p));
+  for (const part_word& p : o.parts) script += " \\\n  " + word(format_part(p));
   return script + "\n";
 }
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "quorvane/quorvane.h"
-#include "tapebuilder/part_spec.h"
+#include "tapebuilder/part_word.h"
 
 namespace quorvane::tapebuilder {
 
@@ -16,7 +16,7 @@ struct options {
   std::optional<output_form> fixed_form;   // -t
   std::optional<std::string> description;  // -d
   std::optional<std::string> title, author, year;
-  std::vector<part_spec> parts;
+  std::vector<part_word> parts;
   bool extract = false;  // -x TAPE DIR
   std::string tape, dir;
 };

@@ -4,7 +4,7 @@
 
 namespace quorvane::tapebuilder {
 
-built_part build_part(const part_spec& part, const part_context& context) {
+built_part build_part(const part_word& part, const part_context& context) {
   switch (part.kind) {
     case part_kind::basic: return build_basic(part, context);
     case part_kind::code: return build_code(part, context);
@@ -15,7 +15,7 @@ built_part build_part(const part_spec& part, const part_context& context) {
   fail("quorvane-tape: part \"" + part.word + "\": unknown kind");
 }
 
-std::string header_name(const part_settings& settings, const part_spec& part, const part_context& context) {
+std::string header_name(const part_settings& settings, const part_word& part, const part_context& context) {
   std::string name = settings.text("name").value_or(default_name(part.file));
   if (name.size() > tape::name_size) {
     std::string cut = name.substr(0, tape::name_size);

@@ -7,7 +7,7 @@
 
 #include "quorvane/quorvane.h"
 #include "tape/tape_blocks.h"
-#include "tapebuilder/part_spec.h"
+#include "tapebuilder/part_word.h"
 
 namespace quorvane::tapebuilder {
 
@@ -36,19 +36,19 @@ struct built_part {
 
 /// Reads the part's file and converts it; fails with a message that names
 /// the file.
-built_part build_part(const part_spec& part, const part_context& context);
+built_part build_part(const part_word& part, const part_context& context);
 
-built_part build_basic(const part_spec& part, const part_context& context);
-built_part build_code(const part_spec& part, const part_context& context);
-built_part build_screen(const part_spec& part, const part_context& context);
-built_part build_data(const part_spec& part, const part_context& context);
-built_part build_headerless(const part_spec& part, const part_context& context);
+built_part build_basic(const part_word& part, const part_context& context);
+built_part build_code(const part_word& part, const part_context& context);
+built_part build_screen(const part_word& part, const part_context& context);
+built_part build_data(const part_word& part, const part_context& context);
+built_part build_headerless(const part_word& part, const part_context& context);
 
 // Helpers the builders share.
 
 /// The header name from name= or the file name, cut to 10 bytes with a
 /// warning.
-std::string header_name(const part_settings& settings, const part_spec& part, const part_context& context);
+std::string header_name(const part_settings& settings, const part_word& part, const part_context& context);
 
 /// A header block and the data block behind it; pause= sets the pause
 /// after the data block.

@@ -22,7 +22,7 @@ std::vector<unsigned char> screen_from_png(const std::vector<unsigned char>& byt
 
 }  // namespace
 
-built_part build_screen(const part_spec& part, const part_context& context) {
+built_part build_screen(const part_word& part, const part_context& context) {
   part_settings s(part);
   s.only({"name", "pause"});
   std::string name = header_name(s, part, context);

@@ -9,7 +9,7 @@
 
 #include "core/diag.h"
 #include "tapebuilder/arrays.h"
-#include "tapebuilder/part_spec.h"
+#include "tapebuilder/part_word.h"
 
 using namespace quorvane::tapebuilder;
 

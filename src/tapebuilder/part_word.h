@@ -17,7 +17,7 @@ struct setting {
   std::optional<std::string> value;  // none for a bare word such as "labels"
 };
 
-struct part_spec {
+struct part_word {
   part_kind kind = part_kind::basic;
   std::string file;
   std::vector<setting> settings;
@@ -27,16 +27,16 @@ struct part_spec {
 /// Reads a PART word.  A bare file name ending in ".bas" is a BASIC part;
 /// every other part names its kind.  Settings are split at the commas that
 /// stand outside parentheses, so "var=a(3,4)" is one setting.
-part_spec parse_part(std::string_view word);
+part_word parse_part(std::string_view word);
 
 /// The part as a word that parse_part reads back.
-std::string format_part(const part_spec& part);
+std::string format_part(const part_word& part);
 
 /// The setting's value, read by the part builders: each knows its keys and
 /// says what it expected when a value will not do.
 class part_settings {
  public:
-  explicit part_settings(const part_spec& part) : part_(part) {}
+  explicit part_settings(const part_word& part) : part_(part) {}
   bool has(std::string_view key) const { return find(key) != nullptr; }
   std::optional<std::string> text(std::string_view key) const;
   /// A bare word such as "labels", which takes no value.
@@ -49,7 +49,7 @@ class part_settings {
 
  private:
   const setting* find(std::string_view key) const;
-  const part_spec& part_;
+  const part_word& part_;
 };
 
 /// The name a part gets unless name= says otherwise: the file's name

@@ -1,4 +1,4 @@
-#include "tapebuilder/part_spec.h"
+#include "tapebuilder/part_word.h"
 
 #include <charconv>
 #include <filesystem>
@@ -46,8 +46,8 @@ std::vector<std::string_view> split(std::string_view s) {
 
 }  // namespace
 
-part_spec parse_part(std::string_view word) {
-  part_spec part;
+part_word parse_part(std::string_view word) {
+  part_word part;
   part.word = word;
   std::vector<std::string_view> pieces = split(word);
   std::string_view file = pieces[0];
@@ -72,7 +72,7 @@ part_spec parse_part(std::string_view word) {
   return part;
 }
 
-std::string format_part(const part_spec& part) {
+std::string format_part(const part_word& part) {
   std::string word;
   for (const kind_name& k : kind_names)
     if (k.kind == part.kind) word = std::string(k.name) + ":";
