@@ -544,6 +544,8 @@ class line_lister::lister {
         r.valid = true;
         return r;
       }
+    } else if (std::size_t taken = read_decimal_quickly(s, value)) {
+      r.taken = taken;
     } else {
       number_.assign(s);  // strtod wants the text to end with a 0 byte
       const char* start = number_.c_str();

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "translate/line_context.h"
 
@@ -21,6 +22,14 @@ bool number_starts(const line_context& ctx, std::size_t p);
 /// marker and the 5-byte form; moves both positions behind what it read and
 /// wrote.
 void encode_number(line_context& ctx, std::size_t& rp, std::size_t& wp);
+
+/// Reads the decimal number at the start of s as strtod does in the "C"
+/// locale, where that can be done exactly without it: a sign, at most 15
+/// significant digits with a point among them, and an exponent that leaves
+/// a power of ten from 10^-22 to 10^22.  Then the value is one correctly
+/// rounded product or quotient of two exact doubles, which is what strtod
+/// gives too.  Returns the characters taken, or 0 when strtod must read it.
+std::size_t read_decimal_quickly(std::string_view s, double& value);
 
 /// Reads a BIN literal (binary, or hexadecimal with a 0x or 1x prefix).
 std::uint32_t grok_binary(const line_context& ctx, std::size_t& p);
