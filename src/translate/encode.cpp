@@ -1,7 +1,9 @@
 #include "translate/encode.h"
 
+#include <array>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "core/codes.h"
 #include "core/diag.h"
@@ -149,6 +151,20 @@ static void write_resets(line_state<track>& s) {
   s.paper = s.ink = s.inverse = false;
 }
 
+// What the encoder does with a byte of the tokenised line, most bytes
+// being plain characters, tokens or the fill bytes behind keywords: one
+// goes into the body as it is, in any part of the line; one is dropped;
+// one is looked at.
+enum class byte_kind : unsigned char { copied, dropped, looked_at };
+
+static constexpr std::array<byte_kind, 256> kinds = [] {
+  std::array<byte_kind, 256> a{};
+  a[fill] = a['\t'] = byte_kind::dropped;
+  for (unsigned char c : {tok_def_fn, tok_rem}) a[c] = byte_kind::looked_at;
+  for (unsigned char c : std::string_view(" \"\\),+-.0123456789")) a[c] = byte_kind::looked_at;
+  return a;
+}();
+
 template <bool track>
 static std::size_t encode(line_context& ctx, std::size_t text) {
   line_state<track> s{{ctx}};
@@ -156,8 +172,13 @@ static std::size_t encode(line_context& ctx, std::size_t text) {
   for (unsigned char c; (c = ctx.buf[r]) != 0;) {
     if constexpr (track) s.from = r;
     if (s.w > step_limit) fatal_at(ctx.line_counter, "line too big\n");
+    if (kinds[c] != byte_kind::looked_at) {
+      if (kinds[c] == byte_kind::copied) s.put(c);
+      ++r;
+      continue;
+    }
     if (c == tok_def_fn) s.def_fn = !s.def_fn;
-    if ((c == ')' || c == ',') && s.def_fn) {
+    if (s.def_fn && (c == ')' || c == ',')) {
       // Each DEF FN parameter gets a slot for its value: marker and 5 bytes.
       s.put(number_marker);
       for (int i = 0; i < 5; ++i) s.put(0);
