@@ -52,13 +52,31 @@ void append_value(std::string& s, unsigned char c) {
   s.append(e, value_escape(c, e));
 }
 
-// A keyword's main spelling in upper case, written into k; returns its
-// length.  The longest, RANDOMIZE, has nine letters.
-std::size_t keyword_text(unsigned char code, char (&k)[10]) {
-  const char* s = tokens[2 * (first_token - code)];
-  std::size_t n = 0;
-  for (; s[n] && n < sizeof k; ++n) k[n] = s[n] >= 'a' && s[n] <= 'z' ? static_cast<char>(s[n] - 'a' + 'A') : s[n];
-  return n;
+// The keywords' main spellings in upper case, by token code.  The
+// longest, RANDOMIZE, has nine letters.
+struct keyword_texts {
+  std::array<std::array<char, 9>, 256> text{};
+  std::array<unsigned char, 256> size{};
+};
+
+const keyword_texts& keywords() {
+  static const keyword_texts k = [] {
+    keyword_texts t;
+    for (int code = last_token; code <= first_token; ++code) {
+      const char* s = tokens[2 * (first_token - code)];
+      std::size_t n = 0;
+      for (; s[n] && n < t.text[0].size(); ++n)
+        t.text[code][n] = s[n] >= 'a' && s[n] <= 'z' ? static_cast<char>(s[n] - 'a' + 'A') : s[n];
+      t.size[code] = static_cast<unsigned char>(n);
+    }
+    return t;
+  }();
+  return k;
+}
+
+std::string_view keyword_text(unsigned char code) {
+  const keyword_texts& k = keywords();
+  return {k.text[code].data(), k.size[code]};
 }
 
 // Would the tokeniser take this run of letters, with the bytes behind it,
@@ -106,10 +124,22 @@ bool keyword_may_touch(char c) {
 // written?  strtod (or the BIN reader) would then read on into it.
 bool extends_number(std::string_view number, char c) {
   if (is_digit(c) || c == '.') return true;
-  bool hex = number.find_first_of("xX") != std::string_view::npos;
-  if (hex) return std::string_view("abcdefABCDEFpP").find(c) != std::string_view::npos;
+  bool hex = false;
+  for (char d : number) hex = hex || d == 'x' || d == 'X';
+  if (hex) return ((c | 0x20) >= 'a' && (c | 0x20) <= 'f') || c == 'p' || c == 'P';
   return c == 'e' || c == 'E' || ((c == 'x' || c == 'X') && (number.back() == '0' || number.back() == '1'));
 }
+
+// The bytes that a number's text in the body can hold, as far as the
+// lister reads it: digits, letters (exponents, hexadecimal), point and
+// signs.
+constexpr std::array<bool, 256> number_bytes = [] {
+  std::array<bool, 256> a{};
+  for (int c = 0; c < 256; ++c)
+    a[c] = is_digit(static_cast<unsigned char>(c)) || is_letter(static_cast<unsigned char>(c)) || c == '.' ||
+           c == '+' || c == '-';
+  return a;
+}();
 
 // The ROM turns typed decimals into their form with its own arithmetic,
 // a tenth at a time, which can miss the nearest 32-bit mantissa by a few
@@ -209,39 +239,53 @@ class line_lister::lister {
   }
 
   void push(std::string_view text, std::string_view view) {
-    if (text.size() == 1)  // most pieces are one character
-      text_ += text[0];
-    else
-      text_ += text;
+    text_ += text;
     see(view);
   }
 
-  // Appends a piece of text.  First comes the space that a keyword waits for
-  // (consumed by the tokeniser, so a fill byte in buf), or a space that keeps
-  // a number from running into this piece, or one that the caller asks for.
-  void put(std::string_view text, std::string_view view, bool gap = false) {
+  // One character that stands for itself in buf.
+  void push_plain(char c) {
+    text_ += c;
+    if (!is_digit(static_cast<unsigned char>(c))) view_in_name_ = is_letter(static_cast<unsigned char>(c));
+    view_last_ = static_cast<unsigned char>(c);
+  }
+
+  // A space of the text that buf holds as the byte v (a space, a fill byte
+  // or the BIN token).
+  void push_space(unsigned char v) {
+    text_ += ' ';
+    view_in_name_ = false;
+    view_last_ = v;
+  }
+
+  // What comes in front of a piece of text that begins with first (0: an
+  // empty piece), and is one character when single: the space that a
+  // keyword waits for (consumed by the tokeniser, so a fill byte in buf),
+  // or a space that keeps a number from running into this piece, or one
+  // that the caller asks for.
+  void open_piece(char first, bool single, bool gap) {
     if (pending_space_) {
-      bool punct = text.size() == 1 && takes_no_space(text[0]);
+      bool punct = single && takes_no_space(first);
       if (!punct) {
-        if (bin_pending_) {
-          // The BIN token moves onto the last space that it consumed.
-          push(" ", std::string_view(reinterpret_cast<const char*>(&tok_bin), 1));
-        } else {
-          push(" ", std::string_view(reinterpret_cast<const char*>(&fill), 1));
-        }
+        push_space(bin_pending_ ? tok_bin : fill);  // the BIN token moves onto the last space that it consumed
         gap = false;
       }
       pending_space_ = bin_pending_ = false;
     }
-    if (last_number_size_ && !text.empty() && extends_number(last_number(), text[0])) gap = true;
+    if (last_number_size_ && first != 0 && extends_number(last_number(), first)) gap = true;
     last_number_size_ = 0;
-    if (gap) push(" ", " ");
+    if (gap) push_space(' ');
+  }
+
+  // Appends a piece of text, which buf will hold as view.
+  void put(std::string_view text, std::string_view view, bool gap = false) {
+    open_piece(text.empty() ? 0 : text[0], text.size() == 1, gap);
     push(text, view);
   }
 
   void put_plain(unsigned char c, bool gap = false) {
-    char one = static_cast<char>(c);
-    put({&one, 1}, {&one, 1}, gap);
+    open_piece(static_cast<char>(c), true, gap);
+    push_plain(static_cast<char>(c));
   }
   void put_escape(std::string_view s) { put(s, s); }
   void put_value(unsigned char c) {
@@ -259,21 +303,22 @@ class line_lister::lister {
     }
   }
 
+  // In buf a keyword is its token and fill bytes; BIN's token moves to
+  // its end.  Nothing in it continues a name.
   void put_keyword(unsigned char code) {
-    char k[10], v[10];
-    std::size_t n = keyword_text(code, k);
-    std::string_view t(k, n);
+    std::string_view t = keyword_text(code);
     if (!pending_space_) {
       // A keyword must not touch a letter; the other spaces are for reading.
       char l = last_text_char();
       bool gap = is_letter(view_last_) ||
                  (l != 0 && !keyword_may_touch(l)) ||
-                 ((t[0] == '<' || t[0] == '>') && l != 0 && std::string_view("<>=").find(l) != std::string_view::npos);
-      if (gap && l != 0) put(" ", " ");
+                 ((t[0] == '<' || t[0] == '>') && (l == '<' || l == '>' || l == '='));
+      if (gap && l != 0) put_plain(' ');
     }
-    std::fill(v, v + n, static_cast<char>(fill));
-    v[code == tok_bin ? n - 1 : 0] = static_cast<char>(code);
-    put(t, {v, n});
+    open_piece(t[0], t.size() == 1, false);
+    text_ += t;
+    view_in_name_ = false;
+    view_last_ = code == tok_bin ? tok_bin : fill;
     pending_space_ = true;
     bin_pending_ = code == tok_bin;
   }
@@ -513,6 +558,15 @@ class line_lister::lister {
     std::array<unsigned char, 5> form{};
   };
 
+  // Is s digits alone?  Then digits is their value.
+  static bool all_digits(std::string_view s, std::uint64_t& digits) {
+    for (char c : s) {
+      if (!is_digit(static_cast<unsigned char>(c))) return false;
+      digits = digits * 10 + static_cast<unsigned>(c - '0');
+    }
+    return true;
+  }
+
   reading read_number(std::string_view s, bool bin) {
     reading r;
     double value = 0;
@@ -533,9 +587,9 @@ class line_lister::lister {
       }
       r.taken = k;
       value = v;
-    } else if (s.size() <= 15 && std::all_of(s.begin(), s.end(), [](char c) { return is_digit(static_cast<unsigned char>(c)); })) {
+    } else if (std::uint64_t digits = 0; s.size() <= 15 && all_digits(s, digits)) {
       // Digits alone, as most numbers are: exact in a double, no strtod needed.
-      for (char c : s) value = value * 10 + (c - '0');
+      value = static_cast<double>(digits);
       r.taken = s.size();
       if (value <= 65535) {  // the small-integer form, without dbl2spec
         unsigned v = static_cast<unsigned>(value);
@@ -593,9 +647,7 @@ class line_lister::lister {
     }
     bool bin = view_last_ == tok_bin;
     std::size_t k = i_;
-    while (k < b_.size() && k - i_ < 256 &&
-           (is_digit(b_[k]) || is_letter(b_[k]) || b_[k] == '.' || b_[k] == '+' || b_[k] == '-'))
-      ++k;
+    while (k < b_.size() && k - i_ < 256 && number_bytes[b_[k]]) ++k;
     bool has_form = k + 6 <= b_.size() && b_[k] == number_marker;
     std::string_view s(reinterpret_cast<const char*>(b_.data() + i_), k - i_);
     bool starts = is_digit(s[0]) || (s.size() > 1 && is_digit(s[1])) ||
