@@ -152,6 +152,46 @@ bool rom_rounding(double typed, std::span<const unsigned char> form) {
   return std::fabs(stored - exact) <= tolerance * exact;
 }
 
+// The text of a line as the lister writes it: a great many appends of a
+// character or a few, which std::string would check and copy through a
+// call each.  The storage grows as needed and is kept from line to line.
+class line_text {
+ public:
+  void clear() { size_ = 0; }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  char back() const { return store_[size_ - 1]; }
+  std::string_view view() const { return {store_.data(), size_}; }
+
+  line_text& operator+=(char c) {
+    if (size_ == store_.size()) grow(1);
+    store_[size_++] = c;
+    return *this;
+  }
+
+  line_text& operator+=(std::string_view s) {
+    if (s.size() > store_.size() - size_) grow(s.size());
+    char* to = store_.data() + size_;
+    for (char c : s) *to++ = c;
+    size_ += s.size();
+    return *this;
+  }
+
+  // Puts s in place of the length characters at at.
+  void replace(std::size_t at, std::size_t length, std::string_view s) {
+    std::string behind(view().substr(at + length));
+    size_ = at;
+    *this += s;
+    *this += behind;
+  }
+
+ private:
+  void grow(std::size_t more) { store_.resize(std::max(2 * store_.size(), size_ + more + 256)); }
+
+  std::vector<char> store_;
+  std::size_t size_ = 0;
+};
+
 // A colour escape written into the text, which may have to become its
 // \{n} form (that sets no flag) when its reset turns out to be missing.
 struct colour_mark {
@@ -184,11 +224,14 @@ class line_lister::lister {
     result_.rounded_numbers = 0;
     result_.reformed.clear();
     if (level_ == escape_level::all) {
-      for (unsigned char c : b_) append_value(text_, c);
+      for (unsigned char c : b_) {
+        char e[8];
+        text_ += std::string_view(e, value_escape(c, e));
+      }
     } else {
       while (i_ < b_.size()) step();
     }
-    result_.text.swap(text_);
+    result_.text.assign(text_.view());
     return result_;
   }
 
@@ -203,7 +246,7 @@ class line_lister::lister {
   // the last byte, and whether the view ends in a name (a letter, or a
   // letter and digits: a1, a12), whose digits never start a number.  The
   // line number's space stands in front of the text.
-  std::string text_;
+  line_text text_;
   unsigned char view_last_ = ' ';
   bool view_in_name_ = false;
   bool str_ = false, com_ = false, deffn_ = false, inverse_on_ = false;
@@ -221,7 +264,7 @@ class line_lister::lister {
   bool last() const { return i_ + 1 == b_.size(); }
 
   char last_text_char() const { return text_.empty() ? 0 : text_.back(); }
-  std::string_view last_number() const { return std::string_view(text_).substr(last_number_at_, last_number_size_); }
+  std::string_view last_number() const { return text_.view().substr(last_number_at_, last_number_size_); }
 
   void put_number(std::string_view s, bool gap) {
     put(s, s, gap);
