@@ -2,7 +2,6 @@
 
 #include <array>
 #include <clocale>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <locale.h>
@@ -14,25 +13,11 @@
 
 namespace quorvane {
 
-static bool is_sign(unsigned char c) { return c == '-' || c == '+'; }
-
-// Is the character at ctx.buf[p] part of a name, behind a letter or behind
-// digits that follow a letter?  ctx.buf[0] is a space, so the scan stops.
-static bool continues_name(const line_context& ctx, std::size_t p) {
-  while (p > 0 && is_digit(ctx.buf[p - 1])) --p;
-  return p > 0 && is_letter(ctx.buf[p - 1]);
-}
-
-bool number_starts(const line_context& ctx, std::size_t p) {
-  unsigned char c = ctx.buf[p], next = ctx.buf[p + 1];
-  bool starts = is_digit(c) || ((is_sign(c) || c == '.') && is_digit(next)) ||
-                (is_sign(c) && next == '.' && is_digit(ctx.buf[p + 2]));
-  return starts && !continues_name(ctx, p);
-}
-
 // Does the BIN token stand in front of ctx.buf[p]?  Tabs, spaces and fill
 // bytes between them are in the text only: the body drops them, and the
-// Spectrum would list BIN in front of the digits.
+// Spectrum would list BIN in front of the digits.  The search back starts
+// at p, in front of what the encoder already knows it dropped (behind a
+// keyword, its fill bytes and spaces).
 static bool behind_bin(const line_context& ctx, std::size_t p) {
   static constexpr std::array<bool, 256> passed = [] {
     std::array<bool, 256> a{};
@@ -133,22 +118,23 @@ std::size_t read_decimal_quickly(std::string_view s, double& value) {
   return k;
 }
 
-void encode_number(line_context& ctx, std::size_t& rp, std::size_t& wp) {
+void encode_number(line_context& ctx, std::size_t& rp, std::size_t& wp, std::size_t dropped_from) {
   std::size_t end = rp;
-  double value = behind_bin(ctx, rp) ? grok_binary(ctx, end) : read_decimal(ctx, end);
+  double value = behind_bin(ctx, dropped_from) ? grok_binary(ctx, end) : read_decimal(ctx, end);
   std::size_t len = end - rp;
   if (wp + len + 1 + number_form_size > body_size - 1) fatal_at(ctx.line_counter, "line too big\n");
   if (ctx.track_origin)  // the digits, then the form, which stands for the whole number
     for (std::size_t i = 0; i < len + 1 + number_form_size; ++i) ctx.origin[wp + i] = static_cast<std::uint16_t>(i < len ? rp + i : rp);
   std::memcpy(&ctx.outbuf[wp], &ctx.buf[rp], len);
-  wp += len;
   int exponent;
   std::uint32_t mantissa;
   if (!dbl2spec(value, exponent, mantissa))
     fatal_at(ctx.line_counter, "exponent out of range (number too big)\n");
-  ctx.outbuf[wp++] = number_marker;
-  ctx.outbuf[wp++] = static_cast<unsigned char>(exponent);
-  for (int shift = 24; shift >= 0; shift -= 8) ctx.outbuf[wp++] = static_cast<unsigned char>(mantissa >> shift);
+  unsigned char* form = &ctx.outbuf[wp + len];
+  form[0] = number_marker;
+  form[1] = static_cast<unsigned char>(exponent);
+  for (int k = 0; k < 4; ++k) form[2 + k] = static_cast<unsigned char>(mantissa >> (24 - 8 * k));
+  wp += len + 1 + number_form_size;
   rp = end;
 }
 
@@ -175,30 +161,6 @@ std::uint32_t grok_hex(const line_context& ctx, std::size_t& p) {
   std::uint32_t v = 0;  // only the last 8 digits count
   for (int d; (d = hexit(ctx.buf[p])) >= 0; ++p) v = v * 16 + static_cast<std::uint32_t>(d);
   return v;
-}
-
-int dbl2spec(double value, int& exponent, std::uint32_t& mantissa) {
-  if (value >= -65535 && value <= 65535 && value == static_cast<double>(static_cast<long>(value))) {
-    // Small integer: 00, sign byte 00, magnitude low, high, 00.
-    auto mag = static_cast<std::uint32_t>(value < 0 ? -value : value);
-    exponent = 0;
-    mantissa = (mag & 0xFF00) | ((mag & 0xFF) << 16);
-    return 1;
-  }
-  double m = value < 0 ? -value : value;
-  if (m != m || m > 1.7976931348623157e308) return 0;  // NaN or infinite
-  // m = mantissa * 2^e with the mantissa in [0.5, 1), exactly.
-  int e = 0;
-  m = std::frexp(m, &e);
-  if (e < -127 || e > 127) return 0;
-  double scaled = m * 4294967296.0;  // the first 32 binary digits before the point
-  auto bits = static_cast<std::uint64_t>(scaled);
-  double rest = scaled - static_cast<double>(bits);  // the 33rd digit onwards
-  auto mant = static_cast<std::uint32_t>(bits);
-  if (rest >= 0.5 && mant != 0xFFFFFFFF) ++mant;  // never carries into the exponent
-  exponent = e + 128;
-  mantissa = mant & 0x7FFFFFFF;  // bit 31 is always 1: it holds the sign, 0 for plus
-  return 1;
 }
 
 }  // namespace quorvane
