@@ -53,9 +53,12 @@ void append_value(std::string& s, unsigned char c) {
 }
 
 // The keywords' main spellings in upper case, by token code.  The
-// longest, RANDOMIZE, has nine letters.
+// longest, RANDOMIZE, has nine letters; each has room for sixteen, so that
+// it is copied as one block of a fixed size.
+constexpr std::size_t keyword_room = 16;
+
 struct keyword_texts {
-  std::array<std::array<char, 9>, 256> text{};
+  std::array<std::array<char, keyword_room>, 256> text{};
   std::array<unsigned char, 256> size{};
 };
 
@@ -120,14 +123,18 @@ bool keyword_may_touch(char c) {
   }
 }
 
+// A number just written, as far as the next character could lengthen it.
+struct number_end {
+  bool hex;   // its text holds an x
+  char back;  // its last character
+};
+
 // Can the first character of the next piece of text lengthen a number just
 // written?  strtod (or the BIN reader) would then read on into it.
-bool extends_number(std::string_view number, char c) {
+bool extends_number(number_end number, char c) {
   if (is_digit(c) || c == '.') return true;
-  bool hex = false;
-  for (char d : number) hex = hex || d == 'x' || d == 'X';
-  if (hex) return ((c | 0x20) >= 'a' && (c | 0x20) <= 'f') || c == 'p' || c == 'P';
-  return c == 'e' || c == 'E' || ((c == 'x' || c == 'X') && (number.back() == '0' || number.back() == '1'));
+  if (number.hex) return ((c | 0x20) >= 'a' && (c | 0x20) <= 'f') || c == 'p' || c == 'P';
+  return c == 'e' || c == 'E' || ((c == 'x' || c == 'X') && (number.back == '0' || number.back == '1'));
 }
 
 // The bytes that a number's text in the body can hold, as far as the
@@ -175,6 +182,13 @@ class line_text {
     for (char c : s) *to++ = c;
     size_ += s.size();
     return *this;
+  }
+
+  // Appends the first n characters of a block of keyword_room.
+  void append_block(const char* block, std::size_t n) {
+    if (keyword_room > store_.size() - size_) grow(keyword_room);
+    std::memcpy(store_.data() + size_, block, keyword_room);
+    size_ += n;
   }
 
   // Puts s in place of the length characters at at.
@@ -254,9 +268,10 @@ class line_lister::lister {
   std::vector<std::size_t> paper_, ink_, inverse_;  // ... by kind, as places in marks_
   bool pending_space_ = false;  // a keyword waits for the space behind it
   bool bin_pending_ = false;    // ... and that keyword is BIN
-  // A number just written, as the place of its text in text_ (size 0: none);
-  // the next piece clears it, and until then text_ only grows.
-  std::size_t last_number_at_ = 0, last_number_size_ = 0;
+  // A number just written, if last_number_size_ is not 0; the next piece
+  // clears it.
+  std::size_t last_number_size_ = 0;
+  number_end last_number_{};
   std::string run_, number_;    // scratch: a run of letters, a number's text for strtod
   listed_line result_;
 
@@ -264,12 +279,17 @@ class line_lister::lister {
   bool last() const { return i_ + 1 == b_.size(); }
 
   char last_text_char() const { return text_.empty() ? 0 : text_.back(); }
-  std::string_view last_number() const { return text_.view().substr(last_number_at_, last_number_size_); }
-
-  void put_number(std::string_view s, bool gap) {
-    put(s, s, gap);
-    last_number_at_ = text_.size() - s.size();
+  // A number's text; digits_only says that it holds nothing else.
+  void put_number(std::string_view s, bool gap, bool digits_only) {
+    open_piece(s[0], s.size() == 1, gap);
+    text_ += s;
+    if (digits_only)  // digits leave the view's name as it was
+      view_last_ = static_cast<unsigned char>(s.back());
+    else
+      see(s);
     last_number_size_ = s.size();
+    last_number_.back = s.back();
+    last_number_.hex = !digits_only && s.find_first_of("xX") != std::string_view::npos;
   }
 
   // The view goes on with v.  Digits keep a name going; any other
@@ -315,7 +335,7 @@ class line_lister::lister {
       }
       pending_space_ = bin_pending_ = false;
     }
-    if (last_number_size_ && first != 0 && extends_number(last_number(), first)) gap = true;
+    if (last_number_size_ && first != 0 && extends_number(last_number_, first)) gap = true;
     last_number_size_ = 0;
     if (gap) push_space(' ');
   }
@@ -359,7 +379,7 @@ class line_lister::lister {
       if (gap && l != 0) put_plain(' ');
     }
     open_piece(t[0], t.size() == 1, false);
-    text_ += t;
+    text_.append_block(t.data(), t.size());
     view_in_name_ = false;
     view_last_ = code == tok_bin ? tok_bin : fill;
     pending_space_ = true;
@@ -601,16 +621,8 @@ class line_lister::lister {
     std::array<unsigned char, 5> form{};
   };
 
-  // Is s digits alone?  Then digits is their value.
-  static bool all_digits(std::string_view s, std::uint64_t& digits) {
-    for (char c : s) {
-      if (!is_digit(static_cast<unsigned char>(c))) return false;
-      digits = digits * 10 + static_cast<unsigned>(c - '0');
-    }
-    return true;
-  }
-
-  reading read_number(std::string_view s, bool bin) {
+  // digits_only: s is digits alone.
+  reading read_number(std::string_view s, bool bin, bool digits_only) {
     reading r;
     double value = 0;
     if (bin) {
@@ -630,8 +642,10 @@ class line_lister::lister {
       }
       r.taken = k;
       value = v;
-    } else if (std::uint64_t digits = 0; s.size() <= 15 && all_digits(s, digits)) {
+    } else if (digits_only && s.size() <= 15) {
       // Digits alone, as most numbers are: exact in a double, no strtod needed.
+      std::uint64_t digits = 0;
+      for (char c : s) digits = digits * 10 + static_cast<unsigned>(c - '0');
       value = static_cast<double>(digits);
       r.taken = s.size();
       if (value <= 65535) {  // the small-integer form, without dbl2spec
@@ -681,7 +695,7 @@ class line_lister::lister {
   // number start, the body must hold that number's form behind its text;
   // where it holds one, the encoder must see the number start.
   void number(unsigned char c) {
-    bool gap_coming = pending_space_ || (last_number_size_ && extends_number(last_number(), static_cast<char>(c)));
+    bool gap_coming = pending_space_ || (last_number_size_ && extends_number(last_number_, static_cast<char>(c)));
     bool in_name = !gap_coming && view_in_name_;
     if ((c == '+' || c == '-') && in_name) {  // a-1: the sign is copied, the 1 starts the number
       put_plain(c);
@@ -689,19 +703,20 @@ class line_lister::lister {
       return;
     }
     bool bin = view_last_ == tok_bin;
-    std::size_t k = i_;
-    while (k < b_.size() && k - i_ < 256 && number_bytes[b_[k]]) ++k;
+    std::size_t k = i_, limit = std::min(b_.size(), i_ + 256);
+    bool digits_only = true;
+    for (; k < limit && number_bytes[b_[k]]; ++k) digits_only = digits_only && is_digit(b_[k]);
     bool has_form = k + 6 <= b_.size() && b_[k] == number_marker;
     std::string_view s(reinterpret_cast<const char*>(b_.data() + i_), k - i_);
     bool starts = is_digit(s[0]) || (s.size() > 1 && is_digit(s[1])) ||
                   (s[0] != '.' && s.size() > 2 && s[1] == '.' && is_digit(s[2]));
     if (has_form && starts) {
-      reading r = read_number(s, bin);
+      reading r = read_number(s, bin, digits_only);
       if (r.taken == s.size()) {
         bool same = r.valid;
         for (int x = 0; same && x < 5; ++x) same = r.form[static_cast<std::size_t>(x)] == b_[k + 1 + static_cast<std::size_t>(x)];
         if (same) {
-          put_number(s, in_name);
+          put_number(s, in_name, digits_only);
           i_ = k + 6;
           return;
         }
@@ -709,7 +724,7 @@ class line_lister::lister {
           ++result_.rounded_numbers;
           if (readable_) {
             result_.reformed.push_back({k + 1, r.form});
-            put_number(s, in_name);
+            put_number(s, in_name, digits_only);
             i_ = k + 6;
             return;
           }
