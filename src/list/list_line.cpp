@@ -219,7 +219,7 @@ struct colour_mark {
 // program allocates next to nothing per line.
 class line_lister::lister {
  public:
-  const listed_line& run(std::span<const unsigned char> body, escape_level level, bool readable) {
+  const line_facts& run(std::span<const unsigned char> body, escape_level level, bool readable) {
     b_ = body;
     level_ = level;
     readable_ = readable;
@@ -245,9 +245,10 @@ class line_lister::lister {
     } else {
       while (i_ < b_.size()) step();
     }
-    result_.text.assign(text_.view());
     return result_;
   }
+
+  std::string_view text() const { return text_.view(); }
 
  private:
   std::span<const unsigned char> b_;
@@ -273,7 +274,7 @@ class line_lister::lister {
   std::size_t last_number_size_ = 0;
   number_end last_number_{};
   std::string run_, number_;    // scratch: a run of letters, a number's text for strtod
-  listed_line result_;
+  line_facts result_;
 
   int at(std::size_t k) const { return k < b_.size() ? b_[k] : end_of_body; }
   bool last() const { return i_ + 1 == b_.size(); }
@@ -749,9 +750,11 @@ class line_lister::lister {
 line_lister::line_lister() : lister_(std::make_unique<lister>()) {}
 line_lister::~line_lister() = default;
 
-const listed_line& line_lister::list(std::span<const unsigned char> body, escape_level level, bool readable) {
+const line_facts& line_lister::list(std::span<const unsigned char> body, escape_level level, bool readable) {
   return lister_->run(body, level, readable);
 }
+
+std::string_view line_lister::text() const { return lister_->text(); }
 
 // The value of a stored 5-byte form: the small-integer form (sign byte and
 // 16 bits) or the floating form (exponent byte and a 32-bit mantissa whose
@@ -768,7 +771,8 @@ double form_value(std::span<const unsigned char> f) {
 }
 
 listed_line list_body(std::span<const unsigned char> body, escape_level level, bool readable) {
-  return line_lister().list(body, level, readable);
+  line_lister lister;
+  return {lister.list(body, level, readable), std::string(lister.text())};  // in this order: list, then text
 }
 
 }  // namespace quorvane::list
