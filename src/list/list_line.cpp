@@ -622,8 +622,9 @@ class line_lister::lister {
     std::array<unsigned char, 5> form{};
   };
 
-  // digits_only: s is digits alone.
-  reading read_number(std::string_view s, bool bin, bool digits_only) {
+  // digits_only: s is digits alone, and digits their value if there are
+  // 15 at most.
+  reading read_number(std::string_view s, bool bin, bool digits_only, std::uint64_t digits) {
     reading r;
     double value = 0;
     if (bin) {
@@ -645,8 +646,6 @@ class line_lister::lister {
       value = v;
     } else if (digits_only && s.size() <= 15) {
       // Digits alone, as most numbers are: exact in a double, no strtod needed.
-      std::uint64_t digits = 0;
-      for (char c : s) digits = digits * 10 + static_cast<unsigned>(c - '0');
       value = static_cast<double>(digits);
       r.taken = s.size();
       if (value <= 65535) {  // the small-integer form, without dbl2spec
@@ -705,17 +704,18 @@ class line_lister::lister {
     }
     bool bin = view_last_ == tok_bin;
     std::size_t k = i_, limit = std::min(b_.size(), i_ + 256);
-    bool digits_only = true;
-    for (; k < limit && number_bytes[b_[k]]; ++k) digits_only = digits_only && is_digit(b_[k]);
+    std::uint64_t digits = 0;  // the value of the leading digits, while it is exact
+    for (; k < limit && is_digit(b_[k]); ++k) digits = digits * 10 + static_cast<unsigned>(b_[k] - '0');
+    bool digits_only = k == limit || !number_bytes[b_[k]];
+    while (k < limit && number_bytes[b_[k]]) ++k;
     bool has_form = k + 6 <= b_.size() && b_[k] == number_marker;
     std::string_view s(reinterpret_cast<const char*>(b_.data() + i_), k - i_);
     bool starts = is_digit(s[0]) || (s.size() > 1 && is_digit(s[1])) ||
                   (s[0] != '.' && s.size() > 2 && s[1] == '.' && is_digit(s[2]));
     if (has_form && starts) {
-      reading r = read_number(s, bin, digits_only);
+      reading r = read_number(s, bin, digits_only, digits);
       if (r.taken == s.size()) {
-        bool same = r.valid;
-        for (int x = 0; same && x < 5; ++x) same = r.form[static_cast<std::size_t>(x)] == b_[k + 1 + static_cast<std::size_t>(x)];
+        bool same = r.valid && std::memcmp(r.form.data(), &b_[k + 1], r.form.size()) == 0;
         if (same) {
           put_number(s, in_name, digits_only);
           i_ = k + 6;
