@@ -9,7 +9,14 @@
 
 namespace quorvane::list {
 
-line_checker::line_checker() : ctx_(std::make_unique<line_context>()) {}
+// The context's 54 KB are not cleared as a whole: each stage writes what it
+// reads later, except the tokeniser, which reads the two line buffers a few
+// bytes past the end of a line (and ignores what it finds there); those two
+// start cleared.
+line_checker::line_checker() : ctx_(std::make_unique_for_overwrite<line_context>()) {
+  ctx_->buf.fill(0);
+  ctx_->lcasebuf.fill(0);
+}
 line_checker::~line_checker() = default;
 
 bool line_checker::converts_back(std::string_view text, std::span<const unsigned char> body) {
