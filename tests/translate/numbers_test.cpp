@@ -172,12 +172,19 @@ TEST(Number, QuickDecimalsReadAsStrtodDoes) {
     return d;
   };
   for (int i = 0; i < 200000; ++i) {
-    std::string s = std::string(rng() % 3 == 0 ? (rng() % 2 ? "-" : "+") : "") + digits(9);
-    if (rng() % 2) s += "." + digits(9);
-    if (rng() % 3 == 0) s += std::string(rng() % 2 ? "e" : "E") + (rng() % 2 ? "-" : "") + digits(2);
+    std::string s = rng() % 3 == 0 ? (rng() % 2 ? "-" : "+") : "";
+    s += digits(9);
+    if (rng() % 2) {
+      s += '.';
+      s += digits(9);
+    }
+    if (rng() % 3 == 0) {
+      s += rng() % 2 ? "e" : "E";
+      s += rng() % 2 ? "-" : "";
+      s += digits(2);
+    }
     if (rng() % 4 == 0) s += "x1";
-    std::string d = quick_against_strtod(s);
-    ASSERT_EQ(d, "");
+    ASSERT_EQ(quick_against_strtod(s), "");
   }
 }
 
