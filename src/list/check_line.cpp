@@ -9,12 +9,19 @@
 
 namespace quorvane::list {
 
-line_checker::line_checker() : ctx_(std::make_unique<line_context>()) {}
+// The context's 54 KB are not cleared as a whole: each stage writes what it
+// reads later, except the tokeniser, which reads the two line buffers a few
+// bytes past the end of a line (and ignores what it finds there); those two
+// start cleared.
+line_checker::line_checker() : ctx_(std::make_unique_for_overwrite<line_context>()) {
+  ctx_->buf.fill(0);
+  ctx_->lcasebuf.fill(0);
+}
 line_checker::~line_checker() = default;
 
-bool line_checker::converts_back(const std::string& text, std::span<const unsigned char> body) {
+bool line_checker::converts_back(std::string_view text, std::span<const unsigned char> body) {
   line_context& ctx = *ctx_;
-  if (text.size() > max_line || text.find('\0') != std::string::npos || !load_line(ctx, text)) return false;
+  if (text.size() > max_line || text.find('\0') != std::string_view::npos || !load_line(ctx, text)) return false;
   std::size_t start = 1;  // white space behind the line number is no part of the text
   while (is_white(ctx.buf[start])) ++start;
   try {
@@ -25,7 +32,7 @@ bool line_checker::converts_back(const std::string& text, std::span<const unsign
   }
 }
 
-bool converts_back(int, const std::string& text, std::span<const unsigned char> body) {
+bool converts_back(int, std::string_view text, std::span<const unsigned char> body) {
   return line_checker().converts_back(text, body);
 }
 

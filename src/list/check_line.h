@@ -4,7 +4,7 @@
 
 #include <memory>
 #include <span>
-#include <string>
+#include <string_view>
 
 namespace quorvane {
 struct line_context;
@@ -24,13 +24,13 @@ class line_checker {
 
   /// Does the line text (behind its number) convert into exactly this body,
   /// its final ENTER included?  A line that quorvane would refuse does not.
-  bool converts_back(const std::string& text, std::span<const unsigned char> body);
+  bool converts_back(std::string_view text, std::span<const unsigned char> body);
 
  private:
   std::unique_ptr<line_context> ctx_;
 };
 
 /// The same for a single line, in a context of its own.
-bool converts_back(int number, const std::string& text, std::span<const unsigned char> body);
+bool converts_back(int number, std::string_view text, std::span<const unsigned char> body);
 
 }  // namespace quorvane::list

@@ -67,10 +67,21 @@ void write_in_place(const std::string& name, std::string_view text) {
 std::vector<unsigned char> read_input(const std::string& name) {
   std::FILE* f = name == "-" ? stdin : std::fopen(name.c_str(), "rb");
   if (!f) fatal("Couldn't open \"%s\" input file.\n", name.c_str());
+  // Read straight into the vector, a file in one go: its size and one byte
+  // more, where a short read says the end has come.
+  std::size_t want = 65536;
+  struct stat st;
+  if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) want = static_cast<std::size_t>(st.st_size) + 1;
   std::vector<unsigned char> bytes;
-  unsigned char chunk[65536];
-  std::size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
+  for (std::size_t size = 0;; want = size) {
+    bytes.resize(size + want);
+    std::size_t n = std::fread(bytes.data() + size, 1, want, f);
+    size += n;
+    if (n < want) {
+      bytes.resize(size);
+      break;
+    }
+  }
   bool failed = std::ferror(f);
   if (f != stdin) std::fclose(f);
   if (failed) fatal("Couldn't read \"%s\".\n", name.c_str());

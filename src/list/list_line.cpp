@@ -52,13 +52,34 @@ void append_value(std::string& s, unsigned char c) {
   s.append(e, value_escape(c, e));
 }
 
-// A keyword's main spelling in upper case, written into k; returns its
-// length.  The longest, RANDOMIZE, has nine letters.
-std::size_t keyword_text(unsigned char code, char (&k)[10]) {
-  const char* s = tokens[2 * (first_token - code)];
-  std::size_t n = 0;
-  for (; s[n] && n < sizeof k; ++n) k[n] = s[n] >= 'a' && s[n] <= 'z' ? static_cast<char>(s[n] - 'a' + 'A') : s[n];
-  return n;
+// The keywords' main spellings in upper case, by token code.  The
+// longest, RANDOMIZE, has nine letters; each has room for sixteen, so that
+// it is copied as one block of a fixed size.
+constexpr std::size_t keyword_room = 16;
+
+struct keyword_texts {
+  std::array<std::array<char, keyword_room>, 256> text{};
+  std::array<unsigned char, 256> size{};
+};
+
+const keyword_texts& keywords() {
+  static const keyword_texts k = [] {
+    keyword_texts t;
+    for (int code = last_token; code <= first_token; ++code) {
+      const char* s = tokens[2 * (first_token - code)];
+      std::size_t n = 0;
+      for (; s[n] && n < t.text[0].size(); ++n)
+        t.text[code][n] = s[n] >= 'a' && s[n] <= 'z' ? static_cast<char>(s[n] - 'a' + 'A') : s[n];
+      t.size[code] = static_cast<unsigned char>(n);
+    }
+    return t;
+  }();
+  return k;
+}
+
+std::string_view keyword_text(unsigned char code) {
+  const keyword_texts& k = keywords();
+  return {k.text[code].data(), k.size[code]};
 }
 
 // Would the tokeniser take this run of letters, with the bytes behind it,
@@ -102,14 +123,30 @@ bool keyword_may_touch(char c) {
   }
 }
 
+// A number just written, as far as the next character could lengthen it.
+struct number_end {
+  bool hex;   // its text holds an x
+  char back;  // its last character
+};
+
 // Can the first character of the next piece of text lengthen a number just
 // written?  strtod (or the BIN reader) would then read on into it.
-bool extends_number(std::string_view number, char c) {
+bool extends_number(number_end number, char c) {
   if (is_digit(c) || c == '.') return true;
-  bool hex = number.find_first_of("xX") != std::string_view::npos;
-  if (hex) return std::string_view("abcdefABCDEFpP").find(c) != std::string_view::npos;
-  return c == 'e' || c == 'E' || ((c == 'x' || c == 'X') && (number.back() == '0' || number.back() == '1'));
+  if (number.hex) return ((c | 0x20) >= 'a' && (c | 0x20) <= 'f') || c == 'p' || c == 'P';
+  return c == 'e' || c == 'E' || ((c == 'x' || c == 'X') && (number.back == '0' || number.back == '1'));
 }
+
+// The bytes that a number's text in the body can hold, as far as the
+// lister reads it: digits, letters (exponents, hexadecimal), point and
+// signs.
+constexpr std::array<bool, 256> number_bytes = [] {
+  std::array<bool, 256> a{};
+  for (int c = 0; c < 256; ++c)
+    a[c] = is_digit(static_cast<unsigned char>(c)) || is_letter(static_cast<unsigned char>(c)) || c == '.' ||
+           c == '+' || c == '-';
+  return a;
+}();
 
 // The ROM turns typed decimals into their form with its own arithmetic,
 // a tenth at a time, which can miss the nearest 32-bit mantissa by a few
@@ -121,6 +158,53 @@ bool rom_rounding(double typed, std::span<const unsigned char> form) {
   double exact = std::fabs(typed);
   return std::fabs(stored - exact) <= tolerance * exact;
 }
+
+// The text of a line as the lister writes it: a great many appends of a
+// character or a few, which std::string would check and copy through a
+// call each.  The storage grows as needed and is kept from line to line.
+class line_text {
+ public:
+  void clear() { size_ = 0; }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  char back() const { return store_[size_ - 1]; }
+  std::string_view view() const { return {store_.data(), size_}; }
+
+  line_text& operator+=(char c) {
+    if (size_ == store_.size()) grow(1);
+    store_[size_++] = c;
+    return *this;
+  }
+
+  line_text& operator+=(std::string_view s) {
+    if (s.size() > store_.size() - size_) grow(s.size());
+    char* to = store_.data() + size_;
+    for (char c : s) *to++ = c;
+    size_ += s.size();
+    return *this;
+  }
+
+  // Appends the first n characters of a block of keyword_room.
+  void append_block(const char* block, std::size_t n) {
+    if (keyword_room > store_.size() - size_) grow(keyword_room);
+    std::memcpy(store_.data() + size_, block, keyword_room);
+    size_ += n;
+  }
+
+  // Puts s in place of the length characters at at.
+  void replace(std::size_t at, std::size_t length, std::string_view s) {
+    std::string behind(view().substr(at + length));
+    size_ = at;
+    *this += s;
+    *this += behind;
+  }
+
+ private:
+  void grow(std::size_t more) { store_.resize(std::max(2 * store_.size(), size_ + more + 256)); }
+
+  std::vector<char> store_;
+  std::size_t size_ = 0;
+};
 
 // A colour escape written into the text, which may have to become its
 // \{n} form (that sets no flag) when its reset turns out to be missing.
@@ -135,7 +219,7 @@ struct colour_mark {
 // program allocates next to nothing per line.
 class line_lister::lister {
  public:
-  const listed_line& run(std::span<const unsigned char> body, escape_level level, bool readable) {
+  const line_facts& run(std::span<const unsigned char> body, escape_level level, bool readable) {
     b_ = body;
     level_ = level;
     readable_ = readable;
@@ -154,13 +238,17 @@ class line_lister::lister {
     result_.rounded_numbers = 0;
     result_.reformed.clear();
     if (level_ == escape_level::all) {
-      for (unsigned char c : b_) append_value(text_, c);
+      for (unsigned char c : b_) {
+        char e[8];
+        text_ += std::string_view(e, value_escape(c, e));
+      }
     } else {
       while (i_ < b_.size()) step();
     }
-    result_.text.swap(text_);
     return result_;
   }
+
+  std::string_view text() const { return text_.view(); }
 
  private:
   std::span<const unsigned char> b_;
@@ -173,7 +261,7 @@ class line_lister::lister {
   // the last byte, and whether the view ends in a name (a letter, or a
   // letter and digits: a1, a12), whose digits never start a number.  The
   // line number's space stands in front of the text.
-  std::string text_;
+  line_text text_;
   unsigned char view_last_ = ' ';
   bool view_in_name_ = false;
   bool str_ = false, com_ = false, deffn_ = false, inverse_on_ = false;
@@ -181,22 +269,28 @@ class line_lister::lister {
   std::vector<std::size_t> paper_, ink_, inverse_;  // ... by kind, as places in marks_
   bool pending_space_ = false;  // a keyword waits for the space behind it
   bool bin_pending_ = false;    // ... and that keyword is BIN
-  // A number just written, as the place of its text in text_ (size 0: none);
-  // the next piece clears it, and until then text_ only grows.
-  std::size_t last_number_at_ = 0, last_number_size_ = 0;
+  // A number just written, if last_number_size_ is not 0; the next piece
+  // clears it.
+  std::size_t last_number_size_ = 0;
+  number_end last_number_{};
   std::string run_, number_;    // scratch: a run of letters, a number's text for strtod
-  listed_line result_;
+  line_facts result_;
 
   int at(std::size_t k) const { return k < b_.size() ? b_[k] : end_of_body; }
   bool last() const { return i_ + 1 == b_.size(); }
 
   char last_text_char() const { return text_.empty() ? 0 : text_.back(); }
-  std::string_view last_number() const { return std::string_view(text_).substr(last_number_at_, last_number_size_); }
-
-  void put_number(std::string_view s, bool gap) {
-    put(s, s, gap);
-    last_number_at_ = text_.size() - s.size();
+  // A number's text; digits_only says that it holds nothing else.
+  void put_number(std::string_view s, bool gap, bool digits_only) {
+    open_piece(s[0], s.size() == 1, gap);
+    text_ += s;
+    if (digits_only)  // digits leave the view's name as it was
+      view_last_ = static_cast<unsigned char>(s.back());
+    else
+      see(s);
     last_number_size_ = s.size();
+    last_number_.back = s.back();
+    last_number_.hex = !digits_only && s.find_first_of("xX") != std::string_view::npos;
   }
 
   // The view goes on with v.  Digits keep a name going; any other
@@ -209,39 +303,53 @@ class line_lister::lister {
   }
 
   void push(std::string_view text, std::string_view view) {
-    if (text.size() == 1)  // most pieces are one character
-      text_ += text[0];
-    else
-      text_ += text;
+    text_ += text;
     see(view);
   }
 
-  // Appends a piece of text.  First comes the space that a keyword waits for
-  // (consumed by the tokeniser, so a fill byte in buf), or a space that keeps
-  // a number from running into this piece, or one that the caller asks for.
-  void put(std::string_view text, std::string_view view, bool gap = false) {
+  // One character that stands for itself in buf.
+  void push_plain(char c) {
+    text_ += c;
+    if (!is_digit(static_cast<unsigned char>(c))) view_in_name_ = is_letter(static_cast<unsigned char>(c));
+    view_last_ = static_cast<unsigned char>(c);
+  }
+
+  // A space of the text that buf holds as the byte v (a space, a fill byte
+  // or the BIN token).
+  void push_space(unsigned char v) {
+    text_ += ' ';
+    view_in_name_ = false;
+    view_last_ = v;
+  }
+
+  // What comes in front of a piece of text that begins with first (0: an
+  // empty piece), and is one character when single: the space that a
+  // keyword waits for (consumed by the tokeniser, so a fill byte in buf),
+  // or a space that keeps a number from running into this piece, or one
+  // that the caller asks for.
+  void open_piece(char first, bool single, bool gap) {
     if (pending_space_) {
-      bool punct = text.size() == 1 && takes_no_space(text[0]);
+      bool punct = single && takes_no_space(first);
       if (!punct) {
-        if (bin_pending_) {
-          // The BIN token moves onto the last space that it consumed.
-          push(" ", std::string_view(reinterpret_cast<const char*>(&tok_bin), 1));
-        } else {
-          push(" ", std::string_view(reinterpret_cast<const char*>(&fill), 1));
-        }
+        push_space(bin_pending_ ? tok_bin : fill);  // the BIN token moves onto the last space that it consumed
         gap = false;
       }
       pending_space_ = bin_pending_ = false;
     }
-    if (last_number_size_ && !text.empty() && extends_number(last_number(), text[0])) gap = true;
+    if (last_number_size_ && first != 0 && extends_number(last_number_, first)) gap = true;
     last_number_size_ = 0;
-    if (gap) push(" ", " ");
+    if (gap) push_space(' ');
+  }
+
+  // Appends a piece of text, which buf will hold as view.
+  void put(std::string_view text, std::string_view view, bool gap = false) {
+    open_piece(text.empty() ? 0 : text[0], text.size() == 1, gap);
     push(text, view);
   }
 
   void put_plain(unsigned char c, bool gap = false) {
-    char one = static_cast<char>(c);
-    put({&one, 1}, {&one, 1}, gap);
+    open_piece(static_cast<char>(c), true, gap);
+    push_plain(static_cast<char>(c));
   }
   void put_escape(std::string_view s) { put(s, s); }
   void put_value(unsigned char c) {
@@ -259,21 +367,22 @@ class line_lister::lister {
     }
   }
 
+  // In buf a keyword is its token and fill bytes; BIN's token moves to
+  // its end.  Nothing in it continues a name.
   void put_keyword(unsigned char code) {
-    char k[10], v[10];
-    std::size_t n = keyword_text(code, k);
-    std::string_view t(k, n);
+    std::string_view t = keyword_text(code);
     if (!pending_space_) {
       // A keyword must not touch a letter; the other spaces are for reading.
       char l = last_text_char();
       bool gap = is_letter(view_last_) ||
                  (l != 0 && !keyword_may_touch(l)) ||
-                 ((t[0] == '<' || t[0] == '>') && l != 0 && std::string_view("<>=").find(l) != std::string_view::npos);
-      if (gap && l != 0) put(" ", " ");
+                 ((t[0] == '<' || t[0] == '>') && (l == '<' || l == '>' || l == '='));
+      if (gap && l != 0) put_plain(' ');
     }
-    std::fill(v, v + n, static_cast<char>(fill));
-    v[code == tok_bin ? n - 1 : 0] = static_cast<char>(code);
-    put(t, {v, n});
+    open_piece(t[0], t.size() == 1, false);
+    text_.append_block(t.data(), t.size());
+    view_in_name_ = false;
+    view_last_ = code == tok_bin ? tok_bin : fill;
     pending_space_ = true;
     bin_pending_ = code == tok_bin;
   }
@@ -513,7 +622,9 @@ class line_lister::lister {
     std::array<unsigned char, 5> form{};
   };
 
-  reading read_number(std::string_view s, bool bin) {
+  // digits_only: s is digits alone, and digits their value if there are
+  // 15 at most.
+  reading read_number(std::string_view s, bool bin, bool digits_only, std::uint64_t digits) {
     reading r;
     double value = 0;
     if (bin) {
@@ -533,9 +644,9 @@ class line_lister::lister {
       }
       r.taken = k;
       value = v;
-    } else if (s.size() <= 15 && std::all_of(s.begin(), s.end(), [](char c) { return is_digit(static_cast<unsigned char>(c)); })) {
+    } else if (digits_only && s.size() <= 15) {
       // Digits alone, as most numbers are: exact in a double, no strtod needed.
-      for (char c : s) value = value * 10 + (c - '0');
+      value = static_cast<double>(digits);
       r.taken = s.size();
       if (value <= 65535) {  // the small-integer form, without dbl2spec
         unsigned v = static_cast<unsigned>(value);
@@ -544,6 +655,8 @@ class line_lister::lister {
         r.valid = true;
         return r;
       }
+    } else if (std::size_t taken = read_decimal_quickly(s, value)) {
+      r.taken = taken;
     } else {
       number_.assign(s);  // strtod wants the text to end with a 0 byte
       const char* start = number_.c_str();
@@ -582,7 +695,7 @@ class line_lister::lister {
   // number start, the body must hold that number's form behind its text;
   // where it holds one, the encoder must see the number start.
   void number(unsigned char c) {
-    bool gap_coming = pending_space_ || (last_number_size_ && extends_number(last_number(), static_cast<char>(c)));
+    bool gap_coming = pending_space_ || (last_number_size_ && extends_number(last_number_, static_cast<char>(c)));
     bool in_name = !gap_coming && view_in_name_;
     if ((c == '+' || c == '-') && in_name) {  // a-1: the sign is copied, the 1 starts the number
       put_plain(c);
@@ -590,21 +703,21 @@ class line_lister::lister {
       return;
     }
     bool bin = view_last_ == tok_bin;
-    std::size_t k = i_;
-    while (k < b_.size() && k - i_ < 256 &&
-           (is_digit(b_[k]) || is_letter(b_[k]) || b_[k] == '.' || b_[k] == '+' || b_[k] == '-'))
-      ++k;
+    std::size_t k = i_, limit = std::min(b_.size(), i_ + 256);
+    std::uint64_t digits = 0;  // the value of the leading digits, while it is exact
+    for (; k < limit && is_digit(b_[k]); ++k) digits = digits * 10 + static_cast<unsigned>(b_[k] - '0');
+    bool digits_only = k == limit || !number_bytes[b_[k]];
+    while (k < limit && number_bytes[b_[k]]) ++k;
     bool has_form = k + 6 <= b_.size() && b_[k] == number_marker;
     std::string_view s(reinterpret_cast<const char*>(b_.data() + i_), k - i_);
     bool starts = is_digit(s[0]) || (s.size() > 1 && is_digit(s[1])) ||
                   (s[0] != '.' && s.size() > 2 && s[1] == '.' && is_digit(s[2]));
     if (has_form && starts) {
-      reading r = read_number(s, bin);
+      reading r = read_number(s, bin, digits_only, digits);
       if (r.taken == s.size()) {
-        bool same = r.valid;
-        for (int x = 0; same && x < 5; ++x) same = r.form[static_cast<std::size_t>(x)] == b_[k + 1 + static_cast<std::size_t>(x)];
+        bool same = r.valid && std::memcmp(r.form.data(), &b_[k + 1], r.form.size()) == 0;
         if (same) {
-          put_number(s, in_name);
+          put_number(s, in_name, digits_only);
           i_ = k + 6;
           return;
         }
@@ -612,7 +725,7 @@ class line_lister::lister {
           ++result_.rounded_numbers;
           if (readable_) {
             result_.reformed.push_back({k + 1, r.form});
-            put_number(s, in_name);
+            put_number(s, in_name, digits_only);
             i_ = k + 6;
             return;
           }
@@ -637,9 +750,11 @@ class line_lister::lister {
 line_lister::line_lister() : lister_(std::make_unique<lister>()) {}
 line_lister::~line_lister() = default;
 
-const listed_line& line_lister::list(std::span<const unsigned char> body, escape_level level, bool readable) {
+const line_facts& line_lister::list(std::span<const unsigned char> body, escape_level level, bool readable) {
   return lister_->run(body, level, readable);
 }
+
+std::string_view line_lister::text() const { return lister_->text(); }
 
 // The value of a stored 5-byte form: the small-integer form (sign byte and
 // 16 bits) or the floating form (exponent byte and a 32-bit mantissa whose
@@ -656,7 +771,8 @@ double form_value(std::span<const unsigned char> f) {
 }
 
 listed_line list_body(std::span<const unsigned char> body, escape_level level, bool readable) {
-  return line_lister().list(body, level, readable);
+  line_lister lister;
+  return {lister.list(body, level, readable), std::string(lister.text())};  // in this order: list, then text
 }
 
 }  // namespace quorvane::list

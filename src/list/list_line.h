@@ -7,6 +7,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quorvane::list {
@@ -20,14 +21,18 @@ enum class escape_level {
   all,      // every byte as \{n}: always converts back, but unreadable
 };
 
-struct listed_line {
-  std::string text;                   // the line's text, behind "NUMBER "
+// What listing a line found out, beside its text.
+struct line_facts {
   bool hidden_number_differs = false; // a 5-byte form far from what its digits say
   std::string differing_number;       // the digits of the first such number
   int rounded_numbers = 0;            // forms within the ROM's rounding of their digits
   // readable: where each such form starts in the body, and the form that
   // its digits will get instead
   std::vector<std::pair<std::size_t, std::array<unsigned char, 5>>> reformed;
+};
+
+struct listed_line : line_facts {
+  std::string text;  // the line's text, behind "NUMBER "
 };
 
 /// Lists line bodies one after the other, keeping its buffers between them.
@@ -38,8 +43,13 @@ class line_lister {
   line_lister(const line_lister&) = delete;
   line_lister& operator=(const line_lister&) = delete;
 
-  /// As list_body; the result stays valid until the next call.
-  const listed_line& list(std::span<const unsigned char> body, escape_level level, bool readable = false);
+  /// As list_body, with the text left in the lister (text()); both stay
+  /// valid until the next call.  A listing copies each text once, into
+  /// itself.
+  const line_facts& list(std::span<const unsigned char> body, escape_level level, bool readable = false);
+
+  /// The text of the line listed last.
+  std::string_view text() const;
 
  private:
   class lister;

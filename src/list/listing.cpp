@@ -161,22 +161,23 @@ class lister {
     std::string shortest;
     bool fitted = false;
     for (escape_level level : {escape_level::plain, escape_level::letters, escape_level::all}) {
-      const listed_line& l = lines_.list(body, level, readable_);
+      const line_facts& l = lines_.list(body, level, readable_);
+      std::string_view text = lines_.text();
       // A line longer than one input line cannot be read back at all.
-      bool fits = prefix_size + l.text.size() <= max_line;
+      bool fits = prefix_size + text.size() <= max_line;
       fitted = fitted || fits;
-      if (fits && (l.reformed.empty() ? checker_.converts_back(l.text, record)
-                                      : checker_.converts_back(l.text, expected(record, l)))) {
+      if (fits && (l.reformed.empty() ? checker_.converts_back(text, record)
+                                      : checker_.converts_back(text, expected(record, l)))) {
         if (l.hidden_number_differs)
           note("line %d: a hidden number differs from its text `%s'; kept as escapes", number,
                l.differing_number.c_str());
         rounded_ += l.rounded_numbers;
         if (!l.reformed.empty()) out_.exact = false;
-        out_.text.append(prefix, prefix_size).append(l.text) += '\n';
+        out_.text.append(prefix, prefix_size).append(text) += '\n';
         previous_ = number;
         return;
       }
-      if (shortest.empty() || l.text.size() < shortest.size()) shortest = l.text;
+      if (shortest.empty() || text.size() < shortest.size()) shortest = text;
     }
     // Every form that fits gives more bytes than the encoder holds for a line.
     if (fitted)
@@ -190,7 +191,7 @@ class lister {
 
   // The body that the listed line must give: the record itself, but with
   // quorvane's forms where a readable listing gives numbers as digits.
-  std::vector<unsigned char> expected(std::span<const unsigned char> record, const listed_line& l) {
+  std::vector<unsigned char> expected(std::span<const unsigned char> record, const line_facts& l) {
     std::vector<unsigned char> e(record.begin(), record.end());
     for (const auto& [at, form] : l.reformed) std::copy(form.begin(), form.end(), e.begin() + static_cast<std::ptrdiff_t>(at));
     return e;
@@ -220,7 +221,8 @@ class lister {
 
   // A line that cannot be a program line, as readable text behind '#'.
   void comment(int number, std::span<const unsigned char> bytes) {
-    comment_text(std::to_string(number) + " " + lines_.list(bytes, escape_level::plain).text);
+    lines_.list(bytes, escape_level::plain);
+    comment_text(std::to_string(number) + " " + std::string(lines_.text()));
   }
 
   // Written in pieces, so that no comment line is longer than one read.

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <utility>
 
 #include "list/catalogue.h"
 #include "core/diag.h"
@@ -45,7 +46,10 @@ struct result {
 void list_one(const program& p, tape_form form, bool readable, result& r) {
   std::cerr << p.note;
   listing l = list_program(p, form, std::cerr, readable);
-  r.text += l.text;
+  if (r.text.empty())
+    r.text = std::move(l.text);  // the usual one program: no copy of its listing
+  else
+    r.text += l.text;
   if (!l.exact) r.exact = false;
 }
 

@@ -1,7 +1,9 @@
 #include "translate/encode.h"
 
+#include <array>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "core/codes.h"
 #include "core/diag.h"
@@ -149,39 +151,65 @@ static void write_resets(line_state<track>& s) {
   s.paper = s.ink = s.inverse = false;
 }
 
+// What the encoder does with a byte of the tokenised line, most bytes
+// being plain characters, tokens or the fill bytes behind keywords: one
+// goes into the body as it is, in any part of the line; one is dropped;
+// a space is kept in strings and comments only; the rest are looked at.
+enum class byte_kind : unsigned char { copied, dropped, space, looked_at };
+
+static constexpr std::array<byte_kind, 256> kinds = [] {
+  std::array<byte_kind, 256> a{};
+  a[fill] = a['\t'] = byte_kind::dropped;
+  a[' '] = byte_kind::space;
+  for (unsigned char c : {tok_def_fn, tok_rem}) a[c] = byte_kind::looked_at;
+  for (unsigned char c : std::string_view("\"\\),+-.0123456789")) a[c] = byte_kind::looked_at;
+  return a;
+}();
+
 template <bool track>
 static std::size_t encode(line_context& ctx, std::size_t text) {
   line_state<track> s{{ctx}};
   std::size_t r = text;
+  std::size_t dropped_from = r;  // the bytes from here up to r were dropped
   for (unsigned char c; (c = ctx.buf[r]) != 0;) {
     if constexpr (track) s.from = r;
     if (s.w > step_limit) fatal_at(ctx.line_counter, "line too big\n");
-    if (c == tok_def_fn) s.def_fn = !s.def_fn;
-    if ((c == ')' || c == ',') && s.def_fn) {
-      // Each DEF FN parameter gets a slot for its value: marker and 5 bytes.
-      s.put(number_marker);
-      for (int i = 0; i < 5; ++i) s.put(0);
-      if (c == ')') s.def_fn = false;
+    byte_kind kind = kinds[c];
+    if (kind == byte_kind::copied) {
+      s.put(c);
+      dropped_from = ++r;
+      continue;
     }
-    if (c == '"') {
-      if (s.string) write_resets(s);
-      s.string = !s.string;
-    }
-    if (c == fill || c == '\t' || (c == ' ' && !s.string && !s.comment)) {
+    if (kind == byte_kind::dropped || (kind == byte_kind::space && !s.string && !s.comment)) {
       ++r;
       continue;
     }
-    if (c == tok_rem) s.comment = true;
-    if (c == '\\') {
-      r += encode_escape(r, s);
-      continue;
-    }
-    if (!s.comment && !s.string && number_starts(ctx, r)) {
-      encode_number(ctx, r, s.w);
-      continue;
+    if (kind == byte_kind::looked_at) {
+      if (c == tok_def_fn) s.def_fn = !s.def_fn;
+      if (s.def_fn && (c == ')' || c == ',')) {
+        // Each DEF FN parameter gets a slot for its value: marker and 5 bytes.
+        s.put(number_marker);
+        for (int i = 0; i < 5; ++i) s.put(0);
+        if (c == ')') s.def_fn = false;
+      }
+      if (c == '"') {
+        if (s.string) write_resets(s);
+        s.string = !s.string;
+      }
+      if (c == tok_rem) s.comment = true;
+      if (c == '\\') {
+        r += encode_escape(r, s);
+        dropped_from = r;
+        continue;
+      }
+      if (!s.comment && !s.string && number_starts(ctx, r)) {
+        encode_number(ctx, r, s.w, dropped_from);
+        dropped_from = r;
+        continue;
+      }
     }
     s.put(c);
-    ++r;
+    dropped_from = ++r;
   }
   if constexpr (track) s.from = r;
   s.put(enter);

@@ -1,5 +1,6 @@
 #include "translate/numbers.h"
 
+#include <array>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -12,27 +13,18 @@
 
 namespace quorvane {
 
-static bool is_sign(unsigned char c) { return c == '-' || c == '+'; }
-
-// Is the character at ctx.buf[p] part of a name, behind a letter or behind
-// digits that follow a letter?  ctx.buf[0] is a space, so the scan stops.
-static bool continues_name(const line_context& ctx, std::size_t p) {
-  while (p > 0 && is_digit(ctx.buf[p - 1])) --p;
-  return p > 0 && is_letter(ctx.buf[p - 1]);
-}
-
-bool number_starts(const line_context& ctx, std::size_t p) {
-  unsigned char c = ctx.buf[p], next = ctx.buf[p + 1];
-  bool starts = is_digit(c) || ((is_sign(c) || c == '.') && is_digit(next)) ||
-                (is_sign(c) && next == '.' && is_digit(ctx.buf[p + 2]));
-  return starts && !continues_name(ctx, p);
-}
-
 // Does the BIN token stand in front of ctx.buf[p]?  Tabs, spaces and fill
 // bytes between them are in the text only: the body drops them, and the
-// Spectrum would list BIN in front of the digits.
+// Spectrum would list BIN in front of the digits.  The search back starts
+// at p, in front of what the encoder already knows it dropped (behind a
+// keyword, its fill bytes and spaces).
 static bool behind_bin(const line_context& ctx, std::size_t p) {
-  while (p > 1 && (ctx.buf[p - 1] == '\t' || ctx.buf[p - 1] == ' ' || ctx.buf[p - 1] == fill)) --p;
+  static constexpr std::array<bool, 256> passed = [] {
+    std::array<bool, 256> a{};
+    a['\t'] = a[' '] = a[fill] = true;
+    return a;
+  }();
+  while (p > 1 && passed[ctx.buf[p - 1]]) --p;
   return ctx.buf[p - 1] == tok_bin;
 }
 
@@ -51,30 +43,98 @@ static double read_decimal(line_context& ctx, std::size_t& p) {
     p = q;
     return static_cast<double>(whole);
   }
-  static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", locale_t{});
   char* start = reinterpret_cast<char*>(&ctx.buf[p]);
+  double v;
+  if (std::size_t taken = read_decimal_quickly({start, ctx.buf.size() - p}, v)) {  // the 0 byte ends the text
+    p += taken;
+    return v;
+  }
+  static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", locale_t{});
   char* end = start;
-  double v = strtod_l(start, &end, c_locale);
+  v = strtod_l(start, &end, c_locale);
   p += end - start;
   return v;
 }
 
-void encode_number(line_context& ctx, std::size_t& rp, std::size_t& wp) {
+// The digits of a decimal number, without its leading zeros, as an integer.
+struct decimal_digits {
+  std::uint64_t value = 0;
+  int count = 0;  // significant digits so far
+  int scale = 0;  // the power of ten that the digits after the point give
+  bool any = false;
+
+  // Takes the digits at s[k] on; false when there are too many to be exact.
+  bool take(std::string_view s, std::size_t& k, bool fraction) {
+    for (; k < s.size() && is_digit(static_cast<unsigned char>(s[k])); ++k) {
+      any = true;
+      if (fraction) --scale;
+      if (value == 0 && s[k] == '0') continue;
+      if (++count > 15) return false;
+      value = value * 10 + static_cast<unsigned>(s[k] - '0');
+    }
+    return true;
+  }
+};
+
+// An exponent behind the digits: e or E, a sign and at least one digit.
+// Moves k behind it and adds it to scale; false when it is too large to
+// bother with (strtod then reads the number).
+static bool take_exponent(std::string_view s, std::size_t& k, int& scale) {
+  std::size_t e = k + 1;
+  if (k >= s.size() || (s[k] != 'e' && s[k] != 'E')) return true;
+  bool negative = e < s.size() && s[e] == '-';
+  if (e < s.size() && is_sign(static_cast<unsigned char>(s[e]))) ++e;
+  if (e >= s.size() || !is_digit(static_cast<unsigned char>(s[e]))) return true;  // "1e" and "1e+" end before the e
+  int x = 0;
+  for (; e < s.size() && is_digit(static_cast<unsigned char>(s[e])); ++e) {
+    if (x > 1000) return false;
+    x = x * 10 + (s[e] - '0');
+  }
+  scale += negative ? -x : x;
+  k = e;
+  return true;
+}
+
+std::size_t read_decimal_quickly(std::string_view s, double& value) {
+  static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  std::size_t k = 0;
+  bool negative = !s.empty() && s[0] == '-';
+  if (!s.empty() && is_sign(static_cast<unsigned char>(s[0]))) ++k;
+  if (k + 1 < s.size() && s[k] == '0' && (s[k + 1] == 'x' || s[k + 1] == 'X')) return 0;  // hexadecimal
+  decimal_digits d;
+  if (!d.take(s, k, false)) return 0;
+  if (k < s.size() && s[k] == '.' && !d.take(s, ++k, true)) return 0;
+  if (!d.any || !take_exponent(s, k, d.scale)) return 0;
+  if (d.value == 0) {
+    value = 0;
+  } else if (d.scale < -22 || d.scale > 22) {
+    return 0;
+  } else {
+    auto digits = static_cast<double>(d.value);  // exact: below 10^15
+    value = d.scale < 0 ? digits / powers[-d.scale] : digits * powers[d.scale];
+  }
+  if (negative) value = -value;
+  return k;
+}
+
+void encode_number(line_context& ctx, std::size_t& rp, std::size_t& wp, std::size_t dropped_from) {
   std::size_t end = rp;
-  double value = behind_bin(ctx, rp) ? grok_binary(ctx, end) : read_decimal(ctx, end);
+  double value = behind_bin(ctx, dropped_from) ? grok_binary(ctx, end) : read_decimal(ctx, end);
   std::size_t len = end - rp;
   if (wp + len + 1 + number_form_size > body_size - 1) fatal_at(ctx.line_counter, "line too big\n");
   if (ctx.track_origin)  // the digits, then the form, which stands for the whole number
     for (std::size_t i = 0; i < len + 1 + number_form_size; ++i) ctx.origin[wp + i] = static_cast<std::uint16_t>(i < len ? rp + i : rp);
   std::memcpy(&ctx.outbuf[wp], &ctx.buf[rp], len);
-  wp += len;
   int exponent;
   std::uint32_t mantissa;
   if (!dbl2spec(value, exponent, mantissa))
     fatal_at(ctx.line_counter, "exponent out of range (number too big)\n");
-  ctx.outbuf[wp++] = number_marker;
-  ctx.outbuf[wp++] = static_cast<unsigned char>(exponent);
-  for (int shift = 24; shift >= 0; shift -= 8) ctx.outbuf[wp++] = static_cast<unsigned char>(mantissa >> shift);
+  unsigned char* form = &ctx.outbuf[wp + len];
+  form[0] = number_marker;
+  form[1] = static_cast<unsigned char>(exponent);
+  for (int k = 0; k < 4; ++k) form[2 + k] = static_cast<unsigned char>(mantissa >> (24 - 8 * k));
+  wp += len + 1 + number_form_size;
   rp = end;
 }
 
@@ -101,32 +161,6 @@ std::uint32_t grok_hex(const line_context& ctx, std::size_t& p) {
   std::uint32_t v = 0;  // only the last 8 digits count
   for (int d; (d = hexit(ctx.buf[p])) >= 0; ++p) v = v * 16 + static_cast<std::uint32_t>(d);
   return v;
-}
-
-int dbl2spec(double value, int& exponent, std::uint32_t& mantissa) {
-  if (value >= -65535 && value <= 65535 && value == static_cast<double>(static_cast<long>(value))) {
-    // Small integer: 00, sign byte 00, magnitude low, high, 00.
-    auto mag = static_cast<std::uint32_t>(value < 0 ? -value : value);
-    exponent = 0;
-    mantissa = (mag & 0xFF00) | ((mag & 0xFF) << 16);
-    return 1;
-  }
-  double m = value < 0 ? -value : value;
-  if (m != m || m > 1.7976931348623157e308) return 0;  // NaN or infinite
-  // m = mantissa * 2^e with the mantissa in [0.5, 1).  Halving and doubling
-  // are exact, so no bit is lost on the way.
-  int e = 0;
-  while (m >= 1) m /= 2, ++e;
-  while (m < 0.5) m *= 2, --e;
-  if (e < -127 || e > 127) return 0;
-  double scaled = m * 4294967296.0;  // the first 32 binary digits before the point
-  auto bits = static_cast<std::uint64_t>(scaled);
-  double rest = scaled - static_cast<double>(bits);  // the 33rd digit onwards
-  auto mant = static_cast<std::uint32_t>(bits);
-  if (rest >= 0.5 && mant != 0xFFFFFFFF) ++mant;  // never carries into the exponent
-  exponent = e + 128;
-  mantissa = mant & 0x7FFFFFFF;  // bit 31 is always 1: it holds the sign, 0 for plus
-  return 1;
 }
 
 }  // namespace quorvane

@@ -3,9 +3,12 @@
 // the marker 0x0E and a 5-byte value, which is what RUN computes with.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
+#include "core/chars.h"
 #include "translate/line_context.h"
 
 namespace quorvane {
@@ -13,14 +16,37 @@ namespace quorvane {
 /// The hexadecimal digits of a BIN 0x literal; 'A'-'F' count as 'a'-'f'.
 inline constexpr char hexits[] = "0123456789abcdefABCDEF";
 
+constexpr bool is_sign(unsigned char c) { return c == '-' || c == '+'; }
+
+// Is the character at ctx.buf[p] part of a name, behind a letter or behind
+// digits that follow a letter?  ctx.buf[0] is a space, so the scan stops.
+inline bool continues_name(const line_context& ctx, std::size_t p) {
+  while (p > 0 && is_digit(ctx.buf[p - 1])) --p;
+  return p > 0 && is_letter(ctx.buf[p - 1]);
+}
+
 /// Does a number start at ctx.buf[p]?  Digits that continue a name (a1,
-/// a12) do not start one.
-bool number_starts(const line_context& ctx, std::size_t p);
+/// a12) do not start one.  Every digit of a line is asked: inline.
+inline bool number_starts(const line_context& ctx, std::size_t p) {
+  unsigned char c = ctx.buf[p], next = ctx.buf[p + 1];
+  bool starts = is_digit(c) || ((is_sign(c) || c == '.') && is_digit(next)) ||
+                (is_sign(c) && next == '.' && is_digit(ctx.buf[p + 2]));
+  return starts && !continues_name(ctx, p);
+}
 
 /// Encodes the number at ctx.buf[rp] into ctx.outbuf at wp: its text, the
 /// marker and the 5-byte form; moves both positions behind what it read and
-/// wrote.
-void encode_number(line_context& ctx, std::size_t& rp, std::size_t& wp);
+/// wrote.  The bytes from ctx.buf[dropped_from] up to rp (none when it is
+/// rp) are tabs, spaces and fill bytes that the encoder dropped.
+void encode_number(line_context& ctx, std::size_t& rp, std::size_t& wp, std::size_t dropped_from);
+
+/// Reads the decimal number at the start of s as strtod does in the "C"
+/// locale, where that can be done exactly without it: a sign, at most 15
+/// significant digits with a point among them, and an exponent that leaves
+/// a power of ten from 10^-22 to 10^22.  Then the value is one correctly
+/// rounded product or quotient of two exact doubles, which is what strtod
+/// gives too.  Returns the characters taken, or 0 when strtod must read it.
+std::size_t read_decimal_quickly(std::string_view s, double& value);
 
 /// Reads a BIN literal (binary, or hexadecimal with a 0x or 1x prefix).
 std::uint32_t grok_binary(const line_context& ctx, std::size_t& p);
@@ -31,7 +57,30 @@ std::uint32_t grok_hex(const line_context& ctx, std::size_t& p);
 /// The 5-byte form of a value: an exponent byte and a 32-bit mantissa,
 /// written most significant byte first.  Integers from -65535 to 65535
 /// take the small-integer form (exponent 0).  Returns 0 when the value is
-/// out of the Spectrum's range.
-int dbl2spec(double value, int& exponent, std::uint32_t& mantissa);
+/// out of the Spectrum's range.  Inline, since most numbers are small
+/// integers and their form is a few instructions.
+inline int dbl2spec(double value, int& exponent, std::uint32_t& mantissa) {
+  if (value >= -65535 && value <= 65535 && value == static_cast<double>(static_cast<long>(value))) {
+    // Small integer: 00, sign byte 00, magnitude low, high, 00.
+    auto mag = static_cast<std::uint32_t>(value < 0 ? -value : value);
+    exponent = 0;
+    mantissa = (mag & 0xFF00) | ((mag & 0xFF) << 16);
+    return 1;
+  }
+  double m = value < 0 ? -value : value;
+  if (m != m || m > 1.7976931348623157e308) return 0;  // NaN or infinite
+  // m = mantissa * 2^e with the mantissa in [0.5, 1), exactly.
+  int e = 0;
+  m = std::frexp(m, &e);
+  if (e < -127 || e > 127) return 0;
+  double scaled = m * 4294967296.0;  // the first 32 binary digits before the point
+  auto bits = static_cast<std::uint64_t>(scaled);
+  double rest = scaled - static_cast<double>(bits);  // the 33rd digit onwards
+  auto mant = static_cast<std::uint32_t>(bits);
+  if (rest >= 0.5 && mant != 0xFFFFFFFF) ++mant;  // never carries into the exponent
+  exponent = e + 128;
+  mantissa = mant & 0x7FFFFFFF;  // bit 31 is always 1: it holds the sign, 0 for plus
+  return 1;
+}
 
 }  // namespace quorvane

@@ -74,13 +74,18 @@ static void replace_keyword(line_context& ctx, std::size_t text, std::size_t at,
   }
 }
 
-// A spelling of the table in the order of the search.
+// A spelling of the table in the order of the search.  Its first eight
+// bytes are also kept as a word and a mask, so that one comparison of
+// eight bytes of the copy tells whether it stands there.
 struct spelling {
   const char* text;
   std::size_t len;
   unsigned char code;
   bool is_operator;  // "<>", ">=" and "<=" may stand between two letters
+  std::uint64_t head = 0, mask = 0;
 };
+
+constexpr std::size_t word_bytes = sizeof(std::uint64_t);
 
 
 // The spellings in search order, grouped by their first two bytes, so that
@@ -91,6 +96,7 @@ struct spelling_table {
   std::array<spelling, max_spellings> in_order{};
   int count = 0;
   std::array<unsigned char, 256> cls{};
+  std::array<bool, 256> begins{};  // the bytes that begin a spelling
   std::array<unsigned char, max_spellings> by_pair{};  // ranks, grouped by the classes of two bytes
   std::array<unsigned char, 32 * 32 + 1> pair_begin{};  // group g: [g], [g + 1])
 };
@@ -115,7 +121,12 @@ static spelling_table build_table() {
     auto code = static_cast<unsigned char>(token_code(pair));
     for (int alt = 0; alt < 2; ++alt)
       if (const char* s = tokens[2 * pair + alt]; s[0] != 0) {
-        t.in_order[t.count++] = {s, std::strlen(s), code, s[0] == '<' || s[1] == '='};
+        spelling& sp = t.in_order[t.count++];
+        sp = {s, std::strlen(s), code, s[0] == '<' || s[1] == '='};
+        std::size_t head = sp.len < word_bytes ? sp.len : word_bytes;
+        std::memcpy(&sp.head, s, head);
+        std::memset(&sp.mask, 0xFF, head);
+        t.begins[static_cast<unsigned char>(s[0])] = true;
         for (int k = 0; k < 2; ++k)
           if (auto& c = t.cls[static_cast<unsigned char>(s[k])]; c == 0) c = static_cast<unsigned char>(++classes);
       }
@@ -163,51 +174,68 @@ static const spelling_table& table() {
 }
 
 
-// Do the bytes at p spell s from its byte i on?  The spellings are short;
-// a loop beats a call to memcmp.
-static bool same_bytes(const unsigned char* p, const spelling& s, std::size_t i) {
-  for (; i < s.len; ++i)
+// Does the copy spell s at offset at?  Eight bytes are compared at once,
+// as far as the copy has eight; no spelling holds a 0 byte, so none is
+// found across the 0 byte that ends the copy, and whatever stands behind
+// that byte never matters.
+static bool spelled_at(const line_context& ctx, std::size_t at, const spelling& s) {
+  const unsigned char* p = &ctx.lcasebuf[at];
+  if (at + word_bytes > ctx.lcasebuf.size()) {
+    for (std::size_t i = 0; i < s.len; ++i)
+      if (p[i] != static_cast<unsigned char>(s.text[i])) return false;
+    return true;
+  }
+  std::uint64_t word;
+  std::memcpy(&word, p, word_bytes);
+  if ((word & s.mask) != s.head) return false;
+  for (std::size_t i = word_bytes; i < s.len; ++i)  // RANDOMIZE and RANDOMISE have nine letters
     if (p[i] != static_cast<unsigned char>(s.text[i])) return false;
   return true;
 }
 
+// Lists the occurrences of the spellings of group g at offset at.
+static void note_occurrences(line_context& ctx, const spelling_table& t, std::size_t at, int g) {
+  for (int i = t.pair_begin[g], end = t.pair_begin[g + 1]; i < end; ++i) {
+    int r = t.by_pair[i];
+    if (!spelled_at(ctx, at, t.in_order[r])) continue;
+    auto k = static_cast<std::uint16_t>(ctx.occ.count++);
+    ctx.occ.at[k] = static_cast<std::uint16_t>(at);
+    std::uint64_t bit = std::uint64_t{1} << (r % 64);
+    if (ctx.occ.found[r / 64] & bit)
+      ctx.occ.next[ctx.occ.tail[r]] = k;
+    else
+      ctx.occ.head[r] = k;
+    ctx.occ.tail[r] = k;
+    ctx.occ.next[k] = 0xFFFF;
+    ctx.occ.found[r / 64] |= bit;
+  }
+}
+
+// The copy ends with a 0 byte at n, which is no letter and begins no
+// spelling.
 static void find_occurrences(line_context& ctx, const spelling_table& t, std::size_t n) {
   ctx.occ.found = {};
   ctx.occ.count = 0;
-  for (std::size_t at = 0; at < n; ++at) {
+  const unsigned char* lc = ctx.lcasebuf.data();
+  for (std::size_t at = 0; at < n;) {
+    if (t.begins[lc[at]]) note_occurrences(ctx, t, at, pair_group(t, lc[at], lc[at + 1]));
     // Only the first letter of a word can begin a keyword that is ever
-    // accepted.  Inside a word, the letter in front of an occurrence would
-    // have to become a code or fill byte first, as the last letter of an
-    // accepted keyword; but that keyword would have had a letter behind it,
-    // the occurrence's own first letter, so it was never accepted either.
-    // (Skipping such an occurrence also leaves the search of its own
-    // spelling unchanged, since no spelling overlaps itself behind a byte
-    // that is no letter; build_table checks that.)
-    if (at > 0 && is_letter(ctx.lcasebuf[at]) && is_letter(ctx.lcasebuf[at - 1])) continue;
-    int g = pair_group(t, ctx.lcasebuf[at], ctx.lcasebuf[at + 1]);  // ctx.lcasebuf[n] is the 0 byte
-    for (int i = t.pair_begin[g], end = t.pair_begin[g + 1]; i < end; ++i) {
-      int r = t.by_pair[i];
-      const spelling& s = t.in_order[r];
-      if (at + s.len > n || !same_bytes(&ctx.lcasebuf[at], s, 2)) continue;
-      auto k = static_cast<std::uint16_t>(ctx.occ.count++);
-      ctx.occ.at[k] = static_cast<std::uint16_t>(at);
-      std::uint64_t bit = std::uint64_t{1} << (r % 64);
-      if (ctx.occ.found[r / 64] & bit)
-        ctx.occ.next[ctx.occ.tail[r]] = k;
-      else
-        ctx.occ.head[r] = k;
-      ctx.occ.tail[r] = k;
-      ctx.occ.next[k] = 0xFFFF;
-      ctx.occ.found[r / 64] |= bit;
-    }
+    // accepted, so the rest of the word is passed over.  Inside a word,
+    // the letter in front of an occurrence would have to become a code or
+    // fill byte first, as the last letter of an accepted keyword; but that
+    // keyword would have had a letter behind it, the occurrence's own first
+    // letter, so it was never accepted either.  (Skipping such an
+    // occurrence also leaves the search of its own spelling unchanged,
+    // since no spelling overlaps itself behind a byte that is no letter;
+    // build_table checks that.)
+    if (is_letter(lc[at++]))
+      while (is_letter(lc[at])) ++at;
   }
 }
 
 // Does the copy still hold s at p, or has an earlier replacement taken part
 // of it?
-static bool still_there(const line_context& ctx, std::size_t p, const spelling& s) {
-  return same_bytes(&ctx.lcasebuf[p], s, 0);
-}
+static bool still_there(const line_context& ctx, std::size_t p, const spelling& s) { return spelled_at(ctx, p, s); }
 
 // What the plain search does for one spelling: find its first occurrence,
 // replace it if it stands apart, go on behind it.  Walking the list of the

@@ -102,7 +102,7 @@ void BM_encode_number(benchmark::State& state) {
   put_line(text);
   for (auto _ : state) {
     std::size_t rp = 1, wp = 0;
-    quorvane::encode_number(context(), rp, wp);
+    quorvane::encode_number(context(), rp, wp, rp);
     benchmark::DoNotOptimize(wp);
     benchmark::ClobberMemory();
   }
@@ -116,8 +116,8 @@ void BM_dbl2spec(benchmark::State& state) {
   static const double values[] = {0, 10, 65535, 65536, 0.1, 3.14159, 1e-30, 1.7e38, 4294967295.0, -123.456};
   for (auto _ : state)
     for (double v : values) {
-      int exponent;
-      std::uint32_t mantissa;
+      int exponent = 0;
+      std::uint32_t mantissa = 0;
       benchmark::DoNotOptimize(quorvane::dbl2spec(v, exponent, mantissa));
       benchmark::DoNotOptimize(mantissa);
     }

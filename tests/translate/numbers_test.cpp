@@ -2,8 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <locale.h>
+#include <random>
+#include <string>
 
 #include "e2e/convert.h"
 #include "translate/encode.h"
@@ -124,6 +128,64 @@ TEST(Number, Dbl2specIsExact) {
   EXPECT_EQ(quorvane::dbl2spec(0x1p-129, e, m), 0);
   EXPECT_EQ(quorvane::dbl2spec(0x1p-128, e, m), 1);
   EXPECT_EQ(e, 1);
+}
+
+// The quick decimal reader must give what strtod gives in the "C" locale,
+// to the bit and to the character, wherever it reads a number at all.
+std::string quick_against_strtod(const std::string& s) {
+  static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", locale_t{});
+  double quick = 0;
+  std::size_t taken = quorvane::read_decimal_quickly(s, quick);
+  if (taken == 0) return "";
+  char* end = nullptr;
+  double slow = strtod_l(s.c_str(), &end, c_locale);
+  std::size_t slow_taken = static_cast<std::size_t>(end - s.c_str());
+  if (taken == slow_taken && std::memcmp(&quick, &slow, sizeof quick) == 0) return "";
+  char msg[160];
+  std::snprintf(msg, sizeof msg, "\"%s\": quick %.17g (%zu characters), strtod %.17g (%zu)", s.c_str(), quick, taken,
+                slow, slow_taken);
+  return msg;
+}
+
+TEST(Number, QuickDecimalsReadAsStrtodDoes) {
+  // The forms it reads, and where it stops.
+  for (const char* s : {"0", "-0", "+0.0", "1.5", ".5", "5.", "96.23", "-.985", "5e-22", "12e22", "1e22", "1E+22", "1e-22",
+                        "123456789012345", "0.000000000000000000001", "1.5.3", "1e5e3", "1.e5", "7e", "7e+", "7e-x",
+                        "1.5x", "00x1", "3.14159abc", "65535.5", "0.1", "1e3", "000000000000000000001.5",
+                        "1.20000000000000", "9.99999999999999e22"}) {
+    double v;
+    EXPECT_NE(quorvane::read_decimal_quickly(s, v), 0u) << s;
+    EXPECT_EQ(quick_against_strtod(s), "");
+  }
+  // What it leaves to strtod: no digits, hexadecimal, more digits or a
+  // larger power of ten than one exact operation takes.
+  for (const char* s : {"", ".", "+", "-.", "e5", "0x1F", "-0X1", "1234567890123456", "1.000000000000000",
+                        "1e23", "1e-23", "5e-24", "1e99999", "inf", "nan"}) {
+    double v;
+    EXPECT_EQ(quorvane::read_decimal_quickly(s, v), 0u) << s;
+  }
+  // Random numbers in every shape the text of a line gives them.
+  std::mt19937 rng(5);
+  auto digits = [&](int most) {
+    std::string d(std::uniform_int_distribution<int>(0, most)(rng), '0');
+    for (char& c : d) c = static_cast<char>('0' + rng() % 10);
+    return d;
+  };
+  for (int i = 0; i < 200000; ++i) {
+    std::string s = rng() % 3 == 0 ? (rng() % 2 ? "-" : "+") : "";
+    s += digits(9);
+    if (rng() % 2) {
+      s += '.';
+      s += digits(9);
+    }
+    if (rng() % 3 == 0) {
+      s += rng() % 2 ? "e" : "E";
+      s += rng() % 2 ? "-" : "";
+      s += digits(2);
+    }
+    if (rng() % 4 == 0) s += "x1";
+    ASSERT_EQ(quick_against_strtod(s), "");
+  }
 }
 
 TEST(Number, DecimalCommaLocaleChangesNothing) {
