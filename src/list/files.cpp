@@ -24,12 +24,12 @@ namespace {
   fatal("Couldn't write output file \"%s\": %s.\n", name.c_str(), std::strerror(error));
 }
 
-// Writes all of text to f and closes it (standard output is flushed and
+// Writes all of bytes to f and closes it (standard output is flushed and
 // stays open); returns 0 or the errno of the first failure.
-int write_and_close(std::FILE* f, std::string_view text) {
+int write_and_close(std::FILE* f, std::string_view bytes) {
   int error = 0;
   errno = 0;
-  if (std::fwrite(text.data(), 1, text.size(), f) != text.size() || std::fflush(f) != 0) error = errno ? errno : EIO;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::fflush(f) != 0) error = errno ? errno : EIO;
   if (f == stdout) return error;
   if (std::fclose(f) != 0 && !error) error = errno ? errno : EIO;
   return error;
@@ -56,24 +56,22 @@ int create_beside(const std::string& target, const struct stat* existing, std::s
   return -1;
 }
 
-void write_in_place(const std::string& name, std::string_view text) {
+write_result write_in_place(const std::string& name, std::string_view bytes) {
   std::FILE* f = std::fopen(name.c_str(), "wb");
-  if (!f) fail_open(name, errno);
-  if (int error = write_and_close(f, text)) write_failed(name, error);
+  if (!f) return {errno, false};
+  return {write_and_close(f, bytes)};
 }
 
 }  // namespace
 
-std::vector<unsigned char> read_input(const std::string& name) {
-  std::FILE* f = name == "-" ? stdin : std::fopen(name.c_str(), "rb");
-  if (!f) fatal("Couldn't open \"%s\" input file.\n", name.c_str());
+int read_all(std::FILE* f, std::vector<unsigned char>& bytes) {
   // Read straight into the vector, a file in one go: its size and one byte
   // more, where a short read says the end has come.
   std::size_t want = 65536;
   struct stat st;
   if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) want = static_cast<std::size_t>(st.st_size) + 1;
-  std::vector<unsigned char> bytes;
-  for (std::size_t size = 0;; want = size) {
+  errno = 0;
+  for (std::size_t size = bytes.size();; want = size) {
     bytes.resize(size + want);
     std::size_t n = std::fread(bytes.data() + size, 1, want, f);
     size += n;
@@ -82,21 +80,16 @@ std::vector<unsigned char> read_input(const std::string& name) {
       break;
     }
   }
-  bool failed = std::ferror(f);
-  if (f != stdin) std::fclose(f);
-  if (failed) fatal("Couldn't read \"%s\".\n", name.c_str());
-  return bytes;
+  return std::ferror(f) ? (errno ? errno : EIO) : 0;
 }
 
-void write_output(const std::string& name, std::string_view text) {
-  if (name == "-") {
-    if (int error = write_and_close(stdout, text)) write_failed(name, error);
-    return;
-  }
-  if (name.empty()) fail_open(name, ENOENT);
+write_result write_standard_output(std::string_view bytes) { return {write_and_close(stdout, bytes)}; }
+
+write_result replace_file(const std::string& name, std::string_view bytes) {
+  if (name.empty()) return {ENOENT, false};
   struct stat st;
   bool exists = stat(name.c_str(), &st) == 0;
-  if (exists && !S_ISREG(st.st_mode)) return write_in_place(name, text);
+  if (exists && !S_ISREG(st.st_mode)) return write_in_place(name, bytes);
   // A link is followed, so that the file it names is replaced, not the link.
   std::string target = name;
   if (exists) {
@@ -106,15 +99,29 @@ void write_output(const std::string& name, std::string_view text) {
   }
   std::string temp;
   int fd = create_beside(target, exists ? &st : nullptr, temp);
-  if (fd < 0) fail_open(name, errno);
+  if (fd < 0) return {errno, false};
   std::FILE* f = fdopen(fd, "wb");
-  int error = f ? write_and_close(f, text) : errno;
+  int error = f ? write_and_close(f, bytes) : errno;
   if (!f) close(fd);
   if (!error && std::rename(temp.c_str(), target.c_str()) != 0) error = errno;
-  if (error) {
-    unlink(temp.c_str());
-    write_failed(name, error);
-  }
+  if (error) unlink(temp.c_str());
+  return {error};
+}
+
+std::vector<unsigned char> read_input(const std::string& name) {
+  std::FILE* f = name == "-" ? stdin : std::fopen(name.c_str(), "rb");
+  if (!f) fatal("Couldn't open \"%s\" input file.\n", name.c_str());
+  std::vector<unsigned char> bytes;
+  bool failed = read_all(f, bytes) != 0;
+  if (f != stdin) std::fclose(f);
+  if (failed) fatal("Couldn't read \"%s\".\n", name.c_str());
+  return bytes;
+}
+
+void write_output(const std::string& name, std::string_view text) {
+  write_result r = name == "-" ? write_standard_output(text) : replace_file(name, text);
+  if (!r.opened) fail_open(name, r.error);
+  if (r.error) write_failed(name, r.error);
 }
 
 void refuse_input_as_output(const std::string& input, const std::string& output) {

@@ -167,6 +167,21 @@ TEST(WriteError, ReplacedFileKeepsItsMode) {
   EXPECT_EQ(names_in(d.path), (std::set<std::string>{"ok.bas", "out.tap"}));
 }
 
+// A tape written through a link replaces the file it names; the link stays.
+TEST(WriteError, ALinkIsFollowed) {
+  test::temp_dir d;
+  test::write_file(d / "ok.bas", "10 STOP\n");
+  test::write_file(d / "real.tap", "old");
+  namespace fs = std::filesystem;
+  fs::create_symlink("real.tap", d / "link.tap");
+  test::result r = run_tape({"-o", (d / "link.tap").string(), (d / "ok.bas").string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(fs::is_symlink(d / "link.tap"));
+  EXPECT_EQ(test::read_file(d / "real.tap"), test::read_file(d / "link.tap"));
+  EXPECT_NE(test::read_file(d / "real.tap"), "old");
+  EXPECT_EQ(names_in(d.path), (std::set<std::string>{"link.tap", "ok.bas", "real.tap"}));
+}
+
 TEST(Usage, NoPartsPrintsTheUsageAndFails) {
   test::result r = run_tape({});
   EXPECT_EQ(r.status, 1);
