@@ -15,9 +15,7 @@ verdict check_body(std::span<const unsigned char> body, machine m) {
     v.at = r.at;
     // A value of the wrong type is wrong on any machine; what an interface
     // adds are more operands and other separators.
-    bool type_error =
-        r.message.starts_with("expected a number, found") || r.message.starts_with("expected a string, found");
-    v.message = type_error ? r.message : r.message + checker.interface_note();
+    v.message = r.type_error ? r.message : r.message + checker.interface_note();
   }
   v.jumps = std::move(checker.jumps);
   v.variables = std::move(checker.variables);
@@ -33,7 +31,7 @@ std::size_t typed_offset(std::span<const unsigned char> body, std::size_t at) {
     unsigned char c = body[i];
     if (c == '"') string = !string;
     if (!string && c == tok::rem) break;
-    if (!string && c == hidden_number) {
+    if (!string && c == number_marker) {
       std::size_t n = at - i < static_cast<std::size_t>(hidden_size) ? at - i : hidden_size;
       hidden += n;
       i += hidden_size;

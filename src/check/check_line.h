@@ -44,6 +44,14 @@ struct verdict {
 /// one is read as if it had it).
 verdict check_body(std::span<const unsigned char> body, machine m = machine::zx48);
 
+/// The keyword of a token in capitals ("GO TO"), or "" for no keyword.
+std::string keyword_name(unsigned char code);
+
+/// The spelling that keeps a word variable such as PAPER out of the
+/// tokeniser: one letter written as an escape ("p\{97}per"); "" when the
+/// keyword is no plain word.
+std::string variable_spelling(unsigned char code);
+
 /// The offset in the typed form of the line (no hidden number forms, no
 /// DEF FN slots) of the body offset at.
 std::size_t typed_offset(std::span<const unsigned char> body, std::size_t at);

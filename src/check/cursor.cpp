@@ -14,7 +14,7 @@ std::size_t line_checker::end() const { return body_.size(); }
 // is stepped over whole, as the ROM's own syntax pass never sees it: it
 // writes the form behind the digits only after reading them.
 static std::size_t skipped_length(unsigned char c) {
-  if (c == hidden_number) return hidden_size;
+  if (c == number_marker) return hidden_size;
   if (c >= 0x10 && c <= 0x15) return 2;
   if (c == 0x16 || c == 0x17) return 3;
   return 1;
@@ -57,7 +57,7 @@ void line_checker::refuse_operand(std::string_view expected) const {
 }
 
 void line_checker::refuse_type(bool wanted_number) const {
-  refuse(wanted_number ? "expected a number, found a string" : "expected a string, found a number");
+  throw refusal{pos_, wanted_number ? "expected a number, found a string" : "expected a string, found a number", true};
 }
 
 }  // namespace quorvane::check

@@ -10,15 +10,9 @@
 
 namespace quorvane::check {
 
-static const char* main_spelling(unsigned char code) {
-  if (code < last_token) return nullptr;
-  return tokens[2 * (first_token - code)];
-}
-
 std::string keyword_name(unsigned char code) {
-  const char* s = main_spelling(code);
-  if (!s) return {};
-  std::string name(s);
+  if (code < last_token) return {};
+  std::string name(main_spelling(code));
   for (char& c : name)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return name;
@@ -33,9 +27,8 @@ static bool is_keyword(std::string_view word) {
 // One letter becomes a \{code} escape, so that no part of the word left on
 // either side of it is a keyword that the tokeniser would take.
 std::string variable_spelling(unsigned char code) {
-  const char* s = main_spelling(code);
-  if (!s) return {};
-  std::string_view word(s);
+  if (code < last_token) return {};
+  std::string_view word(main_spelling(code));
   for (char c : word)
     if (!is_letter(static_cast<unsigned char>(c))) return {};
   auto try_letter = [&](std::size_t i) -> std::string {
@@ -65,7 +58,7 @@ static std::string number_text(std::span<const unsigned char> body, std::size_t 
   std::string digits;
   for (std::size_t i = at; i < body.size() && digits.size() < 20; ++i) {
     unsigned char c = body[i];
-    if (c == hidden_number || !(is_digit(c) || c == '.' || is_letter(c) || c == '+' || c == '-')) break;
+    if (c == number_marker || !(is_digit(c) || c == '.' || is_letter(c) || c == '+' || c == '-')) break;
     if ((c == '+' || c == '-') && i > at && (body[i - 1] | 0x20) != 'e') break;
     digits += static_cast<char>(c);
   }
@@ -79,7 +72,7 @@ std::string describe(std::span<const unsigned char> body, std::size_t at, machin
   if (is_digit(c) || (c == '.' && at + 1 < body.size() && is_digit(body[at + 1])))
     return "the number " + number_text(body, at);
   if ((c == tok::spectrum || c == tok::play) && m == machine::zx48)
-    return std::string("the user-defined graphic ") + static_cast<char>('A' + c - 0x90) + " (" +
+    return std::string("the user-defined graphic ") + static_cast<char>('A' + c - udg_a) + " (" +
            keyword_name(c) + " is a keyword of the 128K only: check with -m 128)";
   if (c >= last_token) return quoted(keyword_name(c));
   if (is_letter(c)) {
@@ -88,9 +81,9 @@ std::string describe(std::span<const unsigned char> body, std::size_t at, machin
       name += static_cast<char>(body[i]);
     return "the name " + quoted(name);
   }
-  if (c >= 0x90) return std::string("the user-defined graphic ") + static_cast<char>('A' + c - 0x90);
-  if (c >= 0x80) return "a block graphic";
-  if (c == 0x7F) return quoted("\xC2\xA9");
+  if (c >= udg_a) return std::string("the user-defined graphic ") + static_cast<char>('A' + c - udg_a);
+  if (c >= block_graphics) return "a block graphic";
+  if (c == copyright) return quoted("\xC2\xA9");
   if (c > ' ') return quoted(std::string(1, static_cast<char>(c)));
   return "the control code " + std::to_string(c);
 }

@@ -231,7 +231,7 @@ void line_checker::number() {
     if (!is_digit(at(p))) fault_here();
     digits();
   }
-  if (!faulty && at(p) == hidden_number) {
+  if (!faulty && at(p) == number_marker) {
     pos_ = p + hidden_size < end() ? p + hidden_size : end();
     numeric_ = true;
     return;
@@ -240,7 +240,7 @@ void line_checker::number() {
   bool read_something = p > pos_ + (bin ? 1 : 0);
   std::size_t q = p;
   while (read_something && q < end() && in_number_notation(at(q))) ++q;
-  if (read_something && q < end() && at(q) == hidden_number) {
+  if (read_something && q < end() && at(q) == number_marker) {
     pos_ = q + hidden_size < end() ? q + hidden_size : end();
     numeric_ = true;
     return;

@@ -21,6 +21,7 @@ namespace quorvane::check {
 struct refusal {
   std::size_t at;
   std::string message;
+  bool type_error = false;  // a value of the wrong type, wrong on any machine
 };
 
 /// What a variable name is: whether a subscript or slice follows ("a(",
@@ -116,13 +117,5 @@ class line_checker {
 
 /// How a byte is named in a message: "the end of the line", "\"TO\"", ...
 std::string describe(std::span<const unsigned char> body, std::size_t at, machine m);
-
-/// The keyword of a token in capitals ("GO TO"), or "" for no keyword.
-std::string keyword_name(unsigned char code);
-
-/// The spelling that keeps a word variable such as PAPER out of the
-/// tokeniser: one letter written as an escape ("p\{97}per"); "" when the
-/// keyword is no plain word.
-std::string variable_spelling(unsigned char code);
 
 }  // namespace quorvane::check

@@ -4,7 +4,6 @@
 #include <bitset>
 #include <map>
 #include <tuple>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -99,15 +98,13 @@ class listing_checker {
     for (const pending_jump& j : jumps_)
       if (j.target > max_line_number || !lines_.test(static_cast<std::size_t>(j.target)))
         found_.push_back({j.line, j.column, severity::warning,
-                          keyword_of(j.command) + " " + std::to_string(j.target) + ": there is no line " +
+                          keyword_name(j.command) + " " + std::to_string(j.target) + ": there is no line " +
                               std::to_string(j.target) + " in the program"});
   }
 
   check_counts write(std::FILE* in, std::string_view name, const text_sink& out);
 
  private:
-  static std::string keyword_of(unsigned char command);
-
   static std::string unassigned(const std::string& name) {
     if (name.back() == '(')
       return "the array " + name + ") is read, but no DIM in the program makes it";
@@ -147,17 +144,6 @@ class listing_checker {
   std::map<std::string, variable_record> variables_;
   bool any_error_ = false, merges_ = false;
 };
-
-std::string listing_checker::keyword_of(unsigned char command) {
-  switch (command) {
-    case tok::go_to: return "GO TO";
-    case tok::go_sub: return "GO SUB";
-    case tok::run: return "RUN";
-    case tok::restore: return "RESTORE";
-    case tok::list: return "LIST";
-    default: return "LLIST";
-  }
-}
 
 // Reads the next physical line into line, without its line end; false at
 // the end of the input.
@@ -203,21 +189,21 @@ check_counts listing_checker::write(std::FILE* in, std::string_view name, const 
 }  // namespace
 
 check_counts check_listing(std::FILE* in, std::string_view name, const check_settings& how, const text_sink& out) {
-  auto checker = std::make_unique<listing_checker>(how);
+  listing_checker checker(how);
   settings s;
   s.form = output_form::raw;
   s.labels = how.labels;
   s.label_start = how.label_start;
   s.label_step = how.label_step;
   line_observer lines;
-  lines.on_line = [&](const line_report& r) { checker->on_line(r); };
-  lines.on_line_error = [&](const message& m) { checker->on_message(m, severity::error); };
-  warning_sink warn = [&](const message& m) { checker->on_message(m, severity::warning); };
+  lines.on_line = [&](const line_report& r) { checker.on_line(r); };
+  lines.on_line_error = [&](const message& m) { checker.on_message(m, severity::error); };
+  warning_sink warn = [&](const message& m) { checker.on_message(m, severity::warning); };
   conversion c = convert(in, name, s, warn, lines);
-  if (!c.ok) checker->on_message(c.error, severity::error);
-  checker->check_jumps();
-  checker->check_variables();
-  return checker->write(in, name, out);
+  if (!c.ok) checker.on_message(c.error, severity::error);
+  checker.check_jumps();
+  checker.check_variables();
+  return checker.write(in, name, out);
 }
 
 }  // namespace quorvane::check

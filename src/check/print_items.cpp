@@ -34,7 +34,7 @@ void line_checker::print_item() {
   if (c == tok::at) {
     next_char();
     expect_two_numbers();
-  } else if (c == tok::tab || (c >= tok::ink && c <= tok::over) || c == '#') {
+  } else if (c == tok::tab || tok::is_colour(c) || c == '#') {
     next_char();
     expect_number();
   } else {

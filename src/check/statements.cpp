@@ -38,12 +38,12 @@ constexpr syntax_entry syntax_table[] = {
     {tok::verify, 1, {c0b}},
     {tok::beep, 2, {c08, c00}},
     {tok::circle, 2, {c09, c05}},
-    {0xD9, 1, {c07}},  // INK
-    {0xDA, 1, {c07}},  // PAPER
-    {0xDB, 1, {c07}},  // FLASH
-    {0xDC, 1, {c07}},  // BRIGHT
-    {0xDD, 1, {c07}},  // INVERSE
-    {0xDE, 1, {c07}},  // OVER
+    {tok::ink, 1, {c07}},
+    {tok::paper, 1, {c07}},
+    {tok::flash, 1, {c07}},
+    {tok::bright, 1, {c07}},
+    {tok::inverse, 1, {c07}},
+    {tok::over, 1, {c07}},
     {tok::out, 2, {c08, c00}},
     {tok::lprint, 1, {c05}},
     {tok::llist, 1, {c05}},
@@ -51,9 +51,9 @@ constexpr syntax_entry syntax_table[] = {
     {tok::read, 1, {c05}},
     {tok::data, 1, {c05}},
     {tok::restore, 1, {c03}},
-    {0xE6, 1, {c00}},  // NEW
+    {tok::new_, 1, {c00}},
     {tok::border, 2, {c06, c00}},
-    {0xE8, 1, {c00}},  // CONTINUE
+    {tok::continue_, 1, {c00}},
     {tok::dim, 1, {c05}},
     {tok::rem, 1, {c05}},
     {tok::for_, 6, {c04, '=', c06, tok::to, c06, c05}},
@@ -95,7 +95,7 @@ bool takes_fixed_values(unsigned char c) {
     case tok::randomize: case tok::pause: case tok::border: case tok::close:
       return true;
     default:
-      return c >= 0xD9 && c <= 0xDE;  // the colours
+      return tok::is_colour(c);
   }
 }
 
@@ -282,7 +282,7 @@ line_checker::after line_checker::command_routine(unsigned char command) {
 }
 
 std::string line_checker::two_numbers_hint() const {
-  if (pos_ < hidden_size + 1 || !is_digit(at(pos_)) || body_[pos_ - hidden_size] != hidden_number) return {};
+  if (pos_ < hidden_size + 1 || !is_digit(at(pos_)) || body_[pos_ - hidden_size] != number_marker) return {};
   unsigned char before = body_[pos_ - hidden_size - 1];
   if (!is_digit(before) && before != '.') return {};
   return "two numbers in a row: the digits on each side of a space are stored as separate numbers "
@@ -335,7 +335,7 @@ void line_checker::optional_number() {
 void line_checker::colour_items() {
   for (;;) {
     unsigned char c = get_char();
-    if (c < tok::ink || c > tok::over) return;
+    if (!tok::is_colour(c)) return;
     next_char();
     expect_number();
     c = get_char();
@@ -416,7 +416,7 @@ void line_checker::note_jump(unsigned char command, std::size_t from) {
   if (!jumps_to_a_line(command)) return;
   std::size_t p = from;
   while (p < end() && is_digit(body_[p])) ++p;
-  if (p == from || p + hidden_size > end() || body_[p] != hidden_number) return;
+  if (p == from || p + hidden_size > end() || body_[p] != number_marker) return;
   std::size_t behind = p + hidden_size;
   while (behind < end() && body_[behind] <= ' ' && body_[behind] != enter) ++behind;
   if (behind != pos_) return;

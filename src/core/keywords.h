@@ -21,4 +21,7 @@ inline constexpr unsigned char tok_bin = 0xC4;
 // The code of pair k.
 constexpr int token_code(int pair) { return first_token - pair; }
 
+// The spelling a keyword is listed with, the first of its pair.
+inline const char* main_spelling(int code) { return tokens[2 * (first_token - code)]; }
+
 }  // namespace quorvane

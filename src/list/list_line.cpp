@@ -66,7 +66,7 @@ const keyword_texts& keywords() {
   static const keyword_texts k = [] {
     keyword_texts t;
     for (int code = last_token; code <= first_token; ++code) {
-      const char* s = tokens[2 * (first_token - code)];
+      const char* s = main_spelling(code);
       std::size_t n = 0;
       for (; s[n] && n < t.text[0].size(); ++n)
         t.text[code][n] = s[n] >= 'a' && s[n] <= 'z' ? static_cast<char>(s[n] - 'a' + 'A') : s[n];
