@@ -22,4 +22,8 @@ inline constexpr int number_form_size = 5;
 // tokenising moves no character.
 inline constexpr unsigned char fill = 0x01;
 
+// Where a program's variables follow its lines: every variable's first
+// byte is at least 0x40, and a line number's high byte is always below it.
+inline constexpr unsigned char first_variable_byte = 0x40;
+
 }  // namespace quorvane

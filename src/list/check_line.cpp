@@ -32,7 +32,7 @@ bool line_checker::converts_back(std::string_view text, std::span<const unsigned
   }
 }
 
-bool converts_back(int, std::string_view text, std::span<const unsigned char> body) {
+bool converts_back(std::string_view text, std::span<const unsigned char> body) {
   return line_checker().converts_back(text, body);
 }
 

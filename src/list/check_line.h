@@ -31,6 +31,6 @@ class line_checker {
 };
 
 /// The same for a single line, in a context of its own.
-bool converts_back(int number, std::string_view text, std::span<const unsigned char> body);
+bool converts_back(std::string_view text, std::span<const unsigned char> body);
 
 }  // namespace quorvane::list

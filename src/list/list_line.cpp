@@ -756,20 +756,6 @@ const line_facts& line_lister::list(std::span<const unsigned char> body, escape_
 
 std::string_view line_lister::text() const { return lister_->text(); }
 
-// The value of a stored 5-byte form: the small-integer form (sign byte and
-// 16 bits) or the floating form (exponent byte and a 32-bit mantissa whose
-// top bit, always 1, carries the sign).
-double form_value(std::span<const unsigned char> f) {
-  if (f[0] == 0) {
-    int magnitude = f[2] | f[3] << 8;
-    return f[1] == 0xFF ? magnitude - 65536 : magnitude;
-  }
-  std::uint32_t mantissa = std::uint32_t{f[1]} << 24 | 0x80000000u | std::uint32_t{f[2]} << 16 |
-                          std::uint32_t{f[3]} << 8 | f[4];
-  double v = std::ldexp(static_cast<double>(mantissa), f[0] - 128 - 32);
-  return f[1] & 0x80 ? -v : v;
-}
-
 listed_line list_body(std::span<const unsigned char> body, escape_level level, bool readable) {
   line_lister lister;
   return {lister.list(body, level, readable), std::string(lister.text())};  // in this order: list, then text

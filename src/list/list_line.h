@@ -56,9 +56,6 @@ class line_lister {
   std::unique_ptr<lister> lister_;
 };
 
-/// The value of a stored 5-byte number form.
-double form_value(std::span<const unsigned char> form);
-
 /// Lists one line body, its final ENTER (0x0D) left off.  A number whose
 /// form is the ROM's own rounding of its digits keeps that form through
 /// escapes, unless readable is set: then its digits stand alone and the

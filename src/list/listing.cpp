@@ -12,7 +12,6 @@
 namespace quorvane::list {
 namespace {
 
-constexpr unsigned char first_variable_byte = 0x40;  // every variable's first byte is at least this
 constexpr std::size_t comment_chunk = 1000;  // a comment line stays well inside one read
 
 std::string bytes_text(std::size_t n) { return std::to_string(n) + (n == 1 ? " byte" : " bytes"); }
@@ -95,7 +94,6 @@ class lister {
     va_start(ap, fmt);
     report("warning", fmt, ap);
     va_end(ap);
-    ++out_.warnings;
     out_.exact = false;
   }
 

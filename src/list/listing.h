@@ -14,7 +14,6 @@ namespace quorvane::list {
 struct listing {
   std::string text;
   bool exact = true;  // the listing and its options line rebuild the program byte for byte
-  int warnings = 0;   // what the listing could not express, each reported on err
 };
 
 /// Lists the program.  The first line is a comment with the quorvane options

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 
+#include "core/codes.h"
 #include "core/diag.h"
 #include "list/text.h"
 #include "tape/read_tape.h"
@@ -12,8 +13,6 @@ namespace {
 
 namespace qt = quorvane::tape;
 
-constexpr unsigned char enter = 0x0D;
-constexpr unsigned char first_variable_byte = 0x40;  // a line number's high byte is always below it
 
 // The name that quorvane wrote into its text description, when the text is
 // in its form ("NAME" created by ...).

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/codes.h"
 #include "list/list_line.h"
 #include "translate/encode.h"
+#include "translate/numbers.h"
 
 // The Spectrum tells the kind of a variable by the top three bits of its
 // first byte and keeps the name's letter in the low five (1 for a to 26 for
@@ -90,7 +92,7 @@ class decoder {
     start_ = p_;
     unsigned char first = a_[p_];
     unsigned letter = first & 0x1F;
-    if (first < 0x40 || letter < 1 || letter > 26) {
+    if (first < first_variable_byte || letter < 1 || letter > 26) {
       char msg[80];
       std::snprintf(msg, sizeof msg, "byte %zu of the variables (0x%02X) starts no variable", p_, first);
       out_.fault = msg;

@@ -4,12 +4,11 @@
 #include <cmath>
 
 #include "tapebuilder/failure.h"
+#include "core/codes.h"
 #include "translate/numbers.h"
 
 namespace quorvane::tapebuilder {
 namespace {
-
-constexpr std::size_t number_size = 5;
 
 std::string quoted(std::string_view s) {
   std::string q(1, '"');
@@ -183,16 +182,6 @@ std::optional<std::array<unsigned char, 5>> number_form(double value) {
   return form;
 }
 
-double number_value(std::span<const unsigned char, 5> f) {
-  if (f[0] == 0) {
-    double v = f[2] | f[3] << 8;
-    return f[1] == 0xFF ? v - 65536 : v;
-  }
-  std::uint32_t mantissa = std::uint32_t(f[1] | 0x80) << 24 | f[2] << 16 | f[3] << 8 | f[4];
-  double v = std::ldexp(static_cast<double>(mantissa), f[0] - 128 - 32);
-  return f[1] & 0x80 ? -v : v;
-}
-
 std::vector<unsigned char> numeric_array(array_variable& v, std::string_view text, const std::string& file) {
   std::vector<std::array<unsigned char, 5>> values;
   std::vector<std::string_view> lines = lines_of(text);
@@ -213,14 +202,14 @@ std::vector<unsigned char> numeric_array(array_variable& v, std::string_view tex
   if (v.dimensions.empty()) v.dimensions.push_back(values.size());
   if (values.size() > max_dimension && v.dimensions.size() == 1)
     fail(file + ": " + std::to_string(values.size()) + " values; a dimension holds at most 65535");
-  check_size(v, number_size, file);
+  check_size(v, number_form_size, file);
   std::size_t count = element_count(v);
   if (values.size() > count)
     fail(file + ": " + std::to_string(values.size()) + " values for " + format_variable(v) + ", which holds " +
          std::to_string(count));
   std::vector<unsigned char> out = dimension_bytes(v);
   for (const auto& form : values) out.insert(out.end(), form.begin(), form.end());
-  out.resize(out.size() + (count - values.size()) * number_size, 0);  // 0 is 00 00 00 00 00
+  out.resize(out.size() + (count - values.size()) * number_form_size, 0);  // 0 is 00 00 00 00 00
   return out;
 }
 
@@ -266,13 +255,17 @@ std::optional<array_text> array_from_block(std::span<const unsigned char> data, 
   a.variable.character = kind == 0xC0;
   std::size_t dims = data[0], at = 1 + 2 * dims;
   if (data.size() < at) return std::nullopt;
+  // The count of elements is kept below the block's size as it grows, so
+  // that up to 255 dimensions of 65535 never overflow it.
+  std::size_t count = 1;
   for (std::size_t k = 0; k < dims; ++k) {
     std::size_t d = data[1 + 2 * k] | data[2 + 2 * k] << 8;
     if (d == 0) return std::nullopt;
+    count *= d;
+    if (count > data.size()) return std::nullopt;
     a.variable.dimensions.push_back(d);
   }
-  std::size_t size = a.variable.character ? 1 : number_size;
-  std::size_t count = element_count(a.variable);
+  std::size_t size = a.variable.character ? 1 : number_form_size;
   if (data.size() != at + count * size) return std::nullopt;
   std::size_t width = a.variable.dimensions.back();
   for (std::size_t i = 0; i < count; ++i, at += size) {
@@ -283,9 +276,9 @@ std::optional<array_text> array_from_block(std::span<const unsigned char> data, 
     } else {
       std::span<const unsigned char, 5> form(&data[at], 5);
       char digits[32];
-      auto end = std::to_chars(digits, digits + sizeof digits, number_value(form)).ptr;
+      auto end = std::to_chars(digits, digits + sizeof digits, form_value(form)).ptr;
       std::string text(digits, end);
-      auto again = number_form(number_value(form));
+      auto again = number_form(form_value(form));
       if (!again || !std::equal(again->begin(), again->end(), form.begin())) {
         char hex[20];
         std::snprintf(hex, sizeof hex, "[%02X %02X %02X %02X %02X]", form[0], form[1], form[2], form[3], form[4]);

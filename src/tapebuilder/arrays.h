@@ -47,8 +47,6 @@ std::vector<unsigned char> character_array(array_variable& v, std::string_view t
 
 /// The 5-byte form of a value; nullopt outside the Spectrum's range.
 std::optional<std::array<unsigned char, 5>> number_form(double value);
-/// The value of a 5-byte form.
-double number_value(std::span<const unsigned char, 5> form);
 
 /// An array's data block back as its variable (name from the header's
 /// name byte) and text that numeric_array or character_array turn into the

@@ -37,8 +37,6 @@ built_part header_and_data(const std::array<unsigned char, tape::header_size>& h
   built_part built;
   built.blocks.push_back({tape::flag_header, {header.begin(), header.end()}});
   built.blocks.push_back({tape::flag_data, data, part_pause(settings, context)});
-  std::string_view name(reinterpret_cast<const char*>(header.data() + 1), tape::name_size);
-  built.name = name.substr(0, name.find_last_not_of(' ') + 1);
   return built;
 }
 

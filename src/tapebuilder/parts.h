@@ -31,7 +31,6 @@ struct built_part {
   std::size_t array_length = 0;    // a data part: the array's bytes
   std::size_t code_at = 0;         // a code part: where it loads, and how much
   std::size_t code_length = 0;
-  std::string name;                // the header's name, unpadded
 };
 
 /// Reads the part's file and converts it; fails with a message that names

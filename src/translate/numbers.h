@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "core/chars.h"
@@ -81,6 +82,20 @@ inline int dbl2spec(double value, int& exponent, std::uint32_t& mantissa) {
   exponent = e + 128;
   mantissa = mant & 0x7FFFFFFF;  // bit 31 is always 1: it holds the sign, 0 for plus
   return 1;
+}
+
+// The value of a stored 5-byte form: the small-integer form (sign byte and
+// 16 bits) or the floating form (exponent byte and a 32-bit mantissa whose
+// top bit, always 1, carries the sign).
+inline double form_value(std::span<const unsigned char> f) {
+  if (f[0] == 0) {
+    int magnitude = f[2] | f[3] << 8;
+    return f[1] == 0xFF ? magnitude - 65536 : magnitude;
+  }
+  std::uint32_t mantissa = std::uint32_t{f[1]} << 24 | 0x80000000u | std::uint32_t{f[2]} << 16 |
+                          std::uint32_t{f[3]} << 8 | f[4];
+  double v = std::ldexp(static_cast<double>(mantissa), f[0] - 128 - 32);
+  return f[1] & 0x80 ? -v : v;
 }
 
 }  // namespace quorvane

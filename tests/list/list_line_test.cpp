@@ -92,7 +92,7 @@ TEST(ListLine, ChosenTexts) {
     std::string body = test::hex(c.body);
     auto l = list_body(bytes(body), escape_level::plain);
     EXPECT_EQ(l.text, c.text) << c.why;
-    EXPECT_TRUE(converts_back(10, l.text, bytes(body + "\r"))) << c.why << ": " << l.text;
+    EXPECT_TRUE(converts_back(l.text, bytes(body + "\r"))) << c.why << ": " << l.text;
   }
 }
 
@@ -127,14 +127,14 @@ TEST(ListLine, RomRoundingKeptOrListedReadably) {
     auto kept = list_body(bytes(body), escape_level::plain);
     EXPECT_EQ(kept.rounded_numbers, c.rounded) << c.why;
     EXPECT_TRUE(kept.reformed.empty()) << c.why;
-    EXPECT_TRUE(converts_back(10, kept.text, bytes(body + "\r"))) << c.why << ": " << kept.text;
+    EXPECT_TRUE(converts_back(kept.text, bytes(body + "\r"))) << c.why << ": " << kept.text;
     auto readable = list_body(bytes(body), escape_level::plain, true);
     EXPECT_EQ(readable.text, c.readable_text) << c.why;
     ASSERT_EQ(readable.reformed.size(), static_cast<std::size_t>(c.rounded)) << c.why;
     std::string rebuilt = body + "\r";
     for (const auto& [at, form] : readable.reformed)
       for (std::size_t k = 0; k < 5; ++k) rebuilt[at + k] = static_cast<char>(form[k]);
-    EXPECT_TRUE(converts_back(10, readable.text, bytes(rebuilt))) << c.why << ": " << readable.text;
+    EXPECT_TRUE(converts_back(readable.text, bytes(rebuilt))) << c.why << ": " << readable.text;
   }
   // Only the last bits of the mantissa change.
   auto one = list_body(bytes(test::hex("2E 31 0E 7D 4C CC CC CC")), escape_level::plain, true);
@@ -176,7 +176,7 @@ TEST(ListLine, PlainListingOfAnyBodyConvertsBack) {
     }
     for (escape_level level : {escape_level::plain, escape_level::letters}) {
       auto l = list_body(bytes(body), level);
-      bool ok = converts_back(10, l.text, bytes(body + "\r"));
+      bool ok = converts_back(l.text, bytes(body + "\r"));
       for (unsigned char c : l.text) ok = ok && c >= 0x20 && c < 0x7F;
       if (!ok) {
         ++failures;

@@ -8,6 +8,7 @@
 
 #include "list/list_line.h"
 #include "list_support.h"
+#include "translate/numbers.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ TEST(RomFixtures, AReadableListingChangesOnlyTheRoundedForms) {
   for (std::size_t k = 24; k + 6 < tape.size(); ++k) {  // the data block's program bytes
     if (tape[k] != 0x0E || tape.compare(k, 6, rebuilt, k, 6) == 0) continue;
     ++changed_forms;
-    double was = quorvane::list::form_value(form_at(tape, k + 1)), now = quorvane::list::form_value(form_at(rebuilt, k + 1));
+    double was = quorvane::form_value(form_at(tape, k + 1)), now = quorvane::form_value(form_at(rebuilt, k + 1));
     EXPECT_NEAR(now, was, 1e-8 * std::fabs(was)) << "the form at " << k;
     tape.replace(k + 1, 5, rebuilt, k + 1, 5);
   }

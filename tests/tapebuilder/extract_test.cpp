@@ -8,6 +8,7 @@
 #include <set>
 
 #include "tape_support.h"
+#include "tapebuilder/arrays.h"
 #include "tapebuilder/build.h"
 #include "tapebuilder/extract.h"
 #include "tapebuilder/png_image.h"
@@ -234,6 +235,21 @@ TEST(ForeignTape, OnlyTheFilesTheRebuildUses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tapes, ForeignTape, testing::ValuesIn(foreign), test::case_name);
+
+// An array block's dimensions say how many elements follow it.  Dimensions
+// whose product lies far beyond the block (it would even wrap round) make
+// no array, however few bytes stand behind them.
+TEST(ArrayBlock, DimensionsBeyondTheBlockMakeNoArray) {
+  auto read = [](const std::string& bytes) {
+    return quorvane::tapebuilder::array_from_block(
+        {reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()}, 0x81);
+  };
+  EXPECT_FALSE(read(test::hex("05 00 80 00 80 00 80 00 80 00 80")));  // 32768^5 elements, none there
+  EXPECT_FALSE(read(test::hex("01 03 00 00 00 01 00 00 00 00 02 00 00")));  // three said, two there
+  auto sound = read(test::hex("01 02 00 00 00 01 00 00 00 00 02 00 00"));
+  ASSERT_TRUE(sound);
+  EXPECT_EQ(sound->text, "1 2\n");
+}
 
 TEST(ExtractCommandLine, StatusAndErrors) {
   test::temp_dir d;
