@@ -8,6 +8,7 @@
 #include "list/check_line.h"
 #include "list/list_line.h"
 #include "list/variables.h"
+#include "tape/read_tape.h"
 
 namespace quorvane::list {
 namespace {
@@ -119,7 +120,7 @@ class lister {
     std::string line = "# quorvane";
     if (form_ != tape_form::raw) {
       std::string name = prog_.has_described_name ? prog_.described_name
-                                                  : prog_.name.substr(0, prog_.name.find_last_not_of(' ') + 1);
+                                                  : quorvane::tape::trimmed_name(prog_.name);
       std::optional<std::string> word = shell_word(name);
       if (name.find('\0') != std::string::npos)
         warn("the tape name holds a zero byte, which no -n option can give");

@@ -11,6 +11,7 @@
 #include "list/listing.h"
 #include "list/options.h"
 #include "list/tape_read.h"
+#include "tape/read_tape.h"
 
 namespace quorvane::list {
 namespace {
@@ -27,7 +28,7 @@ std::string names_of(const tape& t) {
 const program& choose(const tape& t, const options& o) {
   if (o.by_name) {
     for (const program& p : t.programs) {
-      std::string shown = p.name.substr(0, p.name.find_last_not_of(' ') + 1);
+      std::string shown = quorvane::tape::trimmed_name(p.name);
       if (shown == o.program_name || p.name == o.program_name) return p;
     }
     fatal("no program named \"%s\" on the tape, which holds %s\n", o.program_name.c_str(), names_of(t).c_str());

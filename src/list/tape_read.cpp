@@ -179,7 +179,7 @@ tape read_tape(const std::vector<unsigned char>& bytes, const std::string& input
 
 std::string shown_name(const std::string& name) {
   std::string shown;
-  for (unsigned char c : name.substr(0, name.find_last_not_of(' ') + 1)) {
+  for (unsigned char c : quorvane::tape::trimmed_name(name)) {
     if (c >= 0x20 && c < 0x7F)
       shown += static_cast<char>(c);
     else
