@@ -29,7 +29,9 @@ namespace {
 int write_and_close(std::FILE* f, std::string_view bytes) {
   int error = 0;
   errno = 0;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::fflush(f) != 0) error = errno ? errno : EIO;
+  // An empty file is no write at all (and its bytes may have no address).
+  bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  if (!written || std::fflush(f) != 0) error = errno ? errno : EIO;
   if (f == stdout) return error;
   if (std::fclose(f) != 0 && !error) error = errno ? errno : EIO;
   return error;
