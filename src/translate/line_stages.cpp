@@ -1,13 +1,13 @@
 #include "translate/line_stages.h"
 
-#include <cstring>
+#include <algorithm>
 
 namespace quorvane {
 
 bool load_line(line_context& ctx, std::string_view text) {
   if (text.size() + 2 > ctx.buf.size()) return false;
   ctx.buf[0] = ' ';
-  std::memcpy(ctx.buf.data() + 1, text.data(), text.size());
+  std::copy(text.begin(), text.end(), ctx.buf.begin() + 1);  // an empty text may have no address
   ctx.buf[text.size() + 1] = 0;
   return true;
 }
