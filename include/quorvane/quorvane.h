@@ -56,12 +56,12 @@ struct line_piece {
 /// One logical line as it was translated, for callers that look at lines:
 /// a checker, an editor.  The spans are valid only during the call.
 struct line_report {
-  int number = 0;                          // its BASIC line number
-  std::string_view text;                   // the logical line as read: continuations joined, no line end
-  std::span<const line_piece> pieces;      // the physical lines of text, the first at offset 0
-  std::size_t text_start = 0;              // where the statement text begins, behind number or label
-  std::span<const unsigned char> body;     // the stored body, ENTER (0x0D) included
-  std::span<const std::uint16_t> origin;   // for each body byte, the offset in text it came from
+  int number = 0;                         // its BASIC line number
+  std::string_view text;                  // the logical line as read: continuations joined, no line end
+  std::span<const line_piece> pieces;     // the physical lines of text, the first at offset 0
+  std::size_t text_start = 0;             // where the statement text begins, behind number or label
+  std::span<const unsigned char> body;    // the stored body, ENTER (0x0D) included
+  std::span<const std::uint16_t> origin;  // for each body byte, the offset in text it came from
 };
 
 /// How a conversion reports on its lines.  By default it stops at the first
@@ -84,28 +84,28 @@ struct conversion {
 };
 
 /// Converts a listing held in memory.
-conversion convert(std::span<const unsigned char> listing, const settings& how,
-                   const warning_sink& warn = {}, const line_observer& lines = {});
+conversion convert(std::span<const unsigned char> listing, const settings& how, const warning_sink& warn = {},
+                   const line_observer& lines = {});
 conversion convert(std::string_view listing, const settings& how, const warning_sink& warn = {},
                    const line_observer& lines = {});
 
 /// Converts a listing read from in a piece at a time, so that a listing of
 /// any size costs a fixed amount of memory.  Labels mode seeks back to the
 /// start of in for its second pass.  input_name is used in messages.
-conversion convert(std::FILE* in, std::string_view input_name, const settings& how,
-                   const warning_sink& warn = {}, const line_observer& lines = {});
+conversion convert(std::FILE* in, std::string_view input_name, const settings& how, const warning_sink& warn = {},
+                   const line_observer& lines = {});
 
 /// The file of a program image in the chosen form: the image itself, or a
 /// TAP or TZX tape of a Program header and a data block.
-std::vector<unsigned char> write_tape(std::span<const unsigned char> program, output_form form,
-                                      std::string_view name, int autostart);
+std::vector<unsigned char> write_tape(std::span<const unsigned char> program, output_form form, std::string_view name,
+                                      int autostart);
 
 /// One line translated on its own.
 struct translated_line {
   bool ok = false;
-  message error;                       // when !ok
-  std::vector<unsigned char> body;     // the stored body, ENTER (0x0D) included
-  std::vector<std::uint16_t> origin;   // for each body byte, the offset in text it came from
+  message error;                      // when !ok
+  std::vector<unsigned char> body;    // the stored body, ENTER (0x0D) included
+  std::vector<std::uint16_t> origin;  // for each body byte, the offset in text it came from
 };
 
 /// Translates the text of one BASIC line, what stands behind its line

@@ -16,7 +16,7 @@ enum class machine { zx48, zx128 };
 /// A GO TO, GO SUB, RUN, RESTORE, LIST or LLIST to a line given as a
 /// plain number.
 struct line_jump {
-  std::size_t at = 0;      // body offset of the number's first digit
+  std::size_t at = 0;         // body offset of the number's first digit
   unsigned char command = 0;  // its token
   int target = 0;
 };
@@ -33,9 +33,9 @@ struct variable_use {
 
 struct verdict {
   bool ok = true;
-  std::size_t at = 0;      // when !ok: body offset where the error cursor stands
-  std::string message;     // when !ok: what was found and what was expected
-  std::vector<line_jump> jumps;  // the constant jumps met before any error
+  std::size_t at = 0;                   // when !ok: body offset where the error cursor stands
+  std::string message;                  // when !ok: what was found and what was expected
+  std::vector<line_jump> jumps;         // the constant jumps met before any error
   std::vector<variable_use> variables;  // the variables met before any error
   bool merges = false;                  // a MERGE, which may bring variables
 };

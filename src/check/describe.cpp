@@ -72,8 +72,8 @@ std::string describe(std::span<const unsigned char> body, std::size_t at, machin
   if (is_digit(c) || (c == '.' && at + 1 < body.size() && is_digit(body[at + 1])))
     return "the number " + number_text(body, at);
   if ((c == tok::spectrum || c == tok::play) && m == machine::zx48)
-    return std::string("the user-defined graphic ") + static_cast<char>('A' + c - udg_a) + " (" +
-           keyword_name(c) + " is a keyword of the 128K only: check with -m 128)";
+    return std::string("the user-defined graphic ") + static_cast<char>('A' + c - udg_a) + " (" + keyword_name(c) +
+           " is a keyword of the 128K only: check with -m 128)";
   if (c >= last_token) return quoted(keyword_name(c));
   if (is_letter(c)) {
     std::string name;

@@ -20,8 +20,8 @@ struct binary_operator {
   unsigned char c, operation, priority;
 };
 constexpr binary_operator binary_operators[] = {
-    {'+', 0xCF, 6}, {'-', 0xC3, 6}, {'*', 0xC4, 8}, {'/', 0xC5, 8}, {'^', 0xC6, 10},
-    {'=', 0xCE, 5}, {'>', 0xCC, 5}, {'<', 0xCD, 5}, {tok::le, 0xC9, 5}, {tok::ge, 0xCA, 5},
+    {'+', 0xCF, 6},     {'-', 0xC3, 6},      {'*', 0xC4, 8},       {'/', 0xC5, 8},     {'^', 0xC6, 10},
+    {'=', 0xCE, 5},     {'>', 0xCC, 5},      {'<', 0xCD, 5},       {tok::le, 0xC9, 5}, {tok::ge, 0xCA, 5},
     {tok::ne, 0xCB, 5}, {tok::or_, 0xC7, 2}, {tok::and_, 0xC8, 3},
 };
 
@@ -251,8 +251,9 @@ void line_checker::number() {
   }
   pos_ = p;
   if (bin && !read_something)
-    refuse("BIN without digits: the Spectrum's editor would read it as BIN 0, but the stored line has no "
-           "number there; write BIN 0");
+    refuse(
+        "BIN without digits: the Spectrum's editor would read it as BIN 0, but the stored line has no "
+        "number there; write BIN 0");
   refuse("a number without its hidden 5-byte form");
 }
 

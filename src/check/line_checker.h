@@ -109,9 +109,9 @@ class line_checker {
   std::span<const unsigned char> body_;
   machine machine_;
   std::size_t pos_ = 0;
-  bool numeric_ = true;           // FLAGS bit 6: the last value was a number
-  unsigned char command_ = 0;     // the statement being checked, for messages
-  bool interface_form_ = false;   // a statement whose forms with operands need an interface
+  bool numeric_ = true;                     // FLAGS bit 6: the last value was a number
+  unsigned char command_ = 0;               // the statement being checked, for messages
+  bool interface_form_ = false;             // a statement whose forms with operands need an interface
   std::vector<pending_operation> pending_;  // the scanner's stack
 };
 

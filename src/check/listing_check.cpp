@@ -40,8 +40,7 @@ struct pending_jump {
 std::string bare_message(std::string_view text) {
   if (text.starts_with("line ")) {
     std::size_t colon = text.find(": ");
-    if (colon != std::string_view::npos &&
-        text.find_first_not_of("0123456789", 5) == colon)
+    if (colon != std::string_view::npos && text.find_first_not_of("0123456789", 5) == colon)
       text.remove_prefix(colon + 2);
   }
   if (text.starts_with("warning: ")) text.remove_prefix(9);
@@ -106,8 +105,7 @@ class listing_checker {
 
  private:
   static std::string unassigned(const std::string& name) {
-    if (name.back() == '(')
-      return "the array " + name + ") is read, but no DIM in the program makes it";
+    if (name.back() == '(') return "the array " + name + ") is read, but no DIM in the program makes it";
     if (name.back() == '$')
       return "the string variable " + name + " is read, but nothing in the program gives it a value";
     return "the variable " + name + " is read, but nothing in the program gives it a value";
@@ -115,7 +113,7 @@ class listing_checker {
 
   struct variable_record {
     bool assigned = false, read = false;
-    int line = 0;            // where it is first read
+    int line = 0;  // where it is first read
     std::size_t column = 0;
   };
 

@@ -90,9 +90,21 @@ static_assert(table_in_order(), "ORDER COMMANDS");
 // "too many values".
 bool takes_fixed_values(unsigned char c) {
   switch (c) {
-    case tok::circle: case tok::draw: case tok::plot: case tok::poke: case tok::beep: case tok::out:
-    case tok::go_to: case tok::go_sub: case tok::run: case tok::restore: case tok::clear:
-    case tok::randomize: case tok::pause: case tok::border: case tok::close:
+    case tok::circle:
+    case tok::draw:
+    case tok::plot:
+    case tok::poke:
+    case tok::beep:
+    case tok::out:
+    case tok::go_to:
+    case tok::go_sub:
+    case tok::run:
+    case tok::restore:
+    case tok::clear:
+    case tok::randomize:
+    case tok::pause:
+    case tok::border:
+    case tok::close:
       return true;
     default:
       return tok::is_colour(c);
@@ -100,8 +112,7 @@ bool takes_fixed_values(unsigned char c) {
 }
 
 bool jumps_to_a_line(unsigned char c) {
-  return c == tok::go_to || c == tok::go_sub || c == tok::run || c == tok::restore || c == tok::list ||
-         c == tok::llist;
+  return c == tok::go_to || c == tok::go_sub || c == tok::run || c == tok::restore || c == tok::list || c == tok::llist;
 }
 
 std::string quoted_separator(unsigned char c) {
@@ -271,8 +282,8 @@ line_checker::after line_checker::command_routine(unsigned char command) {
       }
       break;
     case tok::circle:
-      if (get_char() != ',') refuse("CIRCLE needs three values: x, y and the radius; found " +
-                                    describe(body_, pos_, machine_));
+      if (get_char() != ',')
+        refuse("CIRCLE needs three values: x, y and the radius; found " + describe(body_, pos_, machine_));
       next_char();
       expect_number();
       break;
@@ -321,9 +332,7 @@ void line_checker::loop_variable() {
   note_variable(v, command_ == tok::for_);
 }
 
-void line_checker::note_variable(const variable& v, bool assigned) {
-  variables.push_back({v.name, v.at, assigned});
-}
+void line_checker::note_variable(const variable& v, bool assigned) { variables.push_back({v.name, v.at, assigned}); }
 
 void line_checker::optional_number() {
   unsigned char c = get_char();

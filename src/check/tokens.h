@@ -20,7 +20,8 @@ inline constexpr unsigned char open = 0xD3, close = 0xD4, merge = 0xD5, verify =
 inline constexpr unsigned char circle = 0xD8, ink = 0xD9, paper = 0xDA, flash = 0xDB, bright = 0xDC;
 inline constexpr unsigned char inverse = 0xDD, over = 0xDE, out = 0xDF;
 inline constexpr unsigned char lprint = 0xE0, llist = 0xE1, stop = 0xE2, read = 0xE3, data = 0xE4;
-inline constexpr unsigned char restore = 0xE5, new_ = 0xE6, border = 0xE7, continue_ = 0xE8, dim = 0xE9, rem = tok_rem, for_ = 0xEB;
+inline constexpr unsigned char restore = 0xE5, new_ = 0xE6, border = 0xE7, continue_ = 0xE8, dim = 0xE9, rem = tok_rem,
+                               for_ = 0xEB;
 inline constexpr unsigned char go_to = 0xEC, go_sub = 0xED, input = 0xEE, load = 0xEF, list = 0xF0;
 inline constexpr unsigned char let = 0xF1, pause = 0xF2, next = 0xF3, poke = 0xF4, print = 0xF5;
 inline constexpr unsigned char plot = 0xF6, run = 0xF7, save = 0xF8, randomize = 0xF9, if_ = 0xFA;

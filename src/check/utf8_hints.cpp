@@ -68,8 +68,9 @@ std::string utf8_warning(const utf8_character& c, std::string_view text) {
         if (escape.back() == ' ') escape = escape.substr(0, 2) + " and a space";
         return what + "; write " + escape + " for the Spectrum's block graphic";
       }
-    return what + "; the Spectrum has no block graphic like it (its block graphics are written \\ and "
-                  "two of: space ' . :)";
+    return what +
+           "; the Spectrum has no block graphic like it (its block graphics are written \\ and "
+           "two of: space ' . :)";
   }
   return what + ", which the Spectrum shows as other characters";
 }

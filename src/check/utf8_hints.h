@@ -10,8 +10,8 @@ namespace quorvane::check {
 
 /// A multi-byte UTF-8 character found in a line.
 struct utf8_character {
-  std::size_t at = 0;   // offset of its first byte
-  std::size_t size = 0; // its bytes
+  std::size_t at = 0;    // offset of its first byte
+  std::size_t size = 0;  // its bytes
   char32_t code = 0;
 };
 

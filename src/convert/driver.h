@@ -48,12 +48,12 @@ class converter {
   line_context ctx_;
   label_table labels_;
 
-  int pass_ = 0;           // 1, and 2 in labels mode
-  int line_counter_ = 0;   // physical lines read in this pass
-  int current_line_ = -1;  // number of the last line numbered
-  int previous_line_ = -1; // current_line_ when the present line was read
+  int pass_ = 0;            // 1, and 2 in labels mode
+  int line_counter_ = 0;    // physical lines read in this pass
+  int current_line_ = -1;   // number of the last line numbered
+  int previous_line_ = -1;  // current_line_ when the present line was read
   int startline_;
-  bool line_ended_ = true; // the last physical read took its line end
+  bool line_ended_ = true;  // the last physical read took its line end
 
   // Kept for observers only: the line as read, and its physical pieces.
   std::array<unsigned char, line_size> original_;

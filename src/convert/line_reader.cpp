@@ -84,7 +84,7 @@ void line_reader::skip_line() {
 // Thirty-two bytes to a vector, four vectors to a block; for processors
 // with AVX2.
 __attribute__((target("avx2"))) static std::size_t pass_comment_blocks(const unsigned char* c, std::size_t p,
-                                                                      std::size_t len, std::size_t& lines) {
+                                                                       std::size_t len, std::size_t& lines) {
   const __m256i lf = _mm256_set1_epi8('\n'), hash = _mm256_set1_epi8('#'), zero = _mm256_setzero_si256();
   auto load = [c](std::size_t at) __attribute__((target("avx2"))) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c + at));

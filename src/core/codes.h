@@ -6,11 +6,11 @@ namespace quorvane {
 
 // Control codes, each followed by its value byte in a string or comment.
 inline constexpr unsigned char ctl_ink = 0x10, ctl_paper = 0x11, ctl_inverse = 0x14;
-inline constexpr unsigned char enter = 0x0D;      // ends every line body
-inline constexpr unsigned char copyright = 0x7F;  // the © character
+inline constexpr unsigned char enter = 0x0D;           // ends every line body
+inline constexpr unsigned char copyright = 0x7F;       // the © character
 inline constexpr unsigned char block_graphics = 0x80;  // the first of the 16 block graphics
-inline constexpr unsigned char udg_a = 0x90;      // user-defined graphic A
-inline constexpr unsigned char udg_u = 0xA4;      // the last, U
+inline constexpr unsigned char udg_a = 0x90;           // user-defined graphic A
+inline constexpr unsigned char udg_u = 0xA4;           // the last, U
 
 // The marker in front of the 5-byte form of a number: the digits are for
 // LIST, the form behind them is what RUN computes with.

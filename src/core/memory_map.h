@@ -8,9 +8,9 @@
 
 namespace quorvane::memory {
 
-inline constexpr std::size_t ram_start = 16384;      // the ROM holds 0 to 16383
-inline constexpr std::size_t screen_start = 16384;   // bitmap, then attributes
-inline constexpr std::size_t screen_size = 6912;     // 6144 bitmap and 768 attribute bytes
+inline constexpr std::size_t ram_start = 16384;     // the ROM holds 0 to 16383
+inline constexpr std::size_t screen_start = 16384;  // bitmap, then attributes
+inline constexpr std::size_t screen_size = 6912;    // 6144 bitmap and 768 attribute bytes
 inline constexpr std::size_t bitmap_size = 6144;
 inline constexpr std::size_t sysvars_start = 23552;  // behind the printer buffer
 // The first byte of the BASIC program on a 48K machine without microdrives:

@@ -23,10 +23,10 @@ inline constexpr std::size_t name_size = 10;    // padded with spaces
 // TZX block identifiers used here.
 inline constexpr unsigned char tzx_standard = 0x10;  // standard speed data
 inline constexpr unsigned char tzx_pause = 0x20;
-inline constexpr unsigned char tzx_text = 0x30;      // text description
-inline constexpr unsigned char tzx_archive = 0x32;   // archive info
+inline constexpr unsigned char tzx_text = 0x30;         // text description
+inline constexpr unsigned char tzx_archive = 0x32;      // archive info
 inline constexpr char tzx_signature[] = "ZXTape!\x1A";  // 8 bytes, the NUL not included
-inline constexpr std::size_t tzx_preamble = 10;       // signature and version
+inline constexpr std::size_t tzx_preamble = 10;         // signature and version
 
 /// The checksum of a block: the exclusive-or of its flag and every byte
 /// after it.  A sound block, its checksum included, XORs to 0.

@@ -77,12 +77,18 @@ static void option_t(command_line& cl, const char* arg) {
 
 [[noreturn]] static void missing_argument(int letter) {
   switch (letter) {
-    case 'a': fatal("The `a' option takes a line number arg.\n");
-    case 'i': fatal("The `i' option takes a line incr. arg.\n");
-    case 'n': fatal("The `n' option takes a Spectrum filename arg.\n");
-    case 'o': fatal("The `o' option takes a filename arg.\n");
-    case 's': fatal("The `s' option takes a line number arg.\n");
-    default: fatal("The `t' force the RAW[0], TAP[1] or TZX[2] format.\n");
+    case 'a':
+      fatal("The `a' option takes a line number arg.\n");
+    case 'i':
+      fatal("The `i' option takes a line incr. arg.\n");
+    case 'n':
+      fatal("The `n' option takes a Spectrum filename arg.\n");
+    case 'o':
+      fatal("The `o' option takes a filename arg.\n");
+    case 's':
+      fatal("The `s' option takes a line number arg.\n");
+    default:
+      fatal("The `t' force the RAW[0], TAP[1] or TZX[2] format.\n");
   }
 }
 
@@ -98,30 +104,43 @@ command_line parse_options(int argc, char* const argv[]) {
   for (int c; (c = opts.next()) != -1;) {
     const char* arg = opts.argument();
     switch (c) {
-      case 'a': option_a(cl, arg); break;
-      case 'h': usage_and_fail();
+      case 'a':
+        option_a(cl, arg);
+        break;
+      case 'h':
+        usage_and_fail();
       case 'i': {
         long long v = number_arg(arg);
         if (!label_step_in_range(v)) fatal("%s", label_step_range_message);
         how.label_step = static_cast<int>(v);
         break;
       }
-      case 'l': how.labels = true; break;
-      case 'n': how.name.assign(arg, strnlen(arg, max_name)); break;
+      case 'l':
+        how.labels = true;
+        break;
+      case 'n':
+        how.name.assign(arg, strnlen(arg, max_name));
+        break;
       case 'o':
         cl.outfile = arg;
         if (!cl.form_fixed) how.form = ends_in_tap(cl.outfile) ? output_form::tap : output_form::tzx;
         break;
-      case 'r': how.form = output_form::raw; break;
+      case 'r':
+        how.form = output_form::raw;
+        break;
       case 's': {
         long long v = number_arg(arg);
         if (!label_start_in_range(v)) fatal("%s", label_start_range_message);
         how.label_start = static_cast<int>(v);
         break;
       }
-      case 't': option_t(cl, arg); break;
-      case ':': missing_argument(opts.letter());
-      default: fatal("Option `%c' not recognised.\n", opts.letter());
+      case 't':
+        option_t(cl, arg);
+        break;
+      case ':':
+        missing_argument(opts.letter());
+      default:
+        fatal("Option `%c' not recognised.\n", opts.letter());
     }
   }
   if (opts.index() != argc - 1) usage_and_fail();

@@ -19,9 +19,9 @@ class option_scanner {
   /// option that needs an argument but stands in the last word, -1 at the end.
   int next();
 
-  int index() const { return index_; }              // the word being scanned
+  int index() const { return index_; }                // the word being scanned
   const char* argument() const { return argument_; }  // of the last option taking one
-  int letter() const { return letter_; }             // the option character last read
+  int letter() const { return letter_; }              // the option character last read
 
  private:
   int argc_;
@@ -36,9 +36,9 @@ class option_scanner {
 // What the command line asks for.
 struct command_line {
   settings how;
-  bool form_fixed = false;         // -t 0, 1 or 2 was given: -o no longer changes the form
-  std::string outfile = "out.tap"; // "-" is standard output
-  std::string infile;              // "-" is standard input
+  bool form_fixed = false;          // -t 0, 1 or 2 was given: -o no longer changes the form
+  std::string outfile = "out.tap";  // "-" is standard output
+  std::string infile;               // "-" is standard input
 };
 
 /// Reads the command line, or throws the message that ends the run (the

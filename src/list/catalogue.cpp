@@ -26,19 +26,26 @@ std::string array_name(const qt::header& h) {
 
 const char* header_type(const qt::header& h) {
   switch (h.type) {
-    case qt::block_type::program: return "program";
-    case qt::block_type::number_array: return "number array";
-    case qt::block_type::character_array: return "character array";
-    case qt::block_type::code: return h.param1 == screen_address && h.length == screen_size ? "SCREEN$" : "bytes";
+    case qt::block_type::program:
+      return "program";
+    case qt::block_type::number_array:
+      return "number array";
+    case qt::block_type::character_array:
+      return "character array";
+    case qt::block_type::code:
+      return h.param1 == screen_address && h.length == screen_size ? "SCREEN$" : "bytes";
   }
   return "";
 }
 
 std::string start_of(const qt::header& h) {
   switch (h.type) {
-    case qt::block_type::program: return h.param1 < no_autostart ? "line " + std::to_string(h.param1) : "";
-    case qt::block_type::code: return std::to_string(h.param1);
-    default: return array_name(h);
+    case qt::block_type::program:
+      return h.param1 < no_autostart ? "line " + std::to_string(h.param1) : "";
+    case qt::block_type::code:
+      return std::to_string(h.param1);
+    default:
+      return array_name(h);
   }
 }
 

@@ -71,7 +71,8 @@ int read_all(std::FILE* f, std::vector<unsigned char>& bytes) {
   // more, where a short read says the end has come.
   std::size_t want = 65536;
   struct stat st;
-  if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) want = static_cast<std::size_t>(st.st_size) + 1;
+  if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+    want = static_cast<std::size_t>(st.st_size) + 1;
   errno = 0;
   for (std::size_t size = bytes.size();; want = size) {
     bytes.resize(size + want);

@@ -93,8 +93,7 @@ bool run_is_keyword(std::string_view run, int next, int next2) {
     if (sp == run) return true;
     // chr$, close# and the like: the run and one more non-letter.
     if (sp.size() == run.size() + 1 && sp.substr(0, run.size()) == run &&
-        next == static_cast<unsigned char>(sp.back()) &&
-        !(next2 >= 0 && is_letter(static_cast<unsigned char>(next2))))
+        next == static_cast<unsigned char>(sp.back()) && !(next2 >= 0 && is_letter(static_cast<unsigned char>(next2))))
       return true;
   }
   // Two-word spellings completed by the keyword that follows: "go" before
@@ -106,7 +105,17 @@ bool run_is_keyword(std::string_view run, int next, int next2) {
 // between them for reading.
 bool takes_no_space(char c) {
   switch (c) {
-    case ':': case ';': case ',': case ')': case '*': case '/': case '+': case '=': case '<': case '>': case '^':
+    case ':':
+    case ';':
+    case ',':
+    case ')':
+    case '*':
+    case '/':
+    case '+':
+    case '=':
+    case '<':
+    case '>':
+    case '^':
       return true;
     default:
       return false;
@@ -116,7 +125,17 @@ bool takes_no_space(char c) {
 // Characters that a keyword may follow without a space for reading.
 bool keyword_may_touch(char c) {
   switch (c) {
-    case ' ': case '(': case '=': case '+': case '-': case '*': case '/': case '<': case '>': case ';': case ',':
+    case ' ':
+    case '(':
+    case '=':
+    case '+':
+    case '-':
+    case '*':
+    case '/':
+    case '<':
+    case '>':
+    case ';':
+    case ',':
       return true;
     default:
       return false;
@@ -267,13 +286,13 @@ class line_lister::lister {
   bool str_ = false, com_ = false, deffn_ = false, inverse_on_ = false;
   std::vector<colour_mark> marks_;                  // colour escapes since the last closing quote
   std::vector<std::size_t> paper_, ink_, inverse_;  // ... by kind, as places in marks_
-  bool pending_space_ = false;  // a keyword waits for the space behind it
-  bool bin_pending_ = false;    // ... and that keyword is BIN
+  bool pending_space_ = false;                      // a keyword waits for the space behind it
+  bool bin_pending_ = false;                        // ... and that keyword is BIN
   // A number just written, if last_number_size_ is not 0; the next piece
   // clears it.
   std::size_t last_number_size_ = 0;
   number_end last_number_{};
-  std::string run_, number_;    // scratch: a run of letters, a number's text for strtod
+  std::string run_, number_;  // scratch: a run of letters, a number's text for strtod
   line_facts result_;
 
   int at(std::size_t k) const { return k < b_.size() ? b_[k] : end_of_body; }
@@ -374,8 +393,7 @@ class line_lister::lister {
     if (!pending_space_) {
       // A keyword must not touch a letter; the other spaces are for reading.
       char l = last_text_char();
-      bool gap = is_letter(view_last_) ||
-                 (l != 0 && !keyword_may_touch(l)) ||
+      bool gap = is_letter(view_last_) || (l != 0 && !keyword_may_touch(l)) ||
                  ((t[0] == '<' || t[0] == '>') && (l == '<' || l == '>' || l == '='));
       if (gap && l != 0) put_plain(' ');
     }
@@ -392,8 +410,8 @@ class line_lister::lister {
     // The encoder writes a DEF FN parameter slot itself in front of every ','
     // and ')' while the DEF FN flag is set, in strings and comments too.
     if (deffn_) {
-      bool slot = i_ + 7 <= b_.size() && b_[i_] == number_marker && !b_[i_ + 1] && !b_[i_ + 2] &&
-                  !b_[i_ + 3] && !b_[i_ + 4] && !b_[i_ + 5] && (b_[i_ + 6] == ',' || b_[i_ + 6] == ')');
+      bool slot = i_ + 7 <= b_.size() && b_[i_] == number_marker && !b_[i_ + 1] && !b_[i_ + 2] && !b_[i_ + 3] &&
+                  !b_[i_ + 4] && !b_[i_ + 5] && (b_[i_ + 6] == ',' || b_[i_ + 6] == ')');
       if (slot) {
         unsigned char d = b_[i_ + 6];
         put_plain(d);
@@ -737,8 +755,8 @@ class line_lister::lister {
         return;
       }
     }
-    bool fires = !in_name && (is_digit(c) || is_digit(at(i_ + 1)) ||
-                              (c != '.' && at(i_ + 1) == '.' && is_digit(at(i_ + 2))));
+    bool fires =
+        !in_name && (is_digit(c) || is_digit(at(i_ + 1)) || (c != '.' && at(i_ + 1) == '.' && is_digit(at(i_ + 2))));
     if (fires)
       put_value(c);
     else

@@ -23,9 +23,9 @@ enum class escape_level {
 
 // What listing a line found out, beside its text.
 struct line_facts {
-  bool hidden_number_differs = false; // a 5-byte form far from what its digits say
-  std::string differing_number;       // the digits of the first such number
-  int rounded_numbers = 0;            // forms within the ROM's rounding of their digits
+  bool hidden_number_differs = false;  // a 5-byte form far from what its digits say
+  std::string differing_number;        // the digits of the first such number
+  int rounded_numbers = 0;             // forms within the ROM's rounding of their digits
   // readable: where each such form starts in the body, and the form that
   // its digits will get instead
   std::vector<std::pair<std::size_t, std::array<unsigned char, 5>>> reformed;

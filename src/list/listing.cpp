@@ -119,8 +119,7 @@ class lister {
   void options_line() {
     std::string line = "# quorvane";
     if (form_ != tape_form::raw) {
-      std::string name = prog_.has_described_name ? prog_.described_name
-                                                  : quorvane::tape::trimmed_name(prog_.name);
+      std::string name = prog_.has_described_name ? prog_.described_name : quorvane::tape::trimmed_name(prog_.name);
       std::optional<std::string> word = shell_word(name);
       if (name.find('\0') != std::string::npos)
         warn("the tape name holds a zero byte, which no -n option can give");
@@ -183,8 +182,7 @@ class lister {
       warn("line %d: its %zu bytes are more than quorvane encodes in one line; listed as a comment", number,
            record.size());
     else
-      warn("line %d: too long for the listing form (more than %zu characters); listed as a comment", number,
-           max_line);
+      warn("line %d: too long for the listing form (more than %zu characters); listed as a comment", number, max_line);
     comment_text(std::string(prefix, prefix_size) + shortest);
   }
 
@@ -192,7 +190,8 @@ class lister {
   // quorvane's forms where a readable listing gives numbers as digits.
   std::vector<unsigned char> expected(std::span<const unsigned char> record, const line_facts& l) {
     std::vector<unsigned char> e(record.begin(), record.end());
-    for (const auto& [at, form] : l.reformed) std::copy(form.begin(), form.end(), e.begin() + static_cast<std::ptrdiff_t>(at));
+    for (const auto& [at, form] : l.reformed)
+      std::copy(form.begin(), form.end(), e.begin() + static_cast<std::ptrdiff_t>(at));
     return e;
   }
 
@@ -200,12 +199,13 @@ class lister {
     if (rounded_ == 0) return;
     bool one = rounded_ == 1;
     if (readable_)
-      note("%d number%s listed as digits alone; quorvane will store %s with its exact rounding instead of the "
-           "ROM's",
-           rounded_, one ? " is" : "s are", one ? "it" : "them");
+      note(
+          "%d number%s listed as digits alone; quorvane will store %s with its exact rounding instead of the "
+          "ROM's",
+          rounded_, one ? " is" : "s are", one ? "it" : "them");
     else
-      note("%d number%s the ROM's own rounding of %s digits through escapes; -R lists %s as digits alone",
-           rounded_, one ? " keeps" : "s keep", one ? "its" : "their", one ? "it" : "them");
+      note("%d number%s the ROM's own rounding of %s digits through escapes; -R lists %s as digits alone", rounded_,
+           one ? " keeps" : "s keep", one ? "its" : "their", one ? "it" : "them");
   }
 
   // What a program saved with its variables holds behind the last line.

@@ -10,7 +10,6 @@
 
 namespace quorvane::list {
 
-
 struct listing {
   std::string text;
   bool exact = true;  // the listing and its options line rebuild the program byte for byte

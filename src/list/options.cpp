@@ -68,13 +68,27 @@ class parser {
       char letter = w[i];
       choose(letter);
       switch (letter) {
-        case 'h': o_.help = true; return k;
-        case 'r': o_.force_raw = true; continue;
-        case 'R': o_.readable = true; continue;
-        case 'a': o_.every = true; continue;
-        case 'c': o_.catalogue = true; continue;
-        case 'n': case 'o': case 'p': break;
-        default: fatal("Option `-%c' not recognised.\n", letter);
+        case 'h':
+          o_.help = true;
+          return k;
+        case 'r':
+          o_.force_raw = true;
+          continue;
+        case 'R':
+          o_.readable = true;
+          continue;
+        case 'a':
+          o_.every = true;
+          continue;
+        case 'c':
+          o_.catalogue = true;
+          continue;
+        case 'n':
+        case 'o':
+        case 'p':
+          break;
+        default:
+          fatal("Option `-%c' not recognised.\n", letter);
       }
       std::string arg;
       if (i + 1 < w.size())

@@ -76,8 +76,7 @@ void list_every(const tape& t, bool readable, result& r) {
 
 int catalogue_run(const options& o, const std::vector<unsigned char>& bytes) {
   std::optional<qt::image_form> form = qt::form_of(bytes);
-  if (!form)
-    fatal("%s is not a TAP or TZX tape, so it has no catalogue\n", shown_file(o.input).c_str());
+  if (!form) fatal("%s is not a TAP or TZX tape, so it has no catalogue\n", shown_file(o.input).c_str());
   qt::tape_image t = qt::read_tape(bytes, *form);
   write_output(o.output, catalogue(t));
   if (t.error.empty()) return 0;

@@ -13,7 +13,6 @@ namespace {
 
 namespace qt = quorvane::tape;
 
-
 // The name that quorvane wrote into its text description, when the text is
 // in its form ("NAME" created by ...).
 bool described(const std::string& t, std::string& name) {
@@ -122,16 +121,17 @@ class finder {
 
   std::string data_fault(const qt::block& data, const qt::header& h) const {
     if (data.id != qt::tzx_standard)
-      return text("block %d: program \"%s\" is followed by a %s block (ID 0x%02X), not by a standard data "
-                  "block\n",
-                  data.number, shown().c_str(), data.what, data.id);
+      return text(
+          "block %d: program \"%s\" is followed by a %s block (ID 0x%02X), not by a standard data "
+          "block\n",
+          data.number, shown().c_str(), data.what, data.id);
     if (data.data.size() < 2 || data.data[0] != qt::flag_data)
       return text("block %d: program \"%s\" is followed by a block that is not its data\n", data.number,
                   shown().c_str());
     std::size_t held = data.data.size() - 2;
     if (held < h.length)
-      return text("block %d: program \"%s\" holds %zu byte%s, its header says %u\n", data.number, shown().c_str(),
-                  held, plural(held), h.length);
+      return text("block %d: program \"%s\" holds %zu byte%s, its header says %u\n", data.number, shown().c_str(), held,
+                  plural(held), h.length);
     // The loader reads the flag, as many bytes as the header says and one
     // more as the checksum; what follows on the tape is never read.
     return checksum_fault(data, std::span(data.data).first(h.length + 2u));
@@ -142,9 +142,10 @@ class finder {
     p.image.assign(data.data.begin() + 1, data.data.begin() + 1 + static_cast<std::ptrdiff_t>(length));
     std::size_t extra = data.data.size() - 2 - length;
     if (extra)
-      p.note = text("note: block %d: the data block of \"%s\" holds %zu byte%s more than its header says; the "
-                    "Spectrum loads the first %zu, which are listed\n",
-                    data.number, shown().c_str(), extra, plural(extra), length);
+      p.note = text(
+          "note: block %d: the data block of \"%s\" holds %zu byte%s more than its header says; the "
+          "Spectrum loads the first %zu, which are listed\n",
+          data.number, shown().c_str(), extra, plural(extra), length);
   }
 };
 
@@ -159,9 +160,10 @@ tape read_tape(const std::vector<unsigned char>& bytes, const std::string& input
       fatal("%s is empty: no tape and no program (-r lists it as an empty program image)\n",
             shown_file(input_name).c_str());
     if (!force_raw && !looks_like_program(bytes))
-      fatal("%s is neither a TAP or TZX tape nor a BASIC program image (-r reads it as a program image "
-            "anyway)\n",
-            shown_file(input_name).c_str());
+      fatal(
+          "%s is neither a TAP or TZX tape nor a BASIC program image (-r reads it as a program image "
+          "anyway)\n",
+          shown_file(input_name).c_str());
     program prog;
     prog.image = bytes;
     prog.program_length = bytes.size();

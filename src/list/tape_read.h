@@ -16,17 +16,17 @@ inline constexpr unsigned no_autostart = quorvane::no_autostart;
 
 // One BASIC program: a Program header and the data block behind it.
 struct program {
-  int number = 1;                    // its place among the programs, from 1
-  int header_block = -1;             // the block numbers of its header and data, from 0; -1 for raw
+  int number = 1;         // its place among the programs, from 1
+  int header_block = -1;  // the block numbers of its header and data, from 0; -1 for raw
   int data_block = -1;
-  std::string name;                  // the header's 10-byte name field; empty for raw
-  std::string described_name;        // TZX: the unpadded name from quorvane's text block
+  std::string name;            // the header's 10-byte name field; empty for raw
+  std::string described_name;  // TZX: the unpadded name from quorvane's text block
   bool has_described_name = false;
-  unsigned autostart = no_autostart; // parameter 1 of the header
-  std::size_t program_length = 0;    // parameter 2: where the variables start
-  std::vector<unsigned char> image;  // what the Spectrum loads of the data block: program and variables
-  std::string fault;                 // why it cannot be read, when it cannot
-  std::string note;                  // what a listing of it should say first: bytes the Spectrum ignores
+  unsigned autostart = no_autostart;  // parameter 1 of the header
+  std::size_t program_length = 0;     // parameter 2: where the variables start
+  std::vector<unsigned char> image;   // what the Spectrum loads of the data block: program and variables
+  std::string fault;                  // why it cannot be read, when it cannot
+  std::string note;                   // what a listing of it should say first: bytes the Spectrum ignores
 };
 
 struct tape {

@@ -26,7 +26,12 @@ constexpr unsigned char end_marker = 0x80;
 constexpr std::size_t form_size = 5;
 
 enum kind : unsigned char {
-  string_kind = 2, number_kind = 3, number_array = 4, long_number = 5, char_array = 6, for_control = 7,
+  string_kind = 2,
+  number_kind = 3,
+  number_array = 4,
+  long_number = 5,
+  char_array = 6,
+  for_control = 7,
 };
 
 // What PRINT would show: eight significant digits.

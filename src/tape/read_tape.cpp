@@ -184,8 +184,8 @@ tape_image read_tzx(std::span<const unsigned char> b) {
 std::optional<image_form> form_of(std::span<const unsigned char> file) {
   if (file.size() >= 8 && std::memcmp(file.data(), tzx_signature, 8) == 0) return image_form::tzx;
   if (tap_chain_fits(file)) return image_form::tap;
-  bool header_start = file.size() >= 2 && word(file.data(), 2) == header_block_size &&
-                      (file.size() == 2 || file[2] == flag_header);
+  bool header_start =
+      file.size() >= 2 && word(file.data(), 2) == header_block_size && (file.size() == 2 || file[2] == flag_header);
   if (header_start) return image_form::tap;
   return std::nullopt;
 }

@@ -19,17 +19,17 @@ enum class image_form { tap, tzx };
 
 /// One block of a tape image.
 struct block {
-  int number = 0;           // from 0, every block of the file counted
-  std::size_t offset = 0;   // where it starts in the file: its ID byte (TZX), its length word (TAP)
-  std::size_t size = 0;     // its whole size in the file, ID or length word included
+  int number = 0;                   // from 0, every block of the file counted
+  std::size_t offset = 0;           // where it starts in the file: its ID byte (TZX), its length word (TAP)
+  std::size_t size = 0;             // its whole size in the file, ID or length word included
   unsigned char id = tzx_standard;  // the TZX block ID; every TAP block is standard speed data
-  const char* what = "";    // what the ID stands for: "standard speed data", "pause", ...
+  const char* what = "";            // what the ID stands for: "standard speed data", "pause", ...
   // Blocks of bytes as the loader reads them (TZX IDs 0x10, 0x11, 0x14 and
   // every TAP block): the flag, the payload and the checksum.
   bool has_data = false;
   std::vector<unsigned char> data;
-  std::string text;         // text description, message, group name, archive info
-  unsigned pause_ms = 0;    // the pause after a block of data, or a pause block's length
+  std::string text;       // text description, message, group name, archive info
+  unsigned pause_ms = 0;  // the pause after a block of data, or a pause block's length
 };
 
 struct tape_image {
@@ -53,10 +53,10 @@ tape_image read_tape(std::span<const unsigned char> file, image_form form);
 /// The fields of a standard header block.
 struct header {
   block_type type = block_type::program;
-  std::string name;            // the 10 bytes of the name field, padding included
-  std::uint16_t length = 0;    // of the data block's payload
-  std::uint16_t param1 = 0;    // program: auto-start line; code: load address
-  std::uint16_t param2 = 0;    // program: where the variables start
+  std::string name;          // the 10 bytes of the name field, padding included
+  std::uint16_t length = 0;  // of the data block's payload
+  std::uint16_t param1 = 0;  // program: auto-start line; code: load address
+  std::uint16_t param2 = 0;  // program: where the variables start
 };
 
 /// The header held by a block: 19 bytes of data, flag 0x00, a known type.

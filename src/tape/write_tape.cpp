@@ -10,8 +10,8 @@ namespace quorvane {
 
 static const char creator[] = "Quorvane 1.1c";
 
-std::vector<unsigned char> write_tape(std::span<const unsigned char> program, output_form form,
-                                      std::string_view name, int autostart) {
+std::vector<unsigned char> write_tape(std::span<const unsigned char> program, output_form form, std::string_view name,
+                                      int autostart) {
   std::vector<unsigned char> out;
   out.reserve(program.size() + 128);
   if (form == output_form::raw) {

@@ -191,8 +191,7 @@ std::vector<unsigned char> numeric_array(array_variable& v, std::string_view tex
       while (!line.empty() && (is_space(line.front()) || line.front() == ',')) line.remove_prefix(1);
       if (line.empty()) break;
       std::size_t end = line.front() == '[' ? line.find(']') : line.find_first_of(" \t\r\v\f,");
-      if (line.front() == '[' && end == std::string_view::npos)
-        fail_at(file, n + 1, "\"[\" without its \"]\"");
+      if (line.front() == '[' && end == std::string_view::npos) fail_at(file, n + 1, "\"[\" without its \"]\"");
       end = end == std::string_view::npos ? line.size() : end + (line.front() == '[');
       values.push_back(value_form(line.substr(0, end), file, n + 1));
       line.remove_prefix(end);
@@ -249,8 +248,7 @@ std::vector<unsigned char> character_array(array_variable& v, std::string_view t
 std::optional<array_text> array_from_block(std::span<const unsigned char> data, unsigned char name) {
   array_text a;
   unsigned kind = name & 0xE0, letter = name & 0x1F;
-  if ((kind != 0x80 && kind != 0xC0) || letter < 1 || letter > 26 || data.empty() || data[0] == 0)
-    return std::nullopt;
+  if ((kind != 0x80 && kind != 0xC0) || letter < 1 || letter > 26 || data.empty() || data[0] == 0) return std::nullopt;
   a.variable.letter = static_cast<char>('a' - 1 + letter);
   a.variable.character = kind == 0xC0;
   std::size_t dims = data[0], at = 1 + 2 * dims;
@@ -272,7 +270,8 @@ std::optional<array_text> array_from_block(std::span<const unsigned char> data, 
     if (a.variable.character) {
       unsigned char c = data[at];
       a.text += plain_byte(c) ? std::string(1, static_cast<char>(c))
-                              : c == '\\' ? "\\\\" : "\\{" + std::to_string(c) + "}";
+                : c == '\\'   ? "\\\\"
+                              : "\\{" + std::to_string(c) + "}";
     } else {
       std::span<const unsigned char, 5> form(&data[at], 5);
       char digits[32];

@@ -47,8 +47,8 @@ built_part build_basic(const part_word& part, const part_context& context) {
     fail(part.file + ": " + text);
   }
   auto length = static_cast<std::uint16_t>(c.program.size());
-  auto header = tape::make_header(tape::block_type::program, how.name, length,
-                                  static_cast<std::uint16_t>(c.autostart), length);
+  auto header =
+      tape::make_header(tape::block_type::program, how.name, length, static_cast<std::uint16_t>(c.autostart), length);
   built_part built = header_and_data(header, c.program, s, context);
   built.program_length = c.program.size();
   return built;

@@ -20,11 +20,12 @@ void check_fits(const std::string& file, std::size_t at, std::size_t length) {
   if (at < memory::ram_start)
     fail(what + " would land in the ROM (0 to 16383), which cannot be written; load at 16384 or above");
   if (end > memory::memory_end)
-    fail(what + " run past the end of memory at 65535; they fit from " +
-         std::to_string(memory::memory_end - length) + " down");
+    fail(what + " run past the end of memory at 65535; they fit from " + std::to_string(memory::memory_end - length) +
+         " down");
   if (at < memory::prog_start && end > memory::sysvars_start)
-    fail(what + " would overwrite the system variables and channels (23552 to 23754), "
-                "so the Spectrum cannot go on after loading them");
+    fail(what +
+         " would overwrite the system variables and channels (23552 to 23754), "
+         "so the Spectrum cannot go on after loading them");
 }
 
 }  // namespace

@@ -13,13 +13,15 @@ built_part build_data(const part_word& part, const part_context& context) {
   if (!var) s.fail("data needs var=a() for numbers or var=a$() for characters");
   std::optional<array_variable> v = parse_variable(*var);
   if (!v)
-    s.fail("var= takes a letter and () or $(), with the dimensions inside when given (1 to 65535 each): "
-           "a(), a(3,4), a$(), a$(10,20); not \"" + *var + "\"");
+    s.fail(
+        "var= takes a letter and () or $(), with the dimensions inside when given (1 to 65535 each): "
+        "a(), a(3,4), a$(), a$(10,20); not \"" +
+        *var + "\"");
   std::string name = header_name(s, part, context);
   std::vector<unsigned char> file = read_file(part.file);
   std::string_view text(reinterpret_cast<const char*>(file.data()), file.size());
-  std::vector<unsigned char> data = v->character ? character_array(*v, text, part.file)
-                                                 : numeric_array(*v, text, part.file);
+  std::vector<unsigned char> data =
+      v->character ? character_array(*v, text, part.file) : numeric_array(*v, text, part.file);
   auto type = v->character ? tape::block_type::character_array : tape::block_type::number_array;
   auto header = tape::make_header(type, name, static_cast<std::uint16_t>(data.size()),
                                   static_cast<std::uint16_t>(name_byte(*v) << 8), 32768);

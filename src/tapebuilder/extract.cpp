@@ -125,7 +125,8 @@ void extractor::preamble(const tape::tape_image& image) {
   tzx_ = image.form == tape::image_form::tzx;
   out_.rebuild.fixed_form = tzx_ ? output_form::tzx : output_form::tap;
   if (tzx_ && bytes_.size() >= tape::tzx_preamble && (bytes_[8] != 1 || bytes_[9] != 13))
-    differs("TZX version " + std::to_string(bytes_[8]) + "." + std::to_string(bytes_[9]) + ", where quorvane-tape writes 1.13");
+    differs("TZX version " + std::to_string(bytes_[8]) + "." + std::to_string(bytes_[9]) +
+            ", where quorvane-tape writes 1.13");
 }
 
 // A text description in front of the data goes back as -d.
@@ -150,8 +151,10 @@ void extractor::archive_block(const tape::block& b) {
     std::string text(body.begin() + static_cast<std::ptrdiff_t>(at + 2),
                      body.begin() + static_cast<std::ptrdiff_t>(std::min(body.size(), at + 2 + length)));
     at += 2 + length;
-    std::optional<std::string>* field = id == 0 ? &out_.rebuild.title : id == 2 ? &out_.rebuild.author
-                                      : id == 3 ? &out_.rebuild.year : nullptr;
+    std::optional<std::string>* field = id == 0   ? &out_.rebuild.title
+                                        : id == 2 ? &out_.rebuild.author
+                                        : id == 3 ? &out_.rebuild.year
+                                                  : nullptr;
     if (!field || *field || text.find('\0') != std::string::npos || !list::shell_word(text))
       differs("block " + std::to_string(b.number) + ": an archive info field (" + std::to_string(id) +
               ") that --title, --author and --year cannot give");
@@ -185,8 +188,9 @@ bool extractor::header_part(const tape::block& hb, const tape::block& db) {
     write(file, {reinterpret_cast<const unsigned char*>(l.text.data()), l.text.size()});
     if (h->param1 != no_autostart) settings.push_back({"autostart", std::to_string(h->param1)});
     if (try_part({part_kind::basic, file, settings, ""}, originals)) return true;
-    warn(warn_, (std::filesystem::path(dir_) / file).string(), "does not give the program back exactly (" + std::to_string(payload.size()) +
-                          " bytes); it is there to read, and the rebuild takes the blocks as they are");
+    warn(warn_, (std::filesystem::path(dir_) / file).string(),
+         "does not give the program back exactly (" + std::to_string(payload.size()) +
+             " bytes); it is there to read, and the rebuild takes the blocks as they are");
     return false;
   }
   if (h->type == tape::block_type::code && h->param2 == unused_param) {
@@ -298,11 +302,13 @@ std::string rebuild_script(const options& o, const std::string& tape_file) {
     if (static_cast<unsigned char>(c) < 0x20) c = '?';
   std::string script =
       "#!/bin/sh\n"
-      "# Builds " + shown + " again from the files beside this script, which\n"
+      "# Builds " +
+      shown +
+      " again from the files beside this script, which\n"
       "# quorvane-tape -x took out of it; the tape lands here too.\n"
       "cd \"$(dirname \"$0\")\" || exit 1\n"
-      "exec \"${QUORVANE_TAPE:-quorvane-tape}\" -o " + word(out) + " -t " +
-      (o.fixed_form == output_form::tap ? "1" : "2");
+      "exec \"${QUORVANE_TAPE:-quorvane-tape}\" -o " +
+      word(out) + " -t " + (o.fixed_form == output_form::tap ? "1" : "2");
   auto option = [&](const char* name, const std::optional<std::string>& v) {
     if (v) script += std::string(" \\\n  ") + name + " " + word(*v);
   };

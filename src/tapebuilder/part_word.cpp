@@ -14,8 +14,9 @@ struct kind_name {
 };
 
 constexpr kind_name kind_names[] = {
-    {part_kind::basic, "basic"}, {part_kind::code, "code"},           {part_kind::screen, "screen"},
-    {part_kind::data, "data"},   {part_kind::headerless, "headerless"},
+    {part_kind::basic, "basic"},           {part_kind::code, "code"},
+    {part_kind::screen, "screen"},         {part_kind::data, "data"},
+    {part_kind::headerless, "headerless"},
 };
 
 bool ends_in_bas(std::string_view s) {
@@ -103,8 +104,7 @@ bool part_settings::flag(std::string_view key) const {
   return s != nullptr;
 }
 
-std::optional<long> part_settings::number(std::string_view key, long low, long high,
-                                          std::string_view what) const {
+std::optional<long> part_settings::number(std::string_view key, long low, long high, std::string_view what) const {
   std::optional<std::string> t = text(key);
   if (!t) return std::nullopt;
   std::string_view digits = *t;

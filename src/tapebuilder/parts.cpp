@@ -6,11 +6,16 @@ namespace quorvane::tapebuilder {
 
 built_part build_part(const part_word& part, const part_context& context) {
   switch (part.kind) {
-    case part_kind::basic: return build_basic(part, context);
-    case part_kind::code: return build_code(part, context);
-    case part_kind::screen: return build_screen(part, context);
-    case part_kind::data: return build_data(part, context);
-    case part_kind::headerless: return build_headerless(part, context);
+    case part_kind::basic:
+      return build_basic(part, context);
+    case part_kind::code:
+      return build_code(part, context);
+    case part_kind::screen:
+      return build_screen(part, context);
+    case part_kind::data:
+      return build_data(part, context);
+    case part_kind::headerless:
+      return build_headerless(part, context);
   }
   fail("quorvane-tape: part \"" + part.word + "\": unknown kind");
 }

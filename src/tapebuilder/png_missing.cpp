@@ -7,8 +7,7 @@
 
 namespace quorvane::tapebuilder {
 
-static const char no_png[] =
-    "this quorvane-tape was built without PNG support (install libpng-dev and build again)";
+static const char no_png[] = "this quorvane-tape was built without PNG support (install libpng-dev and build again)";
 
 bool png_supported() { return false; }
 
@@ -20,8 +19,6 @@ rgb_image decode_png(std::span<const unsigned char>, const std::string& file, un
   fail(file + ": " + no_png);
 }
 
-std::vector<unsigned char> encode_png(const rgb_image&, const std::string& file) {
-  fail(file + ": " + no_png);
-}
+std::vector<unsigned char> encode_png(const rgb_image&, const std::string& file) { fail(file + ": " + no_png); }
 
 }  // namespace quorvane::tapebuilder

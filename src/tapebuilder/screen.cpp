@@ -8,7 +8,7 @@ namespace quorvane::tapebuilder {
 namespace {
 
 constexpr unsigned char plain_on = 0xD7, bright_on = 0xFF;  // a colour gun's level
-constexpr unsigned char cls_attribute = 0x38;                // PAPER 7, INK 0
+constexpr unsigned char cls_attribute = 0x38;               // PAPER 7, INK 0
 
 // The bitmap is in thirds of 64 lines; in a third, the first pixel line of
 // each of the 8 character rows comes first, then the second, and so on.

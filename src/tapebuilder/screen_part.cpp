@@ -14,9 +14,10 @@ std::vector<unsigned char> screen_from_png(const std::vector<unsigned char>& byt
   rgb_image image = decode_png(bytes, file, screen_width, screen_height);
   screen_picture picture = screen_from_image(image);
   if (picture.clashing_cells)
-    warn(context.warn, file, std::to_string(picture.clashing_cells) +
-                           " of 768 cells needed more than two colours, or BRIGHT and plain colours "
-                           "together; there each pixel took the nearer of the cell's two");
+    warn(context.warn, file,
+         std::to_string(picture.clashing_cells) +
+             " of 768 cells needed more than two colours, or BRIGHT and plain colours "
+             "together; there each pixel took the nearer of the cell's two");
   return picture.bytes;
 }
 

@@ -15,8 +15,7 @@ namespace quorvane {
 static constexpr std::size_t step_limit = 4086;  // leaves room for one step and ENTER
 
 const char* const lookup[16] = {
-    "  ", " '", "' ", "''", " .", " :", "'.", "':",
-    ". ", ".'", ": ", ":'", "..", ".:", ":.", "::",
+    "  ", " '", "' ", "''", " .", " :", "'.", "':", ". ", ".'", ": ", ":'", "..", ".:", ":.", "::",
 };
 
 // What a backslash followed by a character stands for.
@@ -62,7 +61,8 @@ struct line_state : line_state_base {
 
 unsigned char grok_block(const line_context& ctx, std::size_t p) {
   for (int i = 0; i < 16; ++i)
-    if (ctx.buf[p + 1] == lookup[i][0] && ctx.buf[p + 2] == lookup[i][1]) return static_cast<unsigned char>(block_graphics + i);
+    if (ctx.buf[p + 1] == lookup[i][0] && ctx.buf[p + 2] == lookup[i][1])
+      return static_cast<unsigned char>(block_graphics + i);
   fatal_at(ctx.line_counter, "invalid block graphics escape\n");
 }
 

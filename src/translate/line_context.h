@@ -55,7 +55,7 @@ struct line_context {
   std::array<label_edit, line_size> edits;
   std::size_t edit_count = 0;
 
-  occurrence_lists occ;        // the tokeniser's scratch
+  occurrence_lists occ;             // the tokeniser's scratch
   std::array<char, 4> asciinumbuf;  // the characters between the braces of \{...}
 
   int line_counter = 0;                // the input line that messages name

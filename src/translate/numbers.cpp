@@ -124,12 +124,12 @@ void encode_number(line_context& ctx, std::size_t& rp, std::size_t& wp, std::siz
   std::size_t len = end - rp;
   if (wp + len + 1 + number_form_size > body_size - 1) fatal_at(ctx.line_counter, "line too big\n");
   if (ctx.track_origin)  // the digits, then the form, which stands for the whole number
-    for (std::size_t i = 0; i < len + 1 + number_form_size; ++i) ctx.origin[wp + i] = static_cast<std::uint16_t>(i < len ? rp + i : rp);
+    for (std::size_t i = 0; i < len + 1 + number_form_size; ++i)
+      ctx.origin[wp + i] = static_cast<std::uint16_t>(i < len ? rp + i : rp);
   std::memcpy(&ctx.outbuf[wp], &ctx.buf[rp], len);
   int exponent;
   std::uint32_t mantissa;
-  if (!dbl2spec(value, exponent, mantissa))
-    fatal_at(ctx.line_counter, "exponent out of range (number too big)\n");
+  if (!dbl2spec(value, exponent, mantissa)) fatal_at(ctx.line_counter, "exponent out of range (number too big)\n");
   unsigned char* form = &ctx.outbuf[wp + len];
   form[0] = number_marker;
   form[1] = static_cast<unsigned char>(exponent);

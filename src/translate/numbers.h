@@ -92,8 +92,8 @@ inline double form_value(std::span<const unsigned char> f) {
     int magnitude = f[2] | f[3] << 8;
     return f[1] == 0xFF ? magnitude - 65536 : magnitude;
   }
-  std::uint32_t mantissa = std::uint32_t{f[1]} << 24 | 0x80000000u | std::uint32_t{f[2]} << 16 |
-                          std::uint32_t{f[3]} << 8 | f[4];
+  std::uint32_t mantissa =
+      std::uint32_t{f[1]} << 24 | 0x80000000u | std::uint32_t{f[2]} << 16 | std::uint32_t{f[3]} << 8 | f[4];
   double v = std::ldexp(static_cast<double>(mantissa), f[0] - 128 - 32);
   return f[1] & 0x80 ? -v : v;
 }

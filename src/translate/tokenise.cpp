@@ -87,7 +87,6 @@ struct spelling {
 
 constexpr std::size_t word_bytes = sizeof(std::uint64_t);
 
-
 // The spellings in search order, grouped by their first two bytes, so that
 // one pass over a line finds every occurrence of every spelling.  A byte
 // that begins a spelling or stands second in one has a class from 1 up;
@@ -96,8 +95,8 @@ struct spelling_table {
   std::array<spelling, max_spellings> in_order{};
   int count = 0;
   std::array<unsigned char, 256> cls{};
-  std::array<bool, 256> begins{};  // the bytes that begin a spelling
-  std::array<unsigned char, max_spellings> by_pair{};  // ranks, grouped by the classes of two bytes
+  std::array<bool, 256> begins{};                       // the bytes that begin a spelling
+  std::array<unsigned char, max_spellings> by_pair{};   // ranks, grouped by the classes of two bytes
   std::array<unsigned char, 32 * 32 + 1> pair_begin{};  // group g: [g], [g + 1])
 };
 
@@ -172,7 +171,6 @@ static const spelling_table& table() {
   static const spelling_table t = build_table();
   return t;
 }
-
 
 // Does the copy spell s at offset at?  Eight bytes are compared at once,
 // as far as the copy has eight; no spelling holds a 0 byte, so none is

@@ -28,8 +28,8 @@ TEST(Cli, ChecksEveryFileInTurnAndStandardInput) {
   test::temp_dir dir;
   test::write_file(dir / "a.bas", "10 CLS 1\n");
   test::write_file(dir / "b.bas", "10 TO 5\n");
-  test::result r = check({(dir / "a.bas").string(), "-", (dir / "b.bas").string()}, "@l: GO TO @l: BEEP 1\n",
-                         test::feed::pipe);
+  test::result r =
+      check({(dir / "a.bas").string(), "-", (dir / "b.bas").string()}, "@l: GO TO @l: BEEP 1\n", test::feed::pipe);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, (dir / "a.bas").string() +

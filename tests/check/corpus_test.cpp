@@ -59,8 +59,7 @@ TEST(Corpus, EveryLineHasTheRomsVerdictAndErrorPosition) {
       ++agree;
       continue;
     }
-    disagreements << c.file << ":" << c.line << ": ROM " << c.verdict << ", checker " << got << ": " << c.text
-                  << "\n";
+    disagreements << c.file << ":" << c.line << ": ROM " << c.verdict << ", checker " << got << ": " << c.text << "\n";
   }
   EXPECT_EQ(agree, static_cast<int>(cases.size()))
       << agree << " of " << cases.size() << " lines agree (" << refused << " refused by the ROM):\n"
@@ -83,8 +82,8 @@ TEST(Corpus, StoredLinesThatStopWhenRunAreErrors) {
     if (line.empty() || line[0] == '#') continue;
     std::size_t tab = line.find('\t');
     std::string verdict = line.substr(0, tab), text = line.substr(tab + 1);
-    bool runs = verdict == "run-ok" &&
-                std::find(errors_that_run.begin(), errors_that_run.end(), text) == errors_that_run.end();
+    bool runs =
+        verdict == "run-ok" && std::find(errors_that_run.begin(), errors_that_run.end(), text) == errors_that_run.end();
     EXPECT_EQ(test::verdict_of(text) == "ok", runs) << verdict << ": " << text << ": " << test::message_of(text);
     ++compared;
   }

@@ -101,21 +101,34 @@ TEST(Listing, WarnsOfJumpsToLinesThatDoNotExist) {
 }
 
 TEST(Listing, WarnsOfUtf8CharactersAndNamesTheEscapeMeant) {
-  outcome o = check("10 PRINT \"\xC2\xA9 1982 \xC2\xA3" "5 \xE2\x96\x98\xE2\x96\x91 \xC3\xA4\"\n");
+  outcome o = check(
+      "10 PRINT \"\xC2\xA9 1982 \xC2\xA3"
+      "5 \xE2\x96\x98\xE2\x96\x91 \xC3\xA4\"\n");
   EXPECT_EQ(o.status, 0);
-  const std::string line = "10 PRINT \"\xC2\xA9 1982 \xC2\xA3" "5 \xE2\x96\x98\xE2\x96\x91 \xC3\xA4\"\n";
-  EXPECT_EQ(o.err,
-            "t.bas:1:11: warning: the UTF-8 character \xC2\xA9 (U+00A9) is stored as its 2 separate bytes; "
-            "write \\* for the Spectrum's \xC2\xA9\n" + line + "          ^\n"
-            "t.bas:1:19: warning: the UTF-8 character \xC2\xA3 (U+00A3) is stored as its 2 separate bytes; the "
-            "Spectrum's \xC2\xA3 is its code 96: write \\{96}\n" + line + "                  ^\n"
-            "t.bas:1:23: warning: the UTF-8 character \xE2\x96\x98 (U+2598) is stored as its 3 separate bytes; "
-            "write \\' and a space for the Spectrum's block graphic\n" + line + "                      ^\n"
-            "t.bas:1:26: warning: the UTF-8 character \xE2\x96\x91 (U+2591) is stored as its 3 separate bytes; "
-            "the Spectrum has no block graphic like it (its block graphics are written \\ and two of: space ' . :)\n" +
-            line + "                         ^\n"
-            "t.bas:1:30: warning: the UTF-8 character \xC3\xA4 (U+00E4) is stored as its 2 separate bytes, which "
-            "the Spectrum shows as other characters\n" + line + "                             ^\n");
+  const std::string line =
+      "10 PRINT \"\xC2\xA9 1982 \xC2\xA3"
+      "5 \xE2\x96\x98\xE2\x96\x91 \xC3\xA4\"\n";
+  EXPECT_EQ(
+      o.err,
+      "t.bas:1:11: warning: the UTF-8 character \xC2\xA9 (U+00A9) is stored as its 2 separate bytes; "
+      "write \\* for the Spectrum's \xC2\xA9\n" +
+          line +
+          "          ^\n"
+          "t.bas:1:19: warning: the UTF-8 character \xC2\xA3 (U+00A3) is stored as its 2 separate bytes; the "
+          "Spectrum's \xC2\xA3 is its code 96: write \\{96}\n" +
+          line +
+          "                  ^\n"
+          "t.bas:1:23: warning: the UTF-8 character \xE2\x96\x98 (U+2598) is stored as its 3 separate bytes; "
+          "write \\' and a space for the Spectrum's block graphic\n" +
+          line +
+          "                      ^\n"
+          "t.bas:1:26: warning: the UTF-8 character \xE2\x96\x91 (U+2591) is stored as its 3 separate bytes; "
+          "the Spectrum has no block graphic like it (its block graphics are written \\ and two of: space ' . :)\n" +
+          line +
+          "                         ^\n"
+          "t.bas:1:30: warning: the UTF-8 character \xC3\xA4 (U+00E4) is stored as its 2 separate bytes, which "
+          "the Spectrum shows as other characters\n" +
+          line + "                             ^\n");
 }
 
 TEST(Listing, WarnsOfVariablesReadButGivenNoValue) {
@@ -127,15 +140,15 @@ TEST(Listing, WarnsOfVariablesReadButGivenNoValue) {
   outcome o = check(listing);
   EXPECT_EQ(o.status, 0);
   const std::string line = "30 PRINT total+z(1)+LEN q$+FN g(x): NEXT j\n";
-  EXPECT_EQ(o.err,
-            "t.bas:3:10: warning: the variable total is read, but nothing in the program gives it a value\n" +
-                line + "         ^\n" +
-                "t.bas:3:16: warning: the array z() is read, but no DIM in the program makes it\n" + line +
-                "               ^\n" +
-                "t.bas:3:25: warning: the string variable q$ is read, but nothing in the program gives it a "
-                "value\n" + line + "                        ^\n" +
-                "t.bas:3:42: warning: the variable j is read, but nothing in the program gives it a value\n" +
-                line + "                                         ^\n");
+  EXPECT_EQ(o.err, "t.bas:3:10: warning: the variable total is read, but nothing in the program gives it a value\n" +
+                       line + "         ^\n" +
+                       "t.bas:3:16: warning: the array z() is read, but no DIM in the program makes it\n" + line +
+                       "               ^\n" +
+                       "t.bas:3:25: warning: the string variable q$ is read, but nothing in the program gives it a "
+                       "value\n" +
+                       line + "                        ^\n" +
+                       "t.bas:3:42: warning: the variable j is read, but nothing in the program gives it a value\n" +
+                       line + "                                         ^\n");
   // The parameter x of DEF FN counts as given, wherever it is read.
 }
 

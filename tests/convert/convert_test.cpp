@@ -23,7 +23,8 @@ const std::string program =
     "30 DEF FN s(x)=x*x: PRINT FN s(1.5): GO TO 10\n";
 
 TEST(Convert, GivesTheBytesOfTheBinary) {
-  for (auto [form, flag] : {std::pair{quorvane::output_form::raw, "0"}, {quorvane::output_form::tap, "1"},
+  for (auto [form, flag] : {std::pair{quorvane::output_form::raw, "0"},
+                            {quorvane::output_form::tap, "1"},
                             {quorvane::output_form::tzx, "2"}}) {
     quorvane::settings how;
     how.form = form;
@@ -89,7 +90,8 @@ TEST_P(Failure, CarriesTheMessageAsPrinted) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Failure,
     testing::Values(
-        failure_case{"line_error", "10 PRINT\n# c\n5 STOP\n", {}, 3, "line 3: line no. not greater than previous one\n"},
+        failure_case{
+            "line_error", "10 PRINT\n# c\n5 STOP\n", {}, 3, "line 3: line no. not greater than previous one\n"},
         failure_case{"translation_error", "10 PRINT BIN 2\n", {}, 1, "line 1: bad BIN number\n"},
         failure_case{"run_error", "@a: PRINT\n", with_label("b", true), 0, "Auto-start label is undefined\n"},
         failure_case{"label_without_labels_mode", "10 PRINT\n", with_label("b", false), 0,
@@ -98,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "Label line incr. must be in the range 1 to 1000.\n"},
         failure_case{"start_out_of_range", "PRINT\n", labels_from(10000, 1), 0,
                      "Label start line must be in the range 0 to 9999.\n"},
-        failure_case{"label_too_long", "PRINT\n", with_label("seventeen_chars_x", true), 0, "Auto-start label too long\n"}),
+        failure_case{"label_too_long", "PRINT\n", with_label("seventeen_chars_x", true), 0,
+                     "Auto-start label too long\n"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST(Convert, AutostartOutOfRangeIsRefused) {
@@ -148,7 +151,8 @@ TEST(LineObserver, ReportsBodiesAndOrigins) {
   lines.on_line = [&](const quorvane::line_report& r) {
     std::string s = std::to_string(r.number) + " [" + std::string(r.text.substr(r.text_start)) + "]";
     for (std::size_t i = 0; i < r.body.size(); ++i)
-      s += " " + std::to_string(r.origin[i]) + (r.body[i] >= 0x20 && r.body[i] < 0x7F ? std::string(1, r.body[i]) : "#");
+      s +=
+          " " + std::to_string(r.origin[i]) + (r.body[i] >= 0x20 && r.body[i] < 0x7F ? std::string(1, r.body[i]) : "#");
     for (const auto& p : r.pieces) s += " @" + std::to_string(p.offset) + ":" + std::to_string(p.line);
     seen.push_back(s);
   };
@@ -169,8 +173,8 @@ TEST(LineObserver, LabelReferencesPointAtTheirAt) {
   lines.on_line = [&](const quorvane::line_report& r) {
     if (r.number == 12) origins.assign(r.origin.begin(), r.origin.end());
   };
-  quorvane::conversion c = quorvane::convert("@sixteen_chars_xx: STOP\nGO TO @sixteen_chars_xx: PRINT\n",
-                                             labels_from(10, 2), {}, lines);
+  quorvane::conversion c =
+      quorvane::convert("@sixteen_chars_xx: STOP\nGO TO @sixteen_chars_xx: PRINT\n", labels_from(10, 2), {}, lines);
   ASSERT_TRUE(c.ok) << c.error.text;
   // GO TO, then the two digits of 10 and its form from the '@' at 6, then
   // ':' and PRINT behind the reference as typed, and ENTER.
@@ -183,7 +187,8 @@ TEST(LineObserver, KeepGoingReportsEveryLineError) {
   quorvane::line_observer lines;
   lines.on_line = [&](const quorvane::line_report& r) { numbers.push_back(r.number); };
   lines.on_line_error = [&](const quorvane::message& m) { errors.push_back(m.text); };
-  std::string listing = "10 PRINT BIN 2\nPRINT\n20 PRINT \"" + std::string(3000, 'x') + "\"\n30 STOP\n25 STOP\n40 GO TO 1\n";
+  std::string listing =
+      "10 PRINT BIN 2\nPRINT\n20 PRINT \"" + std::string(3000, 'x') + "\"\n30 STOP\n25 STOP\n40 GO TO 1\n";
   quorvane::conversion c = quorvane::convert(listing, {}, {}, lines);
   EXPECT_TRUE(c.ok);
   EXPECT_EQ(errors, (std::vector<std::string>{"line 1: bad BIN number\n", "line 2: missing line number\n",

@@ -84,16 +84,29 @@ TEST(CommentSkipping, RandomInputs) {
     std::string input;
     while (input.size() < 200000) {
       switch (pick(12)) {
-        case 0: input += "10 PRINT\n"; break;
-        case 1: input += "\n"; break;
-        case 2: input += " # not a comment\r\n"; break;
-        case 3: input += comment(2000 + pick(5000)); break;
-        case 4: input += std::string("#\0\n", 3); break;
-        case 5: input += "#\r\n"; break;
+        case 0:
+          input += "10 PRINT\n";
+          break;
+        case 1:
+          input += "\n";
+          break;
+        case 2:
+          input += " # not a comment\r\n";
+          break;
+        case 3:
+          input += comment(2000 + pick(5000));
+          break;
+        case 4:
+          input += std::string("#\0\n", 3);
+          break;
+        case 5:
+          input += "#\r\n";
+          break;
         case 6:  // a long run of the shortest comments fills the LF counters fastest
           for (std::size_t i = pick(40000); i > 0; --i) input += "#\n";
           break;
-        default: input += comment(1 + pick(150));
+        default:
+          input += comment(1 + pick(150));
       }
     }
     if (pick(2)) input += "#no line end";

@@ -36,9 +36,8 @@ void expect_no_output(const fs::path& out, bool existed) {
 // Runs with the options, then "-o out" and the input word, twice: with no
 // file at out and with an earlier one there.  Both runs must be refused
 // with the message and leave out as it was.
-void expect_refused(const std::vector<std::string>& options, const std::string& input_word,
-                    const std::string& message, const std::string& stdin_data = {},
-                    feed how = feed::file) {
+void expect_refused(const std::vector<std::string>& options, const std::string& input_word, const std::string& message,
+                    const std::string& stdin_data = {}, feed how = feed::file) {
   temp_dir dir;
   for (bool existed : {false, true}) {
     fs::path out = dir / (existed ? "earlier.tap" : "new.tap");
@@ -75,20 +74,23 @@ TEST_P(InputFault, IsRefusedWithoutOutput) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, InputFault,
     testing::Values(
-        input_fault{"nul_byte", std::string("10 PRINT 1\n20 PRINT \"a\0b\"\n30 STOP\n", 31), {},
-                    "line 2: NUL byte in line\n"},
-        input_fault{"nul_byte_labels_mode", std::string("PRINT 1\n\0\n", 10), {"-l"},
-                    "line 2: NUL byte in line\n"},
-        input_fault{"ends_inside_continuation", "10 PRINT 1\n20 PRINT \\\n", {},
+        input_fault{
+            "nul_byte", std::string("10 PRINT 1\n20 PRINT \"a\0b\"\n30 STOP\n", 31), {}, "line 2: NUL byte in line\n"},
+        input_fault{"nul_byte_labels_mode", std::string("PRINT 1\n\0\n", 10), {"-l"}, "line 2: NUL byte in line\n"},
+        input_fault{"ends_inside_continuation",
+                    "10 PRINT 1\n20 PRINT \\\n",
+                    {},
                     "line 2: input ends inside a continued line\n"},
-        input_fault{"ends_inside_second_continuation", "10 PRINT \\\n1;\\\n", {},
+        input_fault{"ends_inside_second_continuation",
+                    "10 PRINT \\\n1;\\\n",
+                    {},
                     "line 2: input ends inside a continued line\n"},
-        input_fault{"ends_inside_continuation_labels_mode", "@a: PRINT \\\n", {"-l"},
+        input_fault{"ends_inside_continuation_labels_mode",
+                    "@a: PRINT \\\n",
+                    {"-l"},
                     "line 1: input ends inside a continued line\n"},
-        input_fault{"program_one_byte_too_big", listing_of_image_size(1), {"-t", "0"},
-                    "program too big!\n"},
-        input_fault{"program_one_byte_too_big_tap", listing_of_image_size(1), {"-t", "1"},
-                    "program too big!\n"}),
+        input_fault{"program_one_byte_too_big", listing_of_image_size(1), {"-t", "0"}, "program too big!\n"},
+        input_fault{"program_one_byte_too_big_tap", listing_of_image_size(1), {"-t", "1"}, "program too big!\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Faults, HundredMegabyteLine) {
@@ -146,13 +148,14 @@ TEST_P(OutputFault, IsAnErrorNotACompiledTape) {
   EXPECT_TRUE(fs::is_empty(dir.path)) << "something was left in the directory";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, OutputFault,
-    testing::Values(output_fault{"full_device", "-o /dev/full -", "Couldn't write output file.\n"},
-                    output_fault{"standard_output_on_a_full_device", "-o - - >/dev/full", "Couldn't write output file.\n"},
-                    output_fault{"missing_directory", "-o OUT/missing/out.tap -", "Couldn't open output file.\n"},
-                    output_fault{"empty_name", "-o '' -", "Couldn't open output file.\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Faults, OutputFault,
+                         testing::Values(output_fault{"full_device", "-o /dev/full -", "Couldn't write output file.\n"},
+                                         output_fault{"standard_output_on_a_full_device", "-o - - >/dev/full",
+                                                      "Couldn't write output file.\n"},
+                                         output_fault{"missing_directory", "-o OUT/missing/out.tap -",
+                                                      "Couldn't open output file.\n"},
+                                         output_fault{"empty_name", "-o '' -", "Couldn't open output file.\n"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Permission faults need a user whom the permissions stop.  As root the
 // binary runs as nobody, from a copy that nobody may execute.
@@ -176,8 +179,8 @@ class PermissionFault : public testing::Test {
       GTEST_SKIP() << "running as root without setpriv or runuser: permission faults not tested";
     bin = dir / "quorvane";
     fs::copy_file(QUORVANE_BIN, bin);
-    fs::permissions(bin, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                             fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(bin, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                             fs::perms::others_exec);
   }
 
   result run(const std::vector<std::string>& args, const std::string& input = {}) {
@@ -194,8 +197,8 @@ TEST_F(PermissionFault, OutputIntoADirectoryWithoutWritePermission) {
   fs::create_directory(ro);
   write_file(ro / "earlier.tap", earlier);
   fs::permissions(ro / "earlier.tap", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  fs::permissions(ro, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                          fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(ro, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                          fs::perms::others_read | fs::perms::others_exec);
   for (bool existed : {false, true}) {
     fs::path out = ro / (existed ? "earlier.tap" : "new.tap");
     result r = run({"-o", out.string(), "-"}, "10 PRINT 1\n");

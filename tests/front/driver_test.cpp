@@ -26,17 +26,17 @@ TEST_P(LineLevel, GivesImage) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, LineLevel,
     ::testing::Values(
-        image_case{"empty input", "", ""},
-        image_case{"only comments and empty lines", "# one\n\n#two\\\n\r\n", ""},
-        image_case{"line zero first", "0 PRINT\n", "0000 0200 F50D"},
-        image_case{"number only", "10\n", "000A 0100 0D"},
+        image_case{"empty input", "", ""}, image_case{"only comments and empty lines", "# one\n\n#two\\\n\r\n", ""},
+        image_case{"line zero first", "0 PRINT\n", "0000 0200 F50D"}, image_case{"number only", "10\n", "000A 0100 0D"},
         image_case{"no space behind the number", "10PRINT\n", "000A 0200 F50D"},
         image_case{"white space in front of the number", " \t 10 PRINT\n", "000A 0200 F50D"},
         image_case{"CRLF line ends and none at the end", "10 PRINT\r\n20 STOP\r", "000A 0200 F50D 0014 0200 E20D"},
         image_case{"no final line end", "9999 STOP", "270F 0200 E20D"},
-        image_case{"comment after a continuation is text", "10 PRINT \\\n#1\n", "000A 0A00 F5 23 31 0E 0000 0100 00 0D"},
+        image_case{"comment after a continuation is text", "10 PRINT \\\n#1\n",
+                   "000A 0A00 F5 23 31 0E 0000 0100 00 0D"},
         image_case{"two backslashes keep one", "10 PRINT \"\\\\\n\\\"\n", "000A 0500 F5 22 5C 22 0D"},
-        image_case{"backslash and spaces does not continue", "10 REM \\  \n20 STOP\n", "000A 0300 EA 80 0D 0014 0200 E20D"},
+        image_case{"backslash and spaces does not continue", "10 REM \\  \n20 STOP\n",
+                   "000A 0300 EA 80 0D 0014 0200 E20D"},
         image_case{"continuation keeps leading white space", "10 REM a\\\n  b\n", "000A 0600 EA 61 20 20 62 0D"},
         image_case{"a comment line is not continued", "#c\\\n10 STOP\n", "000A 0200 E20D"},
         image_case{"hash inside a string", "10 PRINT \"#\"\n", "000A 0500 F5 22 23 22 0D"}),
@@ -78,10 +78,12 @@ INSTANTIATE_TEST_SUITE_P(
         error_case{"hash behind a space", " # no comment\n", "line 1: missing line number\n"},
         error_case{"joined line counts its last piece", "\n\n10 PRINT \\\n\\\nSTOP\n20 PRINT\n20 STOP\n",
                    "line 7: line no. not greater than previous one\n"},
-        error_case{"2030 characters", "1 REM " + std::string(2024, 'x') + "\n", "line 1: line too big for input buffer\n"},
+        error_case{"2030 characters", "1 REM " + std::string(2024, 'x') + "\n",
+                   "line 1: line too big for input buffer\n"},
         error_case{"2030 characters joined", "1 REM " + std::string(1000, 'x') + "\\\n" + std::string(1024, 'y') + "\n",
                    "line 2: line too big for input buffer\n"},
-        error_case{"a physical line longer than one read", std::string(5000, '1') + "\n", "line 1: line too big for input buffer\n"},
+        error_case{"a physical line longer than one read", std::string(5000, '1') + "\n",
+                   "line 1: line too big for input buffer\n"},
         error_case{"input ends inside a continuation", "10 PRINT \\\n", "line 1: input ends inside a continued line\n"},
         error_case{"NUL byte", std::string("10 PRINT\n20 PRINT \"a\0b\"\n", 23), "line 2: NUL byte in line\n"}),
     case_name);
@@ -89,7 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LineLength, TwoThousandTwentyNineCharactersFit) {
   // "1 REM " and 2023 more characters: 2029 in all, joined or not.
   std::string comment(2023, 'x');
-  for (std::string listing : {"1 REM " + comment + "\n", "1 REM " + comment.substr(0, 1000) + "\\\n" + comment.substr(1000) + "\n"}) {
+  for (std::string listing :
+       {"1 REM " + comment + "\n", "1 REM " + comment.substr(0, 1000) + "\\\n" + comment.substr(1000) + "\n"}) {
     result r = convert_raw(listing);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out.size(), 4u + 1 + 2023 + 1);

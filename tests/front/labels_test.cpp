@@ -52,36 +52,64 @@ TEST_P(Labels, GiveRecords) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Labels,
     ::testing::Values(
-        labels_case{"numbered from 10 in steps of 2", "PRINT\n# skipped\n\nSTOP\n  \n", {}, "10: F5 0D | 12: E2 0D | 14: 0D"},
+        labels_case{
+            "numbered from 10 in steps of 2", "PRINT\n# skipped\n\nSTOP\n  \n", {}, "10: F5 0D | 12: E2 0D | 14: 0D"},
         labels_case{"first number and step", "PRINT\nSTOP\n", {"-s", "0", "-i", "1000"}, "0: F5 0D | 1000: E2 0D"},
-        labels_case{"reference before definition", "GO TO @end\n@end: STOP\n", {},
-                    "10: " + go_to(12) + " 0D | 12: E2 0D"},
-        labels_case{"a lone definition names the next line", "@top:\n@again:\n\nPRINT\nGO TO @top\nGO TO @again\n", {},
+        labels_case{
+            "reference before definition", "GO TO @end\n@end: STOP\n", {}, "10: " + go_to(12) + " 0D | 12: E2 0D"},
+        labels_case{"a lone definition names the next line",
+                    "@top:\n@again:\n\nPRINT\nGO TO @top\nGO TO @again\n",
+                    {},
                     "10: F5 0D | 12: " + go_to(10) + " 0D | 14: " + go_to(10) + " 0D"},
-        labels_case{"a lone definition at the end keeps the next number", "GO TO @end\n@end:\n", {},
+        labels_case{"a lone definition at the end keeps the next number",
+                    "GO TO @end\n@end:\n",
+                    {},
                     "10: " + go_to(12) + " 0D"},
         labels_case{"empty name", "@:PRINT\nGO TO @\n", {}, "10: F5 0D | 12: " + go_to(10) + " 0D"},
-        labels_case{"16-byte name", "@abcdefghijklmnop: STOP\nGO TO @abcdefghijklmnop\n", {},
+        labels_case{"16-byte name",
+                    "@abcdefghijklmnop: STOP\nGO TO @abcdefghijklmnop\n",
+                    {},
                     "10: E2 0D | 12: " + go_to(10) + " 0D"},
-        labels_case{"name with spaces and punctuation", "@a b,c: STOP\nGO TO @a b,c\n", {}, "10: E2 0D | 12: " + go_to(10) + " 0D"},
-        labels_case{"case matters", "@Loop: STOP\n@loop: PRINT\nGO TO @loop\n", {}, "10: E2 0D | 12: F5 0D | 14: " + go_to(12) + " 0D"},
-        labels_case{"longest name that fits wins by order", "@a: STOP\n@ab: PRINT\nGO TO @ab: GO TO @a\n", {},
+        labels_case{"name with spaces and punctuation",
+                    "@a b,c: STOP\nGO TO @a b,c\n",
+                    {},
+                    "10: E2 0D | 12: " + go_to(10) + " 0D"},
+        labels_case{"case matters",
+                    "@Loop: STOP\n@loop: PRINT\nGO TO @loop\n",
+                    {},
+                    "10: E2 0D | 12: F5 0D | 14: " + go_to(12) + " 0D"},
+        labels_case{"longest name that fits wins by order",
+                    "@a: STOP\n@ab: PRINT\nGO TO @ab: GO TO @a\n",
+                    {},
                     "10: E2 0D | 12: F5 0D | 14: " + go_to(12) + " 3A " + go_to(10) + " 0D"},
-        labels_case{"a name holding a space, defined first, wins", "@a b: STOP\n@a: PRINT\nGO TO @a b\n", {},
+        labels_case{"a name holding a space, defined first, wins",
+                    "@a b: STOP\n@a: PRINT\nGO TO @a b\n",
+                    {},
                     "10: E2 0D | 12: F5 0D | 14: " + go_to(10) + " 0D"},
-        labels_case{"the shorter name, defined first, wins", "@a: STOP\n@a b: PRINT\nGO TO @a b\n", {},
+        labels_case{"the shorter name, defined first, wins",
+                    "@a: STOP\n@a b: PRINT\nGO TO @a b\n",
+                    {},
                     "10: E2 0D | 12: F5 0D | 14: " + go_to(10) + " 62 0D"},
-        labels_case{"delimiters: keyword code, end and colon", "@x: STOP\nIF @x<>@x THEN GO TO @x:\n", {},
+        labels_case{"delimiters: keyword code, end and colon",
+                    "@x: STOP\nIF @x<>@x THEN GO TO @x:\n",
+                    {},
                     "10: E2 0D | 12: FA 31 30 0E 00 00 0A 00 00 C9 31 30 0E 00 00 0A 00 00 CB " + go_to(10) + " 3A 0D"},
-        labels_case{"references in strings, not in comments", "@x: PRINT \"@x \": REM @x @nothing\n", {},
+        labels_case{"references in strings, not in comments",
+                    "@x: PRINT \"@x \": REM @x @nothing\n",
+                    {},
                     "10: F5 22 31 30 20 22 3A EA 40 78 20 40 6E 6F 74 68 69 6E 67 0D"},
         labels_case{"an escaped @ is no reference", "@x: PRINT \"\\@x\"\n", {}, "10: F5 22 40 78 22 0D"},
-        labels_case{"a second definition is a reference and a colon", "@a: STOP\n@b: @a: PRINT\n", {},
+        labels_case{"a second definition is a reference and a colon",
+                    "@a: STOP\n@b: @a: PRINT\n",
+                    {},
                     "10: E2 0D | 12: " + to_hex("10") + " 0E 00 00 0A 00 00 3A F5 0D"},
         labels_case{"the REM and its comment move behind a longer number",
-                    "@y: STOP\nGO TO @y: REM to @x\n", {"-s", "1010"},
+                    "@y: STOP\nGO TO @y: REM to @x\n",
+                    {"-s", "1010"},
                     "1010: E2 0D | 1012: " + go_to(1010) + " 3A EA 74 6F 20 40 78 0D"},
-        labels_case{"the name ends at the first colon, even in a string", "@a\": PRINT \"x:\nGO TO @a\"\n", {},
+        labels_case{"the name ends at the first colon, even in a string",
+                    "@a\": PRINT \"x:\nGO TO @a\"\n",
+                    {},
                     "10: F5 22 78 3A 0D | 12: " + go_to(10) + " 0D"}),
     case_name);
 
@@ -120,14 +148,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         labels_error{"no colon", "PRINT\n@x PRINT\n", {}, "line 2: incomplete token definition\n"},
         labels_error{"17-byte name", "@abcdefghijklmnopq: STOP\n", {}, "line 1: token too long\n"},
-        labels_error{"redefinition before anything is translated", "GO TO @nowhere\n@x: STOP\n#\n@x: PRINT\n", {},
+        labels_error{"redefinition before anything is translated",
+                     "GO TO @nowhere\n@x: STOP\n#\n@x: PRINT\n",
+                     {},
                      "line 4: attempt to redefine label\n"},
         labels_error{"undefined", "@x: STOP\nGO TO @y\n", {}, "line 2: undefined label\n"},
-        labels_error{"printable character behind a reference", "@x: STOP\nGO TO @x+1\n", {}, "line 2: undefined label\n"},
+        labels_error{
+            "printable character behind a reference", "@x: STOP\nGO TO @x+1\n", {}, "line 2: undefined label\n"},
         labels_error{"comma behind a reference", "@x: STOP\nPRINT @x,1\n", {}, "line 2: undefined label\n"},
         labels_error{"a name holding a keyword", "@in_loop: STOP\nGO TO @in_loop\n", {}, "line 2: undefined label\n"},
         labels_error{"a keyword as a name", "@print: STOP\nGO TO @print\n", {}, "line 2: undefined label\n"},
-        labels_error{"line number in labels mode", "PRINT\n  10 PRINT\n", {}, "line 2: line number used in labels mode\n"},
+        labels_error{
+            "line number in labels mode", "PRINT\n  10 PRINT\n", {}, "line 2: line number used in labels mode\n"},
         labels_error{"2000 labels", many_labels(2000), {}, "line 2000: too many labels\n"},
         labels_error{"auto-start label undefined", "STOP\n", {"-a", "@main"}, "Auto-start label is undefined\n"}),
     case_name);
@@ -158,9 +190,7 @@ TEST(LabelErrors, GeneratedNumbersEndAt9999WithAHint) {
   EXPECT_EQ(convert_labels(lines(4995) + "@end:\n").err, past + "try using `-s 1 -i 1'\n");
 }
 
-TEST(LabelErrors, NineteenNinetyNineLabelsFit) {
-  EXPECT_EQ(convert_labels(many_labels(1999)).status, 0);
-}
+TEST(LabelErrors, NineteenNinetyNineLabelsFit) { EXPECT_EQ(convert_labels(many_labels(1999)).status, 0); }
 
 // Replacing references lengthens a line; it may grow to the 2046 characters
 // that buf holds behind its leading space, and no further.

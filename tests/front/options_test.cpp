@@ -33,15 +33,14 @@ TEST_P(OutputForm, LastOfRTAndOWinsUnlessTFixedIt) {
 INSTANTIATE_TEST_SUITE_P(
     Table, OutputForm,
     ::testing::Values(form_case{{}, 2}, form_case{{"-o", "prog.tap"}, 1}, form_case{{"-o", "prog.TaP"}, 1},
-                      form_case{{"-o", "prog.tzx"}, 2}, form_case{{"-o", "prog.bin"}, 2},
-                      form_case{{"-o", "tap"}, 2}, form_case{{"-o", "-"}, 2}, form_case{{"-r"}, 0},
-                      form_case{{"-r", "-o", "prog.bin"}, 2}, form_case{{"-o", "prog.bin", "-r"}, 0},
-                      form_case{{"-r", "-o", "prog.tap"}, 1}, form_case{{"-t", "1", "-o", "prog.tzx"}, 1},
-                      form_case{{"-o", "prog.tzx", "-t", "1"}, 1}, form_case{{"-t", "0", "-o", "prog.tap"}, 0},
-                      form_case{{"-t", "2", "-r"}, 0}, form_case{{"-t", "7"}, 1},
-                      form_case{{"-t", "7", "-o", "prog.tzx"}, 2}, form_case{{"-o", "prog.tzx", "-t", "7"}, 1},
-                      form_case{{"-t", "tap"}, 0}, form_case{{"-t", "99999999999999999999"}, 1},
-                      form_case{{"-t", "-4294967294"}, 1}));
+                      form_case{{"-o", "prog.tzx"}, 2}, form_case{{"-o", "prog.bin"}, 2}, form_case{{"-o", "tap"}, 2},
+                      form_case{{"-o", "-"}, 2}, form_case{{"-r"}, 0}, form_case{{"-r", "-o", "prog.bin"}, 2},
+                      form_case{{"-o", "prog.bin", "-r"}, 0}, form_case{{"-r", "-o", "prog.tap"}, 1},
+                      form_case{{"-t", "1", "-o", "prog.tzx"}, 1}, form_case{{"-o", "prog.tzx", "-t", "1"}, 1},
+                      form_case{{"-t", "0", "-o", "prog.tap"}, 0}, form_case{{"-t", "2", "-r"}, 0},
+                      form_case{{"-t", "7"}, 1}, form_case{{"-t", "7", "-o", "prog.tzx"}, 2},
+                      form_case{{"-o", "prog.tzx", "-t", "7"}, 1}, form_case{{"-t", "tap"}, 0},
+                      form_case{{"-t", "99999999999999999999"}, 1}, form_case{{"-t", "-4294967294"}, 1}));
 
 TEST(Options, SettingsFromArguments) {
   auto cl = parse({"-lr", "-a", "5x", "-s", "0", "-i", "1000", "-n", "abcdefghijklmn"});
@@ -113,31 +112,31 @@ TEST_P(OptionMessages, ExactTextAndStatusOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, OptionMessages,
-    ::testing::Values(
-        message_case{{}, usage, ""}, message_case{{"-o", "OUT"}, usage, ""},
-        message_case{{"-o", "OUT", "a", "b"}, usage, ""}, message_case{{"-o", "OUT", "-", "-l"}, usage, ""},
-        message_case{{"-h", "-o", "OUT", "-"}, usage, ""},
-        message_case{{"-x", "-h", "-"}, "", "Option `x' not recognised.\n"},
-        message_case{{"--", "-"}, "", "Option `-' not recognised.\n"},
-        message_case{{"-:", "-"}, "", "Option `:' not recognised.\n"},
-        message_case{{"-o", "OUT", "-lx", "-"}, "", "Option `x' not recognised.\n"},
-        message_case{{"-a"}, "", "The `a' option takes a line number arg.\n"},
-        message_case{{"-la"}, "", "The `a' option takes a line number arg.\n"},
-        message_case{{"-i"}, "", "The `i' option takes a line incr. arg.\n"},
-        message_case{{"-n"}, "", "The `n' option takes a Spectrum filename arg.\n"},
-        message_case{{"-o"}, "", "The `o' option takes a filename arg.\n"},
-        message_case{{"-s"}, "", "The `s' option takes a line number arg.\n"},
-        message_case{{"-t"}, "", "The `t' force the RAW[0], TAP[1] or TZX[2] format.\n"},
-        message_case{{"-a", "10000", "-"}, "", "Auto-start line must be in the range 0 to 9999.\n"},
-        message_case{{"-a", "-1", "-"}, "", "Auto-start line must be in the range 0 to 9999.\n"},
-        message_case{{"-a", "4294967306", "-"}, "", "Auto-start line must be in the range 0 to 9999.\n"},
-        message_case{{"-a", "@0123456789abcdefg", "-"}, "", "Auto-start label too long\n"},
-        message_case{{"-i", "0", "-"}, "", "Label line incr. must be in the range 1 to 1000.\n"},
-        message_case{{"-i", "1001", "-"}, "", "Label line incr. must be in the range 1 to 1000.\n"},
-        message_case{{"-i", "abc", "-"}, "", "Label line incr. must be in the range 1 to 1000.\n"},
-        message_case{{"-i", "4294967297", "-"}, "", "Label line incr. must be in the range 1 to 1000.\n"},
-        message_case{{"-s", "-1", "-"}, "", "Label start line must be in the range 0 to 9999.\n"},
-        message_case{{"-s", "10000", "-"}, "", "Label start line must be in the range 0 to 9999.\n"}));
+    ::testing::Values(message_case{{}, usage, ""}, message_case{{"-o", "OUT"}, usage, ""},
+                      message_case{{"-o", "OUT", "a", "b"}, usage, ""},
+                      message_case{{"-o", "OUT", "-", "-l"}, usage, ""},
+                      message_case{{"-h", "-o", "OUT", "-"}, usage, ""},
+                      message_case{{"-x", "-h", "-"}, "", "Option `x' not recognised.\n"},
+                      message_case{{"--", "-"}, "", "Option `-' not recognised.\n"},
+                      message_case{{"-:", "-"}, "", "Option `:' not recognised.\n"},
+                      message_case{{"-o", "OUT", "-lx", "-"}, "", "Option `x' not recognised.\n"},
+                      message_case{{"-a"}, "", "The `a' option takes a line number arg.\n"},
+                      message_case{{"-la"}, "", "The `a' option takes a line number arg.\n"},
+                      message_case{{"-i"}, "", "The `i' option takes a line incr. arg.\n"},
+                      message_case{{"-n"}, "", "The `n' option takes a Spectrum filename arg.\n"},
+                      message_case{{"-o"}, "", "The `o' option takes a filename arg.\n"},
+                      message_case{{"-s"}, "", "The `s' option takes a line number arg.\n"},
+                      message_case{{"-t"}, "", "The `t' force the RAW[0], TAP[1] or TZX[2] format.\n"},
+                      message_case{{"-a", "10000", "-"}, "", "Auto-start line must be in the range 0 to 9999.\n"},
+                      message_case{{"-a", "-1", "-"}, "", "Auto-start line must be in the range 0 to 9999.\n"},
+                      message_case{{"-a", "4294967306", "-"}, "", "Auto-start line must be in the range 0 to 9999.\n"},
+                      message_case{{"-a", "@0123456789abcdefg", "-"}, "", "Auto-start label too long\n"},
+                      message_case{{"-i", "0", "-"}, "", "Label line incr. must be in the range 1 to 1000.\n"},
+                      message_case{{"-i", "1001", "-"}, "", "Label line incr. must be in the range 1 to 1000.\n"},
+                      message_case{{"-i", "abc", "-"}, "", "Label line incr. must be in the range 1 to 1000.\n"},
+                      message_case{{"-i", "4294967297", "-"}, "", "Label line incr. must be in the range 1 to 1000.\n"},
+                      message_case{{"-s", "-1", "-"}, "", "Label start line must be in the range 0 to 9999.\n"},
+                      message_case{{"-s", "10000", "-"}, "", "Label start line must be in the range 0 to 9999.\n"}));
 
 TEST(Options, MissingInputFileIsReported) {
   temp_dir dir;

@@ -41,9 +41,8 @@ const struct {
   const char* def;
   int line;
 } fixed_labels[] = {
-    {"@start:", 10},          {"@a:", 9999},   {"@loop:", 1234},
-    {"@x1:", 0},              {"@l.2:", 7},    {"@sixteen_chars_xx:", 42},
-    {"@print:", 100},         {"@st:", 12},
+    {"@start:", 10},  {"@a:", 9999}, {"@loop:", 1234}, {"@x1:", 0}, {"@l.2:", 7}, {"@sixteen_chars_xx:", 42},
+    {"@print:", 100}, {"@st:", 12},
 };
 
 void put_text(line_context& ctx, const unsigned char* p, std::size_t n) {

@@ -19,7 +19,7 @@ const std::string hello = record(10, hex("F5 22 41 22 0D"));  // 10 PRINT "A"
 // A TAP header block of another type (3, Bytes) and its data.
 std::string bytes_tap() {
   std::string tap = tap_of("\x01\x02\x03", "code");
-  tap[3] = 3;                      // the type byte of the header
+  tap[3] = 3;                                // the type byte of the header
   tap[20] = static_cast<char>(tap[20] ^ 3);  // keep its checksum right
   return tap;
 }
@@ -82,8 +82,9 @@ TEST(ListCli, ADamagedProgramStopsOnlyItsOwnListing) {
   EXPECT_EQ(run_list({"-p", "1", "-"}, tape).status, 0);
   test::result second = run_list({"-p", "2", "-"}, tape);
   EXPECT_EQ(second.status, 1);
-  EXPECT_EQ(second.err, "note: the tape holds 2 programs; listing number 2\n"
-                        "block 3: bad checksum (0x4E in the file, 0x0E computed)\n");
+  EXPECT_EQ(second.err,
+            "note: the tape holds 2 programs; listing number 2\n"
+            "block 3: bad checksum (0x4E in the file, 0x0E computed)\n");
 }
 
 TEST(ListCli, TzxBlocksOfOtherKindsAreSkippedWithANote) {
@@ -112,7 +113,8 @@ TEST(ListCli, WarnsAboutWhatCannotBeExpressed) {
     const char* warnings;
   };
   const warn_case cases[] = {
-      {hello + record(10000, hex("F5 22 78 22 3A EC 31 30 0E 00 00 0A 00 00 0D")), "10 PRINT \"A\"\n# 10000 PRINT \"x\": GO TO 10\n",
+      {hello + record(10000, hex("F5 22 78 22 3A EC 31 30 0E 00 00 0A 00 00 0D")),
+       "10 PRINT \"A\"\n# 10000 PRINT \"x\": GO TO 10\n",
        "line 10000: warning: line number above 9999; listed as a comment\n"},
       {hello + record(5, hex("FB 0D")), "10 PRINT \"A\"\n# 5 CLS\n",
        "line 5: warning: not greater than the line before it (10); listed as a comment\n"},
@@ -120,7 +122,8 @@ TEST(ListCli, WarnsAboutWhatCannotBeExpressed) {
        "line 20: warning: does not end with ENTER (0x0D); listed as a comment\n"},
       {hello + record(20, hex("FB 0D")).substr(0, 5), "10 PRINT \"A\"\n# 20 CLS\n",
        "line 20: warning: its record runs 1 byte past the end of the program; listed as a comment\n"},
-      {hello + hex("61 00 00 0C 00 00"), "10 PRINT \"A\"\n#\n# The saved variables, which quorvane does not rebuild:\n# a = 12\n",
+      {hello + hex("61 00 00 0C 00 00"),
+       "10 PRINT \"A\"\n#\n# The saved variables, which quorvane does not rebuild:\n# a = 12\n",
        "warning: the saved variables (6 bytes) are listed as comments; quorvane does not rebuild them\n"},
       {hello + hex("00 01"), "10 PRINT \"A\"\n",
        "warning: 2 bytes after the last line are not a line record; they are not listed\n"},
@@ -137,9 +140,11 @@ TEST(ListCli, WarnsAboutWhatCannotBeExpressed) {
 
 TEST(ListCli, WarnsAboutHeadersThatCannotBeRebuilt) {
   test::result vars = run_list({"-"}, tap_of(hello + hex("81 00 00"), "v", 32768, hello.size()));
-  EXPECT_EQ(vars.err, "warning: the saved variables (3 bytes) are listed as comments; quorvane does not rebuild them\n");
-  EXPECT_EQ(vars.out, "# quorvane -n v -t 1\n10 PRINT \"A\"\n#\n# The saved variables, which quorvane does not rebuild:\n"
-                      "# (the array at byte 0 of the variables runs past their end)\n");
+  EXPECT_EQ(vars.err,
+            "warning: the saved variables (3 bytes) are listed as comments; quorvane does not rebuild them\n");
+  EXPECT_EQ(vars.out,
+            "# quorvane -n v -t 1\n10 PRINT \"A\"\n#\n# The saved variables, which quorvane does not rebuild:\n"
+            "# (the array at byte 0 of the variables runs past their end)\n");
   EXPECT_EQ(vars.status, 2);
   test::result start = run_list({"-"}, tap_of(hello, "s", 20000));
   EXPECT_EQ(start.out, "# quorvane -n s -t 1\n10 PRINT \"A\"\n");
@@ -152,7 +157,8 @@ TEST(ListCli, LongLinesFallBackToACommentInPieces) {
   std::string image = record(10, std::string(700, ' ') + "\r");
   test::result r = run_list({"-r", "-"}, image);
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err, "line 10: warning: too long for the listing form (more than 2029 characters); listed as a comment\n");
+  EXPECT_EQ(r.err,
+            "line 10: warning: too long for the listing form (more than 2029 characters); listed as a comment\n");
   const std::string start = "# quorvane -t 0\n# 10 \\{32}";
   EXPECT_EQ(r.out.substr(0, start.size()), start);
   for (std::size_t p = 0, e; p < r.out.size(); p = e + 1) {
@@ -180,7 +186,8 @@ TEST(ListCli, ABodyTooBigForTheEncoderIsACommentToo) {
   for (int k = 0; k < 600; ++k) body += hex("31 0E 00 00 01 00 00");  // "1 1 1 ...": short text, long body
   test::result r = run_list({"-r", "-"}, record(10, body + "\r"));
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err, "line 10: warning: its 4201 bytes are more than quorvane encodes in one line; listed as a comment\n");
+  EXPECT_EQ(r.err,
+            "line 10: warning: its 4201 bytes are more than quorvane encodes in one line; listed as a comment\n");
   EXPECT_EQ(r.out.substr(0, 26), "# quorvane -t 0\n# 10 1 1 1");
 }
 
@@ -208,8 +215,9 @@ TEST(ListCli, CommandLine) {
 // forms kept through escapes are only noted (0), readable numbers and
 // saved variables are lost (2).
 TEST(ListCli, ExitStatusSaysWhetherTheRebuildIsExact) {
-  const std::string rom_tenth = record(10, hex("F1 61 3D 2E 31 0E 7D 4C CC CC CC 0D"));  // LET a=.1, as the ROM stores it
-  const std::string hidden = record(10, hex("EC 31 30 0E 00 00 14 00 00 0D"));          // GO TO 10 that goes to 20
+  const std::string rom_tenth =
+      record(10, hex("F1 61 3D 2E 31 0E 7D 4C CC CC CC 0D"));                   // LET a=.1, as the ROM stores it
+  const std::string hidden = record(10, hex("EC 31 30 0E 00 00 14 00 00 0D"));  // GO TO 10 that goes to 20
   struct status_case {
     std::string tape;
     std::vector<std::string> options;
@@ -218,16 +226,29 @@ TEST(ListCli, ExitStatusSaysWhetherTheRebuildIsExact) {
     int status;
   };
   const status_case cases[] = {
-      {tap_of(rom_tenth, "r"), {}, R"(10 LET a=.\{49}\{14}\{125}\{76}\{204}\{204}\{204})" "\n",
-       "note: 1 number keeps the ROM's own rounding of its digits through escapes; -R lists it as digits alone\n", 0},
-      {tap_of(rom_tenth, "r"), {"-R"}, "10 LET a=.1\n",
+      {tap_of(rom_tenth, "r"),
+       {},
+       R"(10 LET a=.\{49}\{14}\{125}\{76}\{204}\{204}\{204})"
+       "\n",
+       "note: 1 number keeps the ROM's own rounding of its digits through escapes; -R lists it as digits alone\n",
+       0},
+      {tap_of(rom_tenth, "r"),
+       {"-R"},
+       "10 LET a=.1\n",
        "note: 1 number is listed as digits alone; quorvane will store it with its exact rounding instead of the "
        "ROM's\n",
        2},
-      {tap_of(hidden, "h"), {"-R"}, R"(10 GO TO \{49}\{48}\{14}\{0}\{0}\{20}\{0}\{0})" "\n",
-       "line 10: note: a hidden number differs from its text `10'; kept as escapes\n", 0},
-      {tap_of(hello + hex("C1 03 00 79 65 73"), "s", 32768, hello.size()), {}, "10 PRINT \"A\"\n",
-       "warning: the saved variables (6 bytes) are listed as comments; quorvane does not rebuild them\n", 2},
+      {tap_of(hidden, "h"),
+       {"-R"},
+       R"(10 GO TO \{49}\{48}\{14}\{0}\{0}\{20}\{0}\{0})"
+       "\n",
+       "line 10: note: a hidden number differs from its text `10'; kept as escapes\n",
+       0},
+      {tap_of(hello + hex("C1 03 00 79 65 73"), "s", 32768, hello.size()),
+       {},
+       "10 PRINT \"A\"\n",
+       "warning: the saved variables (6 bytes) are listed as comments; quorvane does not rebuild them\n",
+       2},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = c.options;
@@ -246,8 +267,19 @@ TEST(ListCli, ExitStatusSaysWhetherTheRebuildIsExact) {
 // control codes, quotes and the bytes of the Spectrum's own characters come
 // back as they were, and so does the whole tape.
 TEST(ListCli, TapeNamesComeBackThroughSh) {
-  const std::string names[] = {"a\x08" "b", "it's", "50%\x7F", "back\\sl\x01", "\x90\xFF",
-                               "tab\there", "a$b`c\"d", "\x0A" "x", " lead", "-n"};
+  const std::string names[] = {
+      "a\x08"
+      "b",
+      "it's",
+      "50%\x7F",
+      "back\\sl\x01",
+      "\x90\xFF",
+      "tab\there",
+      "a$b`c\"d",
+      "\x0A"
+      "x",
+      " lead",
+      "-n"};
   for (const std::string& name : names) {
     std::string tape = tap_of(hello, name);
     test::result listed;

@@ -37,7 +37,8 @@ const listed_case cases[] = {
     {"35 0E 00 00 05 00 00 2D 33 0E 00 00 03 00 00", "5-3", "a minus behind a number starts the next"},
     {"61 2D 31 0E 00 00 01 00 00", "a-1", "a minus behind a name is copied"},
     {"F5 31", R"(PRINT \{49})", "a digit without a form"},
-    {"F5 31 30 0E 00 00 0B 00 00", R"(PRINT \{49}\{48}\{14}\{0}\{0}\{11}\{0}\{0})", "a form that the digits do not give"},
+    {"F5 31 30 0E 00 00 0B 00 00", R"(PRINT \{49}\{48}\{14}\{0}\{0}\{11}\{0}\{0})",
+     "a form that the digits do not give"},
     {"30 78 31 46 0E 00 00 1F 00 00", "0x1F", "strtod reads hexadecimal too"},
     {"31 2E 37 65 33 38 0E FF 7F C9 9E 3C", "1.7e38", "the floating form"},
     {"C4 31 30 31 0E 00 00 05 00 00", "BIN 101", "a BIN literal"},
@@ -55,7 +56,8 @@ const listed_case cases[] = {
     {"F5 10 02 3B 22 78 10 00 22", R"(PRINT \#2;"x")", "a colour outside the string, reset at its end"},
     {"22 10 00 22", R"("\{16}\{0}")", "INK 0 typed at the end of a string"},
     {"CE 61 28 78 0E 00 00 00 00 00 2C 79 0E 00 00 00 00 00 29 3D 78 2A 79", "DEF FN a(x,y)=x*y", "DEF FN slots"},
-    {"CE 61 28 78 0E 00 00 05 00 00 29 3D 78", R"(DEF FN a(x\{14}\{0}\{0}\{5}\{0}\{0}\{41}=x)", "a slot that holds a value"},
+    {"CE 61 28 78 0E 00 00 05 00 00 29 3D 78", R"(DEF FN a(x\{14}\{0}\{0}\{5}\{0}\{0}\{41}=x)",
+     "a slot that holds a value"},
     {"61 C5 62", "a OR b", "keywords apart from letters"},
     {"70 72 69 6E 74 3D 31 0E 00 00 01 00 00", R"(\{112}rint=1)", "one letter of a keyword's spelling is enough"},
     {"6C 70 72 69 6E 74 3D 31 0E 00 00 01 00 00", R"(l\{112}rint=1)", "lprint: the rest after l would be PRINT"},
@@ -156,7 +158,7 @@ unsigned char interesting(std::mt19937& rng) {
 // Real numbers in their stored form, so that plain numbers occur often.
 std::string a_number(std::mt19937& rng) {
   static const char* const forms[] = {
-      "31 30 0E 00 00 0A 00 00", "2E 35 0E 80 00 00 00 00", "31 65 33 0E 00 00 E8 03 00",
+      "31 30 0E 00 00 0A 00 00",       "2E 35 0E 80 00 00 00 00",    "31 65 33 0E 00 00 E8 03 00",
       "30 78 31 46 0E 00 00 1F 00 00", "31 2E 35 0E 81 40 00 00 00", "30 0E 00 00 00 00 00",
   };
   return test::hex(forms[std::uniform_int_distribution<int>(0, 5)(rng)]);

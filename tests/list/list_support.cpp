@@ -25,8 +25,7 @@ std::string tap_block(char flag, const std::string& payload) {
   return b + content;
 }
 
-std::string tap_of(const std::string& image, const std::string& name, unsigned autostart,
-                   std::size_t program_length) {
+std::string tap_of(const std::string& image, const std::string& name, unsigned autostart, std::size_t program_length) {
   if (program_length == std::string::npos) program_length = image.size();
   std::string h(1, '\0');
   h += (name + std::string(10, ' ')).substr(0, 10);

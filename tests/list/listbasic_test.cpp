@@ -73,13 +73,13 @@ std::vector<line_keywords> lines_of(const std::string& listing) {
 const char* const listbasic = "/usr/bin/listbasic";
 
 // In CI the independent reader must be there; elsewhere its absence skips.
-#define NEED_LISTBASIC()                                                             \
-  do {                                                                               \
-    if (!std::filesystem::exists(listbasic)) {                                       \
-      const char* ci = std::getenv("CI");                                            \
-      if (ci && std::string(ci) == "true") FAIL() << "listbasic is not installed";   \
-      GTEST_SKIP() << "listbasic (fuse-emulator-utils) is not installed";            \
-    }                                                                                \
+#define NEED_LISTBASIC()                                                           \
+  do {                                                                             \
+    if (!std::filesystem::exists(listbasic)) {                                     \
+      const char* ci = std::getenv("CI");                                          \
+      if (ci && std::string(ci) == "true") FAIL() << "listbasic is not installed"; \
+      GTEST_SKIP() << "listbasic (fuse-emulator-utils) is not installed";          \
+    }                                                                              \
   } while (0)
 
 // Both readers on the same TAP file.
@@ -140,8 +140,8 @@ TEST(ListBasic, AgreesOnLineNumbersAndKeywords) {
   expect_agreement(tap, 7);
   std::vector<line_keywords> b = lines_of(listtest::run_list({"-"}, tap).out);
   ASSERT_EQ(b.size(), 7u);
-  EXPECT_EQ(b[2].keywords, (std::vector<std::string>{"LET", "FOR", "TO", "STEP", "NEXT", "IF", "<>", "AND", ">=",
-                                                     "OR", "<=", "THEN", "CLOSE #"}));
+  EXPECT_EQ(b[2].keywords, (std::vector<std::string>{"LET", "FOR", "TO", "STEP", "NEXT", "IF", "<>", "AND", ">=", "OR",
+                                                     "<=", "THEN", "CLOSE #"}));
 }
 
 }  // namespace

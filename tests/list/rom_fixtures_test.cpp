@@ -23,21 +23,31 @@ struct fixture_case {
 };
 
 const fixture_case cases[] = {
-    {"rom-typed.tap", {}, "rom-typed.bas",
+    {"rom-typed.tap",
+     {},
+     "rom-typed.bas",
      "note: 9 numbers keep the ROM's own rounding of their digits through escapes; -R lists them as digits alone\n",
      0},
-    {"rom-typed.tap", {"-R"}, "rom-typed-readable.bas",
+    {"rom-typed.tap",
+     {"-R"},
+     "rom-typed-readable.bas",
      "note: 9 numbers are listed as digits alone; quorvane will store them with its exact rounding instead of the "
      "ROM's\n",
      2},
-    {"rom-game.tap", {}, "rom-game.bas",
+    {"rom-game.tap",
+     {},
+     "rom-game.bas",
      "note: 3 numbers keep the ROM's own rounding of their digits through escapes; -R lists them as digits alone\n",
      0},
-    {"rom-game.tap", {"-R"}, "rom-game-readable.bas",
+    {"rom-game.tap",
+     {"-R"},
+     "rom-game-readable.bas",
      "note: 3 numbers are listed as digits alone; quorvane will store them with its exact rounding instead of the "
      "ROM's\n",
      2},
-    {"rom-run.tap", {}, "rom-run.bas",
+    {"rom-run.tap",
+     {},
+     "rom-run.bas",
      "note: 9 numbers keep the ROM's own rounding of their digits through escapes; -R lists them as digits alone\n"
      "warning: the saved variables (167 bytes) are listed as comments; quorvane does not rebuild them\n",
      2},

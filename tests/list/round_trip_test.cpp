@@ -53,29 +53,29 @@ void expect_round_trip(const std::string& listing, std::vector<std::string> opti
 const char* const listings[] = {
     // keywords in every case and spelling, and names that touch keywords
     ("10 print \"x\";: Go To 10: gosub 20: go sub 30: RANDOMISE: randomize usr 0\n"
-    "20 LET printa=1: LET toad=2: FOR i=1TO 10 STEP -2: NEXT i\n"
-    "30 IF a<>b AND c>=d OR e<=f THEN CLOSE #4: OPEN #s: close # 3\n"
-    "40 LET a$=VAL$ b$+STR$ 5+CHR$ 65: LET v=VAL \"2\": PRINT SCREEN$ (1,1);INKEY$;ATTR (0,0)\n"
-    "50 DEF FN a(x,y)=x*y: DEF FN b()=1: PRINT FN a(1,2)+FN b()\n"),
+     "20 LET printa=1: LET toad=2: FOR i=1TO 10 STEP -2: NEXT i\n"
+     "30 IF a<>b AND c>=d OR e<=f THEN CLOSE #4: OPEN #s: close # 3\n"
+     "40 LET a$=VAL$ b$+STR$ 5+CHR$ 65: LET v=VAL \"2\": PRINT SCREEN$ (1,1);INKEY$;ATTR (0,0)\n"
+     "50 DEF FN a(x,y)=x*y: DEF FN b()=1: PRINT FN a(1,2)+FN b()\n"),
     // strings with escapes and colours
     ("10 PRINT \"\\#2red\\1\\|inv\";\"\\a\\b\\u\\*\\  \\::\\.'\"\n"
-    "20 PRINT \\#3;\"x\": PRINT \"\\|a\\|b\"\n"
-    "30 PRINT \"tab\\{9}and\\{h41}\\{200}\\{-1}\\\\\\@\"\n"
-    "40 PRINT \"say \"\"hi\"\"\",\"  two  spaces  \"\n"),
+     "20 PRINT \\#3;\"x\": PRINT \"\\|a\\|b\"\n"
+     "30 PRINT \"tab\\{9}and\\{h41}\\{200}\\{-1}\\\\\\@\"\n"
+     "40 PRINT \"say \"\"hi\"\"\",\"  two  spaces  \"\n"),
     // REM comments with escapes and keywords that stay words
     ("10 REM  print this \\a \\#2 \"q\\1\" 10 goto\n"
-    "20 PRINT 1: REM\n"
-    "30 LET remainder=1: REM print it\n"
-    "40 REMark that is not a comment\n"),
+     "20 PRINT 1: REM\n"
+     "30 LET remainder=1: REM print it\n"
+     "40 REMark that is not a comment\n"),
     // numbers of every shape
     ("10 LET a=0: LET b=65535: LET c=65536: LET d=-5: LET e=.5: LET f=1.5: LET g=0.1\n"
-    "20 LET h=1e3: LET i=65535.5: LET j=100000: LET k=4294967295: LET l=1.7e38: LET m=3e-39\n"
-    "30 LET n=1e-400: LET o=5-3: LET p=a12-3: LET q=1.2.3: LET r=0x1F: LET s=1E+2: LET t=2.5e-3\n"
-    "40 PRINT BIN 101;BIN 0x1F;BIN 0xffff;BIN 1x10;BIN 12;BIN 111111111111111111111111111111111\n"
-    "50 PRINT 8589934589;8589934591;123456789012345678\n"),
+     "20 LET h=1e3: LET i=65535.5: LET j=100000: LET k=4294967295: LET l=1.7e38: LET m=3e-39\n"
+     "30 LET n=1e-400: LET o=5-3: LET p=a12-3: LET q=1.2.3: LET r=0x1F: LET s=1E+2: LET t=2.5e-3\n"
+     "40 PRINT BIN 101;BIN 0x1F;BIN 0xffff;BIN 1x10;BIN 12;BIN 111111111111111111111111111111111\n"
+     "50 PRINT 8589934589;8589934591;123456789012345678\n"),
     // spaces and tabs that must survive, and characters by value
     ("10 PRINT \"\\{32}\";\\{32}a\\{9}: LET x\\{32}=1\n"
-    "20 PRINT \"a\\{92}\";\"\\{13}\\{0}\\{14}\"\n"),
+     "20 PRINT \"a\\{92}\";\"\\{13}\\{0}\\{14}\"\n"),
 };
 
 TEST(RoundTrip, GeneratedListings) {
@@ -84,8 +84,8 @@ TEST(RoundTrip, GeneratedListings) {
 
 TEST(RoundTrip, NamesAndAutoStart) {
   const std::vector<std::vector<std::string>> option_sets = {
-      {}, {"-n", "hello", "-a", "10"}, {"-a", "0"}, {"-n", "tenletters"}, {"-n", "a b'c"}, {"-n", "x "},
-      {"-n", "\x7F\x90name"}, {"-a", "9999"},
+      {},           {"-n", "hello", "-a", "10"}, {"-a", "0"},    {"-n", "tenletters"}, {"-n", "a b'c"},
+      {"-n", "x "}, {"-n", "\x7F\x90name"},      {"-a", "9999"},
   };
   for (const auto& o : option_sets) expect_round_trip("10 PRINT 1\n9999 STOP\n", o);
 }
@@ -137,11 +137,10 @@ TEST(RoundTrip, ImagesFromElsewhere) {
                       listtest::record(1, test::hex("22 10 02 78 22 0D")) +              // INK without reset
                       listtest::record(2, test::hex("61 20 62 09 0D")) +                 // space and tab in code
                       listtest::record(3, test::hex("CE 61 28 78 0E 00 00 05 00 00 29 3D 78 0D")) +
-                      listtest::record(4, test::hex("EA F5 20 22 61 0D")) +              // a token in a REM
-                      listtest::record(5, test::hex("70 72 69 6E 74 0D")) +              // letters spelling print
-                      listtest::record(6, test::hex("0D")) +                             // empty body
-                      listtest::record(7, test::hex("61 3C 3E 62 5C 0D")) +
-                      listtest::record(9998, every_token) +
+                      listtest::record(4, test::hex("EA F5 20 22 61 0D")) +  // a token in a REM
+                      listtest::record(5, test::hex("70 72 69 6E 74 0D")) +  // letters spelling print
+                      listtest::record(6, test::hex("0D")) +                 // empty body
+                      listtest::record(7, test::hex("61 3C 3E 62 5C 0D")) + listtest::record(9998, every_token) +
                       listtest::record(9999, test::hex("FF 0D"));
   std::string tap = listtest::tap_of(image, "odd", 0);
   test::result listed;

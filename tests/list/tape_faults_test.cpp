@@ -142,8 +142,8 @@ TEST(ListTapes, DataBlocksLongerThanTheirHeaderSays) {
        0},
       // A checksum made over every byte of the block is not where the
       // loader looks for it, and the loader fails.
-      {header + hex("0C 00") + data.substr(0, 10) + hex("00 49"), "block 1: bad checksum (0x00 in the file, 0x49 computed)\n",
-       1},
+      {header + hex("0C 00") + data.substr(0, 10) + hex("00 49"),
+       "block 1: bad checksum (0x00 in the file, 0x49 computed)\n", 1},
       {header + hex("03 00 FF 00 FF"), "block 1: program \"hello\" holds 1 byte, its header says 9\n", 1},
   };
   for (const long_case& c : cases) {
@@ -162,7 +162,8 @@ TEST(ListTapes, FilesThatAreNoTapeAndNoProgram) {
     std::string bytes;
     const char* err;  // IN stands for the file's name
   };
-  const char* neither = "IN is neither a TAP or TZX tape nor a BASIC program image (-r reads it as a program image anyway)\n";
+  const char* neither =
+      "IN is neither a TAP or TZX tape nor a BASIC program image (-r reads it as a program image anyway)\n";
   const std::string tap = tap_of(hello, "hello", 10);
   const input_case cases[] = {
       {"10 PRINT \"hello\"\n20 GO TO 10\n", neither},
@@ -206,9 +207,10 @@ TEST(ListTapes, ABlockOfAnotherKindBehindAProgramHeaderIsNamed) {
   std::string turbo = hex("11 78 08 9B 02 DF 02 57 03 AE 06 98 1F 08 E8 03 0B 00 00") + tap_of(hello, "hi").substr(23);
   std::string pure = hex("14 57 03 AE 06 08 E8 03 0B 00 00") + tap_of(hello, "hi").substr(23);
   test::result r = run_list({"-"}, tzx_of(header) + turbo);
-  EXPECT_EQ(r.err, "note: skipping TZX block 1 (ID 0x11, turbo speed data)\n"
-                   "block 1: program \"hi\" is followed by a turbo speed data block (ID 0x11), not by a standard "
-                   "data block\n");
+  EXPECT_EQ(r.err,
+            "note: skipping TZX block 1 (ID 0x11, turbo speed data)\n"
+            "block 1: program \"hi\" is followed by a turbo speed data block (ID 0x11), not by a standard "
+            "data block\n");
   EXPECT_EQ(r.status, 1);
   // Pauses and groups between header and data are stepped over; pure data is not.
   std::string between = hex("20 E8 03 21 01 67 22");
@@ -225,8 +227,9 @@ TEST(ListTapes, ManySkippedBlocksGiveOneNote) {
   std::string blocks;
   for (int k = 0; k < 100; ++k) blocks += hex("21 01 67") + hex("20 E8 03") + hex("22");
   test::result r = run_list({"-"}, tzx_of(tap_of(hello, "hi"), blocks));
-  EXPECT_EQ(r.err, "note: skipping 300 TZX blocks: 100 group start (ID 0x21), 100 pause (ID 0x20), "
-                   "100 group end (ID 0x22)\n");
+  EXPECT_EQ(r.err,
+            "note: skipping 300 TZX blocks: 100 group start (ID 0x21), 100 pause (ID 0x20), "
+            "100 group end (ID 0x22)\n");
   EXPECT_EQ(r.status, 0);
 }
 

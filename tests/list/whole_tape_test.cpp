@@ -31,16 +31,14 @@ TEST(ListCatalogue, EveryBlockOfATzxFile) {
   bad_code.back() = static_cast<char>(bad_code.back() ^ 0x10);
   std::string longer = tap_block('\xFF', hello) + hex("00");
   longer[0] = static_cast<char>(longer[0] + 1);  // the length word counts the extra byte
-  std::string tzx = tzx_of(tap_of(hello, "hello", 10), hex("30 20") + "\"hello\" created by Quorvane 1.1c") +
-                    hex("20 E8 03") +
-                    standard(header(3, "screen", 6912, 16384, 32768) + tap_block('\xFF', std::string(6912, '\0'))) +
-                    standard(header(3, "code", 3, 32768, 32768) + bad_code) +
-                    standard(header(1, "arr", 6, 0x8100, 32768) + tap_block('\xFF', hex("01 03 00 00 00 00"))) +
-                    standard(header(2, "chars", 5, 0xC200, 32768) + tap_block('\xFF', hex("01 02 00 61 62"))) +
-                    standard(tap_block('\x80', "xyz")) +
-                    hex("11 78 08 9B 02 DF 02 57 03 AE 06 98 1F 08 E8 03 04 00 00 FF 01 02 FC") +
-                    hex("21 06") + "side A" +
-                    standard(header(0, "x\x7F", 9, 20000, 9) + longer) + hex("22 20 00 00");
+  std::string tzx =
+      tzx_of(tap_of(hello, "hello", 10), hex("30 20") + "\"hello\" created by Quorvane 1.1c") + hex("20 E8 03") +
+      standard(header(3, "screen", 6912, 16384, 32768) + tap_block('\xFF', std::string(6912, '\0'))) +
+      standard(header(3, "code", 3, 32768, 32768) + bad_code) +
+      standard(header(1, "arr", 6, 0x8100, 32768) + tap_block('\xFF', hex("01 03 00 00 00 00"))) +
+      standard(header(2, "chars", 5, 0xC200, 32768) + tap_block('\xFF', hex("01 02 00 61 62"))) +
+      standard(tap_block('\x80', "xyz")) + hex("11 78 08 9B 02 DF 02 57 03 AE 06 98 1F 08 E8 03 04 00 00 FF 01 02 FC") +
+      hex("21 06") + "side A" + standard(header(0, "x\x7F", 9, 20000, 9) + longer) + hex("22 20 00 00");
   test::result r = run_list({"-c", "-"}, tzx);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.status, 0);
@@ -86,8 +84,9 @@ TEST(ListCatalogue, TapFilesCutTapesAndNoTape) {
   // A cut tape: the blocks before the cut, and a warning.
   test::result cut = run_list({"-c", "-"}, tap.substr(0, tap.size() - 3));
   EXPECT_EQ(cut.out, whole.substr(0, whole.rfind("    3")));
-  EXPECT_EQ(cut.err, "warning: truncated TAP file: block 3 needs 8 bytes, 5 are left; the catalogue ends with the "
-                     "block before\n");
+  EXPECT_EQ(cut.err,
+            "warning: truncated TAP file: block 3 needs 8 bytes, 5 are left; the catalogue ends with the "
+            "block before\n");
   EXPECT_EQ(cut.status, 2);
   test::result raw = run_list({"-c", "-"}, hello);
   EXPECT_EQ(raw.err, "standard input is not a TAP or TZX tape, so it has no catalogue\n");
@@ -112,8 +111,9 @@ TEST(ListEvery, EveryProgramWithItsOwnOptionsLine) {
   EXPECT_EQ(some.out, "# quorvane -n first -a 10\n10 PRINT \"A\"\n\n# quorvane -n third\n10 PRINT \"A\"\n");
 
   test::result none = run_list({"-a", "-"}, damaged);
-  EXPECT_EQ(none.err, "block 1: warning: bad checksum (0x0D in the file, 0x0C computed); program 1 is not listed\n"
-                      "no program of the tape can be listed\n");
+  EXPECT_EQ(none.err,
+            "block 1: warning: bad checksum (0x0D in the file, 0x0C computed); program 1 is not listed\n"
+            "no program of the tape can be listed\n");
   EXPECT_EQ(none.status, 1);
   EXPECT_EQ(none.out, "");
 }

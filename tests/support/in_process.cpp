@@ -21,8 +21,7 @@ result run_in_process(const std::vector<std::string>& args, std::string_view inp
     return {1, "", e.what()};
   }
   if (cl.infile != "-") throw std::logic_error("run_in_process reads standard input only");
-  quorvane::conversion c =
-      quorvane::convert(input, cl.how, [&](const quorvane::message& m) { r.err += m.text; });
+  quorvane::conversion c = quorvane::convert(input, cl.how, [&](const quorvane::message& m) { r.err += m.text; });
   if (!c.ok) {
     r.status = 1;
     r.err += c.error.text;

@@ -60,15 +60,13 @@ temp_dir::temp_dir() {
 
 temp_dir::~temp_dir() {
   std::error_code ec;
-  std::filesystem::permissions(path, std::filesystem::perms::owner_all,
-                               std::filesystem::perm_options::add, ec);
+  std::filesystem::permissions(path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
   std::filesystem::remove_all(path, ec);
 }
 
 // Standard output and error go to files, so that no pipe can fill up and
 // stall the child; the input comes from a file or through a pipe.
-result run_program(const std::string& program, const std::vector<std::string>& args,
-                   std::string_view input, feed how) {
+result run_program(const std::string& program, const std::vector<std::string>& args, std::string_view input, feed how) {
   temp_dir dir;
   auto in_path = dir / "stdin", out_path = dir / "stdout", err_path = dir / "stderr";
   write_file(in_path, input);

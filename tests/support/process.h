@@ -18,12 +18,11 @@ struct result {
 enum class feed { file, pipe };  // how the input reaches standard input
 
 /// Runs program with args (argv[0] excluded), input on standard input.
-result run_program(const std::string& program, const std::vector<std::string>& args,
-                   std::string_view input = {}, feed how = feed::file);
+result run_program(const std::string& program, const std::vector<std::string>& args, std::string_view input = {},
+                   feed how = feed::file);
 
 /// Runs the quorvane binary under test.
-result run_quorvane(const std::vector<std::string>& args, std::string_view input = {},
-                feed how = feed::file);
+result run_quorvane(const std::vector<std::string>& args, std::string_view input = {}, feed how = feed::file);
 
 std::string read_file(const std::filesystem::path& p);
 void write_file(const std::filesystem::path& p, std::string_view data);

@@ -42,8 +42,7 @@ void expect_blocks(const tape_image& t, std::initializer_list<block_case> cases)
     EXPECT_EQ(b.id, c.id);
     EXPECT_STREQ(b.what, c.what);
     EXPECT_EQ(b.has_data, c.data != nullptr);
-    EXPECT_EQ(to_hex({reinterpret_cast<const char*>(b.data.data()), b.data.size()}),
-              to_hex(c.data ? hex(c.data) : ""));
+    EXPECT_EQ(to_hex({reinterpret_cast<const char*>(b.data.data()), b.data.size()}), to_hex(c.data ? hex(c.data) : ""));
     EXPECT_EQ(b.text, c.text);
     EXPECT_EQ(b.pause_ms, c.pause_ms);
     ++n;
@@ -51,35 +50,35 @@ void expect_blocks(const tape_image& t, std::initializer_list<block_case> cases)
 }
 
 TEST(ReadTape, TzxBlocksOfEveryLayout) {
-  std::string file = tzx_start +
-                     hex("30 02 68 69") +                              // text "hi"
-                     hex("10 E8 03 13 00") + header_data +             // standard, 1000 ms pause
-                     hex("20 F4 01") +                                 // pause 500 ms
-                     hex("21 01 67") + hex("22") +                     // group "g" and its end
+  std::string file = tzx_start + hex("30 02 68 69") +       // text "hi"
+                     hex("10 E8 03 13 00") + header_data +  // standard, 1000 ms pause
+                     hex("20 F4 01") +                      // pause 500 ms
+                     hex("21 01 67") + hex("22") +          // group "g" and its end
                      hex("11 78 08 9B 02 DF 02 57 03 AE 06 98 1F 08 D0 07 04 00 00 FF 01 02 FC") +
-                     hex("14 57 03 AE 06 08 00 00 02 00 00 FF FF") +   // pure data, no pause
-                     hex("12 78 08 00 10") +                           // pure tone
-                     hex("13 02 9B 02 DF 02") +                        // two pulses
-                     hex("32 08 00 02 00 01 41 02 02 42 43") +         // archive: title A, author BC
-                     hex("31 05 02 6F 6B") +                           // message "ok"
-                     hex("4B 02 00 00 00 AA BB");                      // an ID from a later format
+                     hex("14 57 03 AE 06 08 00 00 02 00 00 FF FF") +  // pure data, no pause
+                     hex("12 78 08 00 10") +                          // pure tone
+                     hex("13 02 9B 02 DF 02") +                       // two pulses
+                     hex("32 08 00 02 00 01 41 02 02 42 43") +        // archive: title A, author BC
+                     hex("31 05 02 6F 6B") +                          // message "ok"
+                     hex("4B 02 00 00 00 AA BB");                     // an ID from a later format
   tape_image t = read_tape(bytes_of(file), image_form::tzx);
   EXPECT_EQ(t.form, image_form::tzx);
   EXPECT_EQ(t.error, "");
   expect_blocks(t, {
-      {10, 4, 0x30, "text description", nullptr, "hi", 0},
-      {14, 24, 0x10, "standard speed data", "00 00 68 65 6C 6C 6F 20 20 20 20 20 09 00 0A 00 09 00 48", "", 1000},
-      {38, 3, 0x20, "pause", nullptr, "", 500},
-      {41, 3, 0x21, "group start", nullptr, "g", 0},
-      {44, 1, 0x22, "group end", nullptr, "", 0},
-      {45, 23, 0x11, "turbo speed data", "FF 01 02 FC", "", 2000},
-      {68, 13, 0x14, "pure data", "FF FF", "", 0},
-      {81, 5, 0x12, "pure tone", nullptr, "", 0},
-      {86, 6, 0x13, "pulse sequence", nullptr, "", 0},
-      {92, 11, 0x32, "archive info", nullptr, "A; BC", 0},
-      {103, 5, 0x31, "message", nullptr, "ok", 0},
-      {108, 7, 0x4B, "unknown", nullptr, "", 0},
-  });
+                       {10, 4, 0x30, "text description", nullptr, "hi", 0},
+                       {14, 24, 0x10, "standard speed data", "00 00 68 65 6C 6C 6F 20 20 20 20 20 09 00 0A 00 09 00 48",
+                        "", 1000},
+                       {38, 3, 0x20, "pause", nullptr, "", 500},
+                       {41, 3, 0x21, "group start", nullptr, "g", 0},
+                       {44, 1, 0x22, "group end", nullptr, "", 0},
+                       {45, 23, 0x11, "turbo speed data", "FF 01 02 FC", "", 2000},
+                       {68, 13, 0x14, "pure data", "FF FF", "", 0},
+                       {81, 5, 0x12, "pure tone", nullptr, "", 0},
+                       {86, 6, 0x13, "pulse sequence", nullptr, "", 0},
+                       {92, 11, 0x32, "archive info", nullptr, "A; BC", 0},
+                       {103, 5, 0x31, "message", nullptr, "ok", 0},
+                       {108, 7, 0x4B, "unknown", nullptr, "", 0},
+                   });
 }
 
 TEST(ReadTape, TapBlocksOfAnyLength) {
@@ -87,11 +86,12 @@ TEST(ReadTape, TapBlocksOfAnyLength) {
   tape_image t = read_tape(bytes_of(file), image_form::tap);
   EXPECT_EQ(t.form, image_form::tap);
   EXPECT_EQ(t.error, "");
-  expect_blocks(t, {
-      {0, 21, 0x10, "standard speed data", "00 00 68 65 6C 6C 6F 20 20 20 20 20 09 00 0A 00 09 00 48", "", 0},
-      {21, 2, 0x10, "standard speed data", "", "", 0},
-      {23, 5, 0x10, "standard speed data", "FF 2A D5", "", 0},
-  });
+  expect_blocks(
+      t, {
+             {0, 21, 0x10, "standard speed data", "00 00 68 65 6C 6C 6F 20 20 20 20 20 09 00 0A 00 09 00 48", "", 0},
+             {21, 2, 0x10, "standard speed data", "", "", 0},
+             {23, 5, 0x10, "standard speed data", "FF 2A D5", "", 0},
+         });
 }
 
 TEST(ReadTape, AFileCutShortKeepsTheBlocksBeforeTheCut) {

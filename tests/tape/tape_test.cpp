@@ -10,7 +10,6 @@ using namespace test;
 
 namespace {
 
-
 struct tape_case {
   const char* what;
   std::vector<std::string> options;
@@ -51,27 +50,35 @@ const std::string hello_image = "000A0500 F5224122 0D";
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, TapeLayout,
-    ::testing::Values(
-        tape_case{"empty TAP", {"-t", "1", "-o", "OUT"}, "",
-                  "1300 00 00 20202020202020202020 0000 0080 0000 80 0200 FF FF"},
-        tape_case{"empty TZX", {"-o", "OUT"}, "",
-                  "5A5854617065211A 01 0D 30 1B" + to_hex("\"\" created by Quorvane 1.1c") +
-                      "10 B80B 1300 00 00 20202020202020202020 0000 0080 0000 80"
-                      "10 B80B 0200 FF FF"},
-        tape_case{"empty raw", {"-t", "0", "-o", "OUT"}, "", ""},
-        tape_case{"named TAP with auto-start", {"-n", "hello", "-a", "10", "-t", "1", "-o", "OUT"},
-                  "10 PRINT \"A\"\n",
-                  "1300 00 00 68656C6C6F2020202020 0900 0A00 0900 48 0B00 FF" + hello_image + "49"},
-        tape_case{"named TZX with auto-start", {"-n", "hello", "-a", "10", "-o", "OUT"},
-                  "10 PRINT \"A\"\n",
-                  "5A5854617065211A 01 0D 30 20" + to_hex("\"hello\" created by Quorvane 1.1c") +
-                      "10 B80B 1300 00 00 68656C6C6F2020202020 0900 0A00 0900 48"
-                      "10 B80B 0B00 FF" + hello_image + "49"},
-        tape_case{"raw image", {"-o", "OUT", "-r"}, "10 PRINT \"A\"\n", hello_image},
-        tape_case{"ten-character name unpadded, auto-start 0", {"-n", "abcdefghijKL", "-a", "0", "-t", "2", "-o", "OUT"}, "",
-                  "5A5854617065211A 01 0D 30 25" + to_hex("\"abcdefghij\" created by Quorvane 1.1c") +
-                      "10 B80B 1300 00 00 6162636465666768696A 0000 0000 0000 0B"
-                      "10 B80B 0200 FF FF"}),
+    ::testing::Values(tape_case{"empty TAP",
+                                {"-t", "1", "-o", "OUT"},
+                                "",
+                                "1300 00 00 20202020202020202020 0000 0080 0000 80 0200 FF FF"},
+                      tape_case{"empty TZX",
+                                {"-o", "OUT"},
+                                "",
+                                "5A5854617065211A 01 0D 30 1B" + to_hex("\"\" created by Quorvane 1.1c") +
+                                    "10 B80B 1300 00 00 20202020202020202020 0000 0080 0000 80"
+                                    "10 B80B 0200 FF FF"},
+                      tape_case{"empty raw", {"-t", "0", "-o", "OUT"}, "", ""},
+                      tape_case{"named TAP with auto-start",
+                                {"-n", "hello", "-a", "10", "-t", "1", "-o", "OUT"},
+                                "10 PRINT \"A\"\n",
+                                "1300 00 00 68656C6C6F2020202020 0900 0A00 0900 48 0B00 FF" + hello_image + "49"},
+                      tape_case{"named TZX with auto-start",
+                                {"-n", "hello", "-a", "10", "-o", "OUT"},
+                                "10 PRINT \"A\"\n",
+                                "5A5854617065211A 01 0D 30 20" + to_hex("\"hello\" created by Quorvane 1.1c") +
+                                    "10 B80B 1300 00 00 68656C6C6F2020202020 0900 0A00 0900 48"
+                                    "10 B80B 0B00 FF" +
+                                    hello_image + "49"},
+                      tape_case{"raw image", {"-o", "OUT", "-r"}, "10 PRINT \"A\"\n", hello_image},
+                      tape_case{"ten-character name unpadded, auto-start 0",
+                                {"-n", "abcdefghijKL", "-a", "0", "-t", "2", "-o", "OUT"},
+                                "",
+                                "5A5854617065211A 01 0D 30 25" + to_hex("\"abcdefghij\" created by Quorvane 1.1c") +
+                                    "10 B80B 1300 00 00 6162636465666768696A 0000 0000 0000 0B"
+                                    "10 B80B 0200 FF FF"}),
     case_name);
 
 TEST(TapeOutput, StandardOutputCarriesTheTapeAndStaysOpen) {

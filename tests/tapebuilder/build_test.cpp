@@ -30,8 +30,8 @@ TEST(BasicPart, IsTheProgramQuorvaneConverts) {
   std::string image = hex("00 0A 05 00 F5 22 41 22 0D");
   std::string expected = tap({block(0x00, header(0, "hello", 9, 10, 9)), block(0xFF, image)});
   // The same 34 bytes that quorvane writes for -n hello -a 10 as TAP.
-  ASSERT_EQ(to_hex(expected), to_hex(hex("13 00 00 00 68 65 6C 6C 6F 20 20 20 20 20 09 00 0A 00 09 00 48 0B 00 FF") +
-                                     image + hex("49")));
+  ASSERT_EQ(to_hex(expected),
+            to_hex(hex("13 00 00 00 68 65 6C 6C 6F 20 20 20 20 20 09 00 0A 00 09 00 48 0B 00 FF") + image + hex("49")));
   expect_tape(build({"-t", "1", bas + ",name=hello,autostart=10"}), expected);
   expect_tape(build({"-t", "1", "basic:" + bas + ",autostart=10,name=hello"}), expected);
 }
@@ -101,7 +101,6 @@ struct array_case {
 };
 void PrintTo(const array_case& c, std::ostream* os) { *os << c.what; }
 
-
 const array_case arrays[] = {
     {"numbers_of_each_form", "a()", "1 -1 0.5\n70000, -2.5 # and a comment\n[82 00 00 00 00]\n", 1, 0x81,
      hex("01 06 00  00 00 01 00 00  00 FF FF FF 00  80 00 00 00 00  91 08 B8 00 00  82 A0 00 00 00  "
@@ -141,10 +140,15 @@ TEST(TzxTape, DescriptionArchiveInfoAndPauses) {
   built b = build({"-d", "Loader and code", "--title", "Game", "--author", "Me", "--year", "1984",
                    "code:" + bin + ",at=40000,pause=500", "headerless:" + bin + ",pause=0"});
   // Three fields, each an identifier (0 title, 2 author, 3 year), a length and the text.
-  std::string archive = "\x03" + std::string("\x00\x04Game", 6) + "\x02\x02Me" + "\x03\x04" "1984";
-  std::string expected = tzx_start() + "\x30\x0F" "Loader and code" + "\x32" + word(static_cast<unsigned>(archive.size())) +
-                         archive + tzx_block(block(0x00, header(3, "c", 1, 40000, 32768))) +
-                         tzx_block(block(0xFF, "\xC9"), 500) + tzx_block(block(0xFF, "\xC9"), 0);
+  std::string archive = "\x03" + std::string("\x00\x04Game", 6) + "\x02\x02Me" +
+                        "\x03\x04"
+                        "1984";
+  std::string expected = tzx_start() +
+                         "\x30\x0F"
+                         "Loader and code" +
+                         "\x32" + word(static_cast<unsigned>(archive.size())) + archive +
+                         tzx_block(block(0x00, header(3, "c", 1, 40000, 32768))) + tzx_block(block(0xFF, "\xC9"), 500) +
+                         tzx_block(block(0xFF, "\xC9"), 0);
   expect_tape(b, expected);
 }
 
@@ -175,7 +179,6 @@ struct form_case {
   bool tap;
 };
 void PrintTo(const form_case& c, std::ostream* os) { *os << c.what; }
-
 
 const form_case forms[] = {
     {"default_tzx_named_after_first_part", {"dir/game.bas", "code:x.bin,at=32768"}, "game.tzx", false},

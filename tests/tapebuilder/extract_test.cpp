@@ -141,26 +141,28 @@ TEST(WholeTape, ExtractedAndRebuiltByTheScript) {
   test::result x = run_tape({"-x", tzx, parts});
   EXPECT_EQ(x.status, 0) << x.err;
   EXPECT_EQ(x.err, "");
-  EXPECT_EQ(names_in(d / "parts"), (std::set<std::string>{"game.bas", "title_pic.scr", "title_pic.png",
-                                                           "code-32768.bin", "numbers.txt", "text.txt",
-                                                           "block-12.bin", "rebuild.sh"}));
-  test::result again = test::run_program("/usr/bin/env", {"QUORVANE_TAPE=" QUORVANE_TAPE_BIN, "sh", parts + "/rebuild.sh"});
+  EXPECT_EQ(names_in(d / "parts"),
+            (std::set<std::string>{"game.bas", "title_pic.scr", "title_pic.png", "code-32768.bin", "numbers.txt",
+                                   "text.txt", "block-12.bin", "rebuild.sh"}));
+  test::result again =
+      test::run_program("/usr/bin/env", {"QUORVANE_TAPE=" QUORVANE_TAPE_BIN, "sh", parts + "/rebuild.sh"});
   ASSERT_EQ(again.status, 0) << again.err;
   EXPECT_EQ(test::to_hex(test::read_file(d / "parts" / "game.tzx")), test::to_hex(test::read_file(tzx)));
 
   // The screen also as a picture: 256x192, the colours of the cells.
   std::string png = test::read_file(d / "parts" / "title_pic.png");
-  auto image = quorvane::tapebuilder::decode_png({reinterpret_cast<const unsigned char*>(png.data()), png.size()}, "png", 256, 192);
+  auto image = quorvane::tapebuilder::decode_png({reinterpret_cast<const unsigned char*>(png.data()), png.size()},
+                                                 "png", 256, 192);
   ASSERT_EQ(image.width, 256u);
   ASSERT_EQ(image.height, 192u);
   auto pixel = [&](unsigned x, unsigned y) {
     const unsigned char* p = &image.rgb[3 * (y * 256 + x)];
     return test::to_hex(std::string(p, p + 3));
   };
-  EXPECT_EQ(pixel(0, 0), "D7 00 00");   // red
-  EXPECT_EQ(pixel(4, 0), "D7 D7 D7");   // white
-  EXPECT_EQ(pixel(8, 0), "FF FF 00");   // BRIGHT yellow
-  EXPECT_EQ(pixel(9, 0), "00 00 FF");   // BRIGHT blue
+  EXPECT_EQ(pixel(0, 0), "D7 00 00");      // red
+  EXPECT_EQ(pixel(4, 0), "D7 D7 D7");      // white
+  EXPECT_EQ(pixel(8, 0), "FF FF 00");      // BRIGHT yellow
+  EXPECT_EQ(pixel(9, 0), "00 00 FF");      // BRIGHT blue
   EXPECT_EQ(pixel(100, 100), "D7 D7 D7");  // beyond the picture: PAPER 7, no ink
 }
 
@@ -180,17 +182,17 @@ const std::string prog = test::hex("00 0A 02 00 E2 0D");  // 10 STOP
 const std::string vars = test::hex("61 00 00 05 00 00");  // a = 5
 
 const foreign_case foreign[] = {
-    {"program_with_variables",
-     tap({block(0, header(0, "saved", 12, 10, 6)), block(0xFF, prog + vars)}), true,
+    {"program_with_variables", tap({block(0, header(0, "saved", 12, 10, 6)), block(0xFF, prog + vars)}), true,
      "@/saved.bas: warning: does not give the program back exactly (12 bytes); it is there to read, and the "
      "rebuild takes the blocks as they are\n"},
-    {"code_header_with_other_parameter", tap({block(0, header(3, "rom", 3, 40000, 0x2020)), block(0xFF, "abc")}),
-     true, ""},
-    {"code_at_an_address_that_cannot_load", tap({block(0, header(3, "low", 3, 100, 32768)), block(0xFF, "abc")}),
-     true, ""},
+    {"code_header_with_other_parameter", tap({block(0, header(3, "rom", 3, 40000, 0x2020)), block(0xFF, "abc")}), true,
+     ""},
+    {"code_at_an_address_that_cannot_load", tap({block(0, header(3, "low", 3, 100, 32768)), block(0xFF, "abc")}), true,
+     ""},
     {"header_without_its_data", tap({block(0, header(3, "lone", 3, 40000, 32768))}), true, ""},
     {"numbers_in_forms_no_number_text_gives",
-     tap({block(0, header(1, "n", 13, 0x8E00, 32768)), block(0xFF, test::hex("01 02 00 81 00 00 00 00 00 00 00 00 00"))}),
+     tap({block(0, header(1, "n", 13, 0x8E00, 32768)),
+          block(0xFF, test::hex("01 02 00 81 00 00 00 00 00 00 00 00 00"))}),
      true, ""},
     {"array_saved_with_other_unused_bytes",
      tap({block(0, header(2, "s", 5, 0xD320, 0x2020)), block(0xFF, test::hex("01 02 00") + "hi")}), true,
@@ -241,10 +243,10 @@ INSTANTIATE_TEST_SUITE_P(Tapes, ForeignTape, testing::ValuesIn(foreign), test::c
 // no array, however few bytes stand behind them.
 TEST(ArrayBlock, DimensionsBeyondTheBlockMakeNoArray) {
   auto read = [](const std::string& bytes) {
-    return quorvane::tapebuilder::array_from_block(
-        {reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()}, 0x81);
+    return quorvane::tapebuilder::array_from_block({reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()},
+                                                   0x81);
   };
-  EXPECT_FALSE(read(test::hex("05 00 80 00 80 00 80 00 80 00 80")));  // 32768^5 elements, none there
+  EXPECT_FALSE(read(test::hex("05 00 80 00 80 00 80 00 80 00 80")));        // 32768^5 elements, none there
   EXPECT_FALSE(read(test::hex("01 03 00 00 00 01 00 00 00 00 02 00 00")));  // three said, two there
   auto sound = read(test::hex("01 02 00 00 00 01 00 00 00 00 02 00 00"));
   ASSERT_TRUE(sound);

@@ -48,14 +48,14 @@ struct every_kind {
 TEST(FuseTools, TzxlistSeesEveryBlock) {
   if (!have_fuse_tools()) GTEST_SKIP() << "fuse-emulator-utils not installed";
   every_kind k;
-  std::string tzx = k.make({"-o", (k.d / "t.tzx").string(), "-d", "My game", "--title", "Game", "--author", "Me",
-                            "--year", "1984"});
+  std::string tzx =
+      k.make({"-o", (k.d / "t.tzx").string(), "-d", "My game", "--title", "Game", "--author", "Me", "--year", "1984"});
   test::result listed = test::run_program("/usr/bin/tzxlist", {tzx});
   ASSERT_EQ(listed.status, 0) << listed.err;
   std::istringstream in(listed.out);
   std::string shown;
-  const char* kept[] = {"Block type", "Comment:", "Title:", "Author:", "Year:", "Program:", "Bytes:", "Array:",
-                        "Checksum", "Pause length"};
+  const char* kept[] = {"Block type", "Comment:", "Title:", "Author:",  "Year:",
+                        "Program:",   "Bytes:",   "Array:", "Checksum", "Pause length"};
   for (std::string line; std::getline(in, line);) {
     if (std::none_of(std::begin(kept), std::end(kept), [&](const char* k) { return line.find(k) != line.npos; }))
       continue;
@@ -65,14 +65,14 @@ TEST(FuseTools, TzxlistSeesEveryBlock) {
   }
   std::string pair_end = "checksum sound\nPause length: 3000 ms\n";
   std::string data = "Block type 0x10 (Standard Speed Data)\n";
-  EXPECT_EQ(shown, "Block type 0x30 (Comment)\nComment: My game\n"
-                   "Block type 0x32 (Archive Info)\nFull Title: Game\nAuthor: Me\nYear: 1984\n" +
-                       data + "Program: \"game      \" LINE 10\n" + pair_end + data + pair_end +
-                       data + "Bytes: \"pic       \" SCREEN$  16384, 6912\n" + pair_end + data + pair_end +
-                       data + "Bytes: \"border    \" CODE  32768, 5\n" + pair_end + data + pair_end +
-                       data + "Number Array: \"v         \" DATA A()\n" + pair_end + data + pair_end +
-                       data + "Character Array: \"s         \" DATA S$()\n" + pair_end + data + pair_end +
-                       data + pair_end);
+  EXPECT_EQ(shown,
+            "Block type 0x30 (Comment)\nComment: My game\n"
+            "Block type 0x32 (Archive Info)\nFull Title: Game\nAuthor: Me\nYear: 1984\n" +
+                data + "Program: \"game      \" LINE 10\n" + pair_end + data + pair_end + data +
+                "Bytes: \"pic       \" SCREEN$  16384, 6912\n" + pair_end + data + pair_end + data +
+                "Bytes: \"border    \" CODE  32768, 5\n" + pair_end + data + pair_end + data +
+                "Number Array: \"v         \" DATA A()\n" + pair_end + data + pair_end + data +
+                "Character Array: \"s         \" DATA S$()\n" + pair_end + data + pair_end + data + pair_end);
 }
 
 TEST(FuseTools, TapeconvTurnsTheTzxIntoTheTap) {

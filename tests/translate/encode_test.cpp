@@ -26,19 +26,17 @@ TEST_P(Encode, GivesBody) {
 INSTANTIATE_TEST_SUITE_P(
     Bodies, Encode,
     ::testing::Values(
-        body_case{"", "0D"},
-        body_case{"PRINT \"A  B\"", "F5 22 41 20 20 42 22 0D"},
+        body_case{"", "0D"}, body_case{"PRINT \"A  B\"", "F5 22 41 20 20 42 22 0D"},
         body_case{"PRINT \"a\tb\": REM c\td e", "F5 22 61 62 22 3A EA 63 64 20 65 0D"},
-        body_case{"REM  x", "EA 20 78 0D"},
-        body_case{"PRINT   :   REM x", "F5 3A EA 78 0D"},
+        body_case{"REM  x", "EA 20 78 0D"}, body_case{"PRINT   :   REM x", "F5 3A EA 78 0D"},
         body_case{"LET a =  b", "F1 61 3D 62 0D"},
         body_case{"DEF FN a(x,y)=x*y", "CE 61 28 78 0E 00 00 00 00 00 2C 79 0E 00 00 00 00 00 29 3D 78 2A 79 0D"},
         body_case{"DEF FN a()=b", "CE 61 28 0E 00 00 00 00 00 29 3D 62 0D"},
-        body_case{"DEF FN a(x)=x: PRINT FN a(a,b)", "CE 61 28 78 0E 00 00 00 00 00 29 3D 78 3A F5 A8 61 28 61 2C 62 29 0D"},
+        body_case{"DEF FN a(x)=x: PRINT FN a(a,b)",
+                  "CE 61 28 78 0E 00 00 00 00 00 29 3D 78 3A F5 A8 61 28 61 2C 62 29 0D"},
         // Colours set in a string are set back at its closing quote.
         body_case{"PRINT \"\\#2\\1\\|x\"", "F5 22 10 02 11 01 14 01 78 11 07 10 00 14 00 22 0D"},
-        body_case{"PRINT \\#2;\"x\"", "F5 10 02 3B 22 78 10 00 22 0D"},
-        body_case{"PRINT \\#2;", "F5 10 02 3B 0D"},
+        body_case{"PRINT \\#2;\"x\"", "F5 10 02 3B 22 78 10 00 22 0D"}, body_case{"PRINT \\#2;", "F5 10 02 3B 0D"},
         body_case{"PRINT \"\\|a\\|\"", "F5 22 14 01 61 14 00 22 0D"},
         body_case{"PRINT \"\\7a\"\"b\"", "F5 22 11 07 61 11 07 22 22 62 22 0D"},
         body_case{"PRINT \"\\\"\"", "F5 22 22 22 0D", "line 1: warning: unknown escape `\"', inserting literally\n"},
@@ -47,21 +45,22 @@ INSTANTIATE_TEST_SUITE_P(
         body_case{"PRINT \"\\a\\U\\*\\@\\\\\"", "F5 22 90 A4 7F 40 5C 22 0D"},
         body_case{"PRINT \"\\v\"", "F5 22 76 22 0D", "line 1: warning: unknown escape `v', inserting literally\n"},
         body_case{"PRINT \\8", "F5 38 0D", "line 1: warning: unknown escape `8', inserting literally\n"},
-        body_case{"PRINT \\#8", "F5 38 0E 00 00 08 00 00 0D"},
-        body_case{"REM \\a", "EA 90 0D"},
+        body_case{"PRINT \\#8", "F5 38 0E 00 00 08 00 00 0D"}, body_case{"REM \\a", "EA 90 0D"},
         // Character values.
         body_case{"PRINT \"\\{65}\\{h41}\\{H41}\\{0}\"", "F5 22 41 41 41 00 22 0D"},
         body_case{"PRINT \"\\{255}\"", "F5 22 FF 22 0D", "line 1: {Ascii}=255 [255] value too big !!! \n"},
         body_case{"PRINT \"\\{300}\"", "F5 22 2C 22 0D", "line 1: {Ascii}=300 [300] value too big !!! \n"},
         body_case{"PRINT \"\\{hFF}\"", "F5 22 FF 22 0D", "line 1: {Ascii}=hFF [255] value too big !!! \n"},
-        body_case{"PRINT \"\\{-1}\"", "F5 22 FF 22 0D"},
-        body_case{"PRINT \"\\{123}\\{7}\"", "F5 22 7B 07 22 0D"},
+        body_case{"PRINT \"\\{-1}\"", "F5 22 FF 22 0D"}, body_case{"PRINT \"\\{123}\\{7}\"", "F5 22 7B 07 22 0D"},
         // Braces without a value lose nothing: the brace and what follows are
         // taken as typed, after the escape warning.
         body_case{"PRINT \"\\{}\"", "F5 22 7B 7D 22 0D", "line 1: warning: unknown escape `{', inserting literally\n"},
-        body_case{"PRINT \"\\{x}\"", "F5 22 7B 78 7D 22 0D", "line 1: warning: unknown escape `{', inserting literally\n"},
-        body_case{"PRINT \"\\{h}\"", "F5 22 7B 68 7D 22 0D", "line 1: warning: unknown escape `{', inserting literally\n"},
-        body_case{"PRINT \"\\{1234}\"", "F5 22 7B 31 32 33 34 7D 22 0D", "line 1: warning: unknown escape `{', inserting literally\n"},
+        body_case{"PRINT \"\\{x}\"", "F5 22 7B 78 7D 22 0D",
+                  "line 1: warning: unknown escape `{', inserting literally\n"},
+        body_case{"PRINT \"\\{h}\"", "F5 22 7B 68 7D 22 0D",
+                  "line 1: warning: unknown escape `{', inserting literally\n"},
+        body_case{"PRINT \"\\{1234}\"", "F5 22 7B 31 32 33 34 7D 22 0D",
+                  "line 1: warning: unknown escape `{', inserting literally\n"},
         body_case{"REM \\{12", "EA 7B 31 32 0D", "line 1: warning: unknown escape `{', inserting literally\n"}));
 
 TEST(Encode, InvalidBlockGraphicsStopsTheRun) {

@@ -41,16 +41,11 @@ std::string text(const std::string& s) { return to_hex(s) + " 0E "; }
 INSTANTIATE_TEST_SUITE_P(
     Forms, Number,
     ::testing::Values(
-        number_case{"0", "30 0E 00 00 00 00 00"},
-        number_case{"10", "31 30 0E 00 00 0A 00 00"},
-        number_case{"256", "32 35 36 0E 00 00 00 01 00"},
-        number_case{"65535", "36 35 35 33 35 0E 00 00 FF FF 00"},
-        number_case{"65536", "36 35 35 33 36 0E 91 00 00 00 00"},
-        number_case{"-5", "2D 35 0E 00 00 05 00 00"},
-        number_case{".5", "2E 35 0E 80 00 00 00 00"},
-        number_case{"1.5", "31 2E 35 0E 81 40 00 00 00"},
-        number_case{"0.1", "30 2E 31 0E 7D 4C CC CC CD"},
-        number_case{"1e3", "31 65 33 0E 00 00 E8 03 00"},
+        number_case{"0", "30 0E 00 00 00 00 00"}, number_case{"10", "31 30 0E 00 00 0A 00 00"},
+        number_case{"256", "32 35 36 0E 00 00 00 01 00"}, number_case{"65535", "36 35 35 33 35 0E 00 00 FF FF 00"},
+        number_case{"65536", "36 35 35 33 36 0E 91 00 00 00 00"}, number_case{"-5", "2D 35 0E 00 00 05 00 00"},
+        number_case{".5", "2E 35 0E 80 00 00 00 00"}, number_case{"1.5", "31 2E 35 0E 81 40 00 00 00"},
+        number_case{"0.1", "30 2E 31 0E 7D 4C CC CC CD"}, number_case{"1e3", "31 65 33 0E 00 00 E8 03 00"},
         number_case{"65535.0", text("65535.0") + "00 00 FF FF 00"},
         number_case{"65535.5", text("65535.5") + "90 7F FF 80 00"},
         number_case{"100000", text("100000") + "91 43 50 00 00"},
@@ -61,28 +56,23 @@ INSTANTIATE_TEST_SUITE_P(
         number_case{"3e-39", text("3e-39") + "01 02 AB 1E 28"},
         number_case{"1e-400", text("1e-400") + "00 00 00 00 00"},
         number_case{"-65535", text("-65535") + "00 00 FF FF 00"},
-        number_case{"-65536", text("-65536") + "91 00 00 00 00"},
-        number_case{"0x1F", "30 78 31 46 0E 00 00 1F 00 00"},
+        number_case{"-65536", text("-65536") + "91 00 00 00 00"}, number_case{"0x1F", "30 78 31 46 0E 00 00 1F 00 00"},
         // Long digit runs: 15 digits are read directly, more go to strtod.
         number_case{"123456789012345", text("123456789012345") + "AF 60 91 0C 1C"},
         number_case{"999999999999999", text("999999999999999") + "B2 63 5F A9 32"},
         number_case{"9999999999999999", text("9999999999999999") + "B6 0E 1B C9 BF"},
         number_case{"1234567890123456789", text("1234567890123456789") + "BD 09 10 87 A4"},
-        number_case{"0x", "30 0E 00 00 00 00 00 78"},
-        number_case{"7e", "37 0E 00 00 07 00 00 65"},
-        number_case{"+.5", text("+.5") + "80 00 00 00 00"},
-        number_case{"-.5", text("-.5") + "80 00 00 00 00"},
-        number_case{"1.8e38", "", range}, number_case{"2e-39", "", range},
-        number_case{"1e-320", "", range}, number_case{"1e999", "", range},
+        number_case{"0x", "30 0E 00 00 00 00 00 78"}, number_case{"7e", "37 0E 00 00 07 00 00 65"},
+        number_case{"+.5", text("+.5") + "80 00 00 00 00"}, number_case{"-.5", text("-.5") + "80 00 00 00 00"},
+        number_case{"1.8e38", "", range}, number_case{"2e-39", "", range}, number_case{"1e-320", "", range},
+        number_case{"1e999", "", range},
         // Where numbers start: behind a digit a sign starts one, behind a
         // name it does not; the digits of a name never do.
         number_case{"5-3", "35 0E 00 00 05 00 00 2D 33 0E 00 00 03 00 00"},
-        number_case{"a-3", "61 2D 33 0E 00 00 03 00 00"},
-        number_case{"a12", "61 31 32"},
+        number_case{"a-3", "61 2D 33 0E 00 00 03 00 00"}, number_case{"a12", "61 31 32"},
         number_case{"a12-3", "61 31 32 2D 33 0E 00 00 03 00 00"},
         number_case{"1.2.3", text("1.2") + "81 19 99 99 9A " + text(".3") + "7F 19 99 99 9A"},
-        number_case{"\"10\"", "22 31 30 22"},
-        number_case{"a$(2)", "61 24 28 32 0E 00 00 02 00 00 29"},
+        number_case{"\"10\"", "22 31 30 22"}, number_case{"a$(2)", "61 24 28 32 0E 00 00 02 00 00 29"},
         // BIN literals: binary, or hexadecimal behind 0x or 1x.
         number_case{"BIN 101", "C4 31 30 31 0E 00 00 05 00 00"},
         number_case{"BIN\t101", "C4 31 30 31 0E 00 00 05 00 00"},
@@ -94,8 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
         number_case{"BIN 0x100000000", "C4 " + text("0x100000000") + "00 00 00 00 00"},
         number_case{"BIN " + std::string(33, '1'), "C4 " + text(std::string(33, '1')) + "A0 7F FF FF FF"},
         number_case{"BIN 12", "C4 31 0E 00 00 01 00 00 32 0E 00 00 02 00 00"},
-        number_case{"BIN 2", "", "line 1: bad BIN number\n"},
-        number_case{"BIN -1", "", "line 1: bad BIN number\n"},
+        number_case{"BIN 2", "", "line 1: bad BIN number\n"}, number_case{"BIN -1", "", "line 1: bad BIN number\n"},
         number_case{"BIN .5", "", "line 1: bad BIN number\n"},
         number_case{"BIN 0xg", "", "line 1: bad BIN 0x... number\n"},
         number_case{"BIN 0x ", "", "line 1: bad BIN 0x... number\n"},
@@ -111,7 +100,7 @@ TEST(Number, Dbl2specIsExact) {
     int exponent;
     std::uint32_t mantissa;
   } cases[] = {
-      {0.0, 0, 0}, {-0.0, 0, 0}, {1.0, 0, 0x00010000}, {258.0, 0, 0x00020100},
+      {0.0, 0, 0},    {-0.0, 0, 0},    {1.0, 0, 0x00010000},        {258.0, 0, 0x00020100},
       {0.5, 0x80, 0}, {-0.5, 0x80, 0}, {65535.5, 0x90, 0x7FFF8000},
   };
   for (const auto& c : cases) {
@@ -149,18 +138,44 @@ std::string quick_against_strtod(const std::string& s) {
 
 TEST(Number, QuickDecimalsReadAsStrtodDoes) {
   // The forms it reads, and where it stops.
-  for (const char* s : {"0", "-0", "+0.0", "1.5", ".5", "5.", "96.23", "-.985", "5e-22", "12e22", "1e22", "1E+22", "1e-22",
-                        "123456789012345", "0.000000000000000000001", "1.5.3", "1e5e3", "1.e5", "7e", "7e+", "7e-x",
-                        "1.5x", "00x1", "3.14159abc", "65535.5", "0.1", "1e3", "000000000000000000001.5",
-                        "1.20000000000000", "9.99999999999999e22"}) {
+  for (const char* s : {"0",
+                        "-0",
+                        "+0.0",
+                        "1.5",
+                        ".5",
+                        "5.",
+                        "96.23",
+                        "-.985",
+                        "5e-22",
+                        "12e22",
+                        "1e22",
+                        "1E+22",
+                        "1e-22",
+                        "123456789012345",
+                        "0.000000000000000000001",
+                        "1.5.3",
+                        "1e5e3",
+                        "1.e5",
+                        "7e",
+                        "7e+",
+                        "7e-x",
+                        "1.5x",
+                        "00x1",
+                        "3.14159abc",
+                        "65535.5",
+                        "0.1",
+                        "1e3",
+                        "000000000000000000001.5",
+                        "1.20000000000000",
+                        "9.99999999999999e22"}) {
     double v;
     EXPECT_NE(quorvane::read_decimal_quickly(s, v), 0u) << s;
     EXPECT_EQ(quick_against_strtod(s), "");
   }
   // What it leaves to strtod: no digits, hexadecimal, more digits or a
   // larger power of ten than one exact operation takes.
-  for (const char* s : {"", ".", "+", "-.", "e5", "0x1F", "-0X1", "1234567890123456", "1.000000000000000",
-                        "1e23", "1e-23", "5e-24", "1e99999", "inf", "nan"}) {
+  for (const char* s : {"", ".", "+", "-.", "e5", "0x1F", "-0X1", "1234567890123456", "1.000000000000000", "1e23",
+                        "1e-23", "5e-24", "1e99999", "inf", "nan"}) {
     double v;
     EXPECT_EQ(quorvane::read_decimal_quickly(s, v), 0u) << s;
   }

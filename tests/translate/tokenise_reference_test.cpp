@@ -97,7 +97,8 @@ class line_maker {
 
   std::string cased(std::string word) {
     switch (pick(4)) {
-      case 0: return word;
+      case 0:
+        return word;
       case 1:
         for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         return word;
@@ -110,11 +111,12 @@ class line_maker {
 
   std::string piece() {
     static const char* const bits[] = {
-        " ", " ", "  ", ":", ": ", "(", ")", ",", ";", "$", "#", "=", "<", ">", "<>", ">=",
-        "<=", "=<", "<<>", "1", "10", "0x1F", "1.5e3", "a", "b$", "x1", "\t", "\x01", "\xC4",
-        "\xEA", "\xFF", "\x80", "@lab", "\\a", "\\@", "go", "o", "rem", "REM ", "Rem:",
-        "remark", "\"", "\"\"", "\"go to print\"", "\"a\"\"b\"", "binary", "bin ", "BIN   ",
-        "bin0x", "fn", "def", "val", "val$", "to", "lprint", "deffn", "close", "open",
+        " ",          " ",      "  ",   ":",      ": ",    "(",    ")",    ",",      ";",    "$",    "#",
+        "=",          "<",      ">",    "<>",     ">=",    "<=",   "=<",   "<<>",    "1",    "10",   "0x1F",
+        "1.5e3",      "a",      "b$",   "x1",     "\t",    "\x01", "\xC4", "\xEA",   "\xFF", "\x80", "@lab",
+        "\\a",        "\\@",    "go",   "o",      "rem",   "REM ", "Rem:", "remark", "\"",   "\"\"", "\"go to print\"",
+        "\"a\"\"b\"", "binary", "bin ", "BIN   ", "bin0x", "fn",   "def",  "val",    "val$", "to",   "lprint",
+        "deffn",      "close",  "open",
     };
     std::size_t k = pick(10);
     if (k < 5) return cased(all_[pick(all_.size())]);
@@ -139,13 +141,37 @@ TEST(FastTokeniser, AgreesOnGeneratedLines) {
 
 // Lines that the table order and the search order were made for.
 TEST(FastTokeniser, AgreesOnOverlaps) {
-  for (const char* text :
-       {"GO TO 10", "GO  TO 10", "goto to", "GO SUB 5: GOSUB 6", "DEF FN a(x)=FN b(x)", "deffn fn",
-        "LET a$=VAL$ b$+VAL c$", "val$val", "valval$", "LPRINT PRINT x", "lprintprint",
-        "BIN 101: BIN1x1F: BIN    0", "binbin 1", "IF a<>b OR c>=d AND e<=f THEN STOP",
-        "a<>=b", "<=>", "INKEY$PRINT", "chr$chr$", "restorestore", "CLOSE #4: OPEN #2", "close#print",
-        "PRINT \"REM\": REM PRINT", "LET remainder=1: REM x", "x REMREM rem", "INPUTIN INKEY$INK",
-        "STEP TO THEN LINE", "SCREEN$ ATTR AT TAB", "", " ", "\"", "rem"}) {
+  for (const char* text : {"GO TO 10",
+                           "GO  TO 10",
+                           "goto to",
+                           "GO SUB 5: GOSUB 6",
+                           "DEF FN a(x)=FN b(x)",
+                           "deffn fn",
+                           "LET a$=VAL$ b$+VAL c$",
+                           "val$val",
+                           "valval$",
+                           "LPRINT PRINT x",
+                           "lprintprint",
+                           "BIN 101: BIN1x1F: BIN    0",
+                           "binbin 1",
+                           "IF a<>b OR c>=d AND e<=f THEN STOP",
+                           "a<>=b",
+                           "<=>",
+                           "INKEY$PRINT",
+                           "chr$chr$",
+                           "restorestore",
+                           "CLOSE #4: OPEN #2",
+                           "close#print",
+                           "PRINT \"REM\": REM PRINT",
+                           "LET remainder=1: REM x",
+                           "x REMREM rem",
+                           "INPUTIN INKEY$INK",
+                           "STEP TO THEN LINE",
+                           "SCREEN$ ATTR AT TAB",
+                           "",
+                           " ",
+                           "\"",
+                           "rem"}) {
     std::string d = compare(text);
     EXPECT_TRUE(d.empty()) << d;
   }

@@ -51,8 +51,9 @@ namespace {
 #endif
 
 int usage() {
-  std::fprintf(stderr, "usage: speccy-edit [--rom ROM] [FILE]\n"
-                       "       speccy-edit [--rom ROM] --run TAPE...\n");
+  std::fprintf(stderr,
+               "usage: speccy-edit [--rom ROM] [FILE]\n"
+               "       speccy-edit [--rom ROM] --run TAPE...\n");
   return 2;
 }
 
@@ -61,7 +62,7 @@ int usage() {
 const speccy::Bytes kLoad = {0xEF, '"', '"'};
 const speccy::Bytes kRun = {0xF7};
 
-void run_tape(const std::string &rom, const std::string &path) {
+void run_tape(const std::string& rom, const std::string& path) {
   speccy::Editor editor(rom);
   auto tape = std::make_unique<speccy::TapePlayer>(speccy::read_tape_file(path));
   auto loaded = editor.command(kLoad, std::move(tape));
@@ -83,7 +84,7 @@ int hex_digit(char c) {
   return -1;
 }
 
-std::optional<speccy::Bytes> parse_hex(const std::string &text) {
+std::optional<speccy::Bytes> parse_hex(const std::string& text) {
   speccy::Bytes out;
   int high = -1;
   for (char c : text) {
@@ -101,7 +102,7 @@ std::optional<speccy::Bytes> parse_hex(const std::string &text) {
   return out;
 }
 
-void print_outcome(const speccy::EditOutcome &o) {
+void print_outcome(const speccy::EditOutcome& o) {
   switch (o.kind) {
     case speccy::EditOutcome::accepted:
       std::printf("ok ");
@@ -119,7 +120,7 @@ void print_outcome(const speccy::EditOutcome &o) {
 
 }  // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
   std::string rom = SPECCY_DEFAULT_ROM, file = "-";
   std::vector<std::string> tapes;
   bool have_file = false, run = false;
@@ -144,7 +145,7 @@ int main(int argc, char **argv) {
 
   try {
     if (run) {
-      for (const std::string &tape : tapes) run_tape(rom, tape);
+      for (const std::string& tape : tapes) run_tape(rom, tape);
       return 0;
     }
     std::ifstream named;
@@ -155,7 +156,7 @@ int main(int argc, char **argv) {
         return 2;
       }
     }
-    std::istream &in = file == "-" ? std::cin : named;
+    std::istream& in = file == "-" ? std::cin : named;
     speccy::Editor editor(rom);
     std::string text;
     while (std::getline(in, text)) {
@@ -163,14 +164,14 @@ int main(int argc, char **argv) {
       try {
         if (!line) throw std::invalid_argument("not hex");
         print_outcome(editor.enter(*line));
-      } catch (const std::invalid_argument &) {
+      } catch (const std::invalid_argument&) {
         std::printf("bad\n");
-      } catch (const std::length_error &) {
+      } catch (const std::length_error&) {
         std::printf("bad\n");
       }
     }
     return 0;
-  } catch (const std::exception &e) {
+  } catch (const std::exception& e) {
     std::fprintf(stderr, "speccy-edit: %s\n", e.what());
     return 2;
   }

@@ -7,14 +7,14 @@ namespace speccy {
 namespace {
 
 // System variables of the 48K machine.
-constexpr uint16_t kKState = 0x5C00;   // two 4-byte key maps, KSTATE-0 and KSTATE-4
-constexpr uint16_t kErrNr = 0x5C3A;    // report code less one; 0xFF while all is well
-constexpr uint16_t kFlags = 0x5C3B;    // bit 5: a new key is waiting
-constexpr uint16_t kTvFlag = 0x5C3C;   // bit 3: the edit line must be printed again
-constexpr uint16_t kMode = 0x5C41;     // the cursor mode, 0 for K, L or C
-constexpr uint16_t kPpc = 0x5C45;      // the line being run
-constexpr uint16_t kSubPpc = 0x5C47;   // and the statement in it
-constexpr uint16_t kVars = 0x5C4B;     // first of the pointers into dynamic memory
+constexpr uint16_t kKState = 0x5C00;  // two 4-byte key maps, KSTATE-0 and KSTATE-4
+constexpr uint16_t kErrNr = 0x5C3A;   // report code less one; 0xFF while all is well
+constexpr uint16_t kFlags = 0x5C3B;   // bit 5: a new key is waiting
+constexpr uint16_t kTvFlag = 0x5C3C;  // bit 3: the edit line must be printed again
+constexpr uint16_t kMode = 0x5C41;    // the cursor mode, 0 for K, L or C
+constexpr uint16_t kPpc = 0x5C45;     // the line being run
+constexpr uint16_t kSubPpc = 0x5C47;  // and the statement in it
+constexpr uint16_t kVars = 0x5C4B;    // first of the pointers into dynamic memory
 constexpr uint16_t kChans = 0x5C4F;
 constexpr uint16_t kProg = 0x5C53;
 constexpr uint16_t kELine = 0x5C59;
@@ -47,12 +47,12 @@ constexpr unsigned kStackMargin = 80;
 
 // The input routine of channel 'K', the first channel: the editor calls it
 // over and over while it waits for a key.
-uint16_t keyboard_input(const Machine &m) { return m.peek16(uint16_t(m.peek16(kChans) + 2)); }
+uint16_t keyboard_input(const Machine& m) { return m.peek16(uint16_t(m.peek16(kChans) + 2)); }
 
 // True before an instruction when the editor is waiting for a key: it is
 // calling the keyboard's input routine with no key to hand and the edit
 // line already printed.
-bool editor_waiting(const Machine &m, uint16_t input) {
+bool editor_waiting(const Machine& m, uint16_t input) {
   return m.pc() == input && !(m.peek(kFlags) & 0x20) && !(m.peek(kTvFlag) & 0x08);
 }
 
@@ -71,7 +71,7 @@ char report_code(uint8_t err_nr) {
 // rewrites the line on ENTER (OpenSE makes tokens of keywords inside
 // names) leaves bytes that were never typed: from the first of them on,
 // the edit line's bytes count one for one.
-int typed_offset(const Bytes &typed, const Bytes &edited, size_t at) {
+int typed_offset(const Bytes& typed, const Bytes& edited, size_t at) {
   size_t i = 0, j = 0;
   while (j < at && j < edited.size()) {
     if (i < typed.size() && edited[j] == typed[i]) {
@@ -88,7 +88,7 @@ int typed_offset(const Bytes &typed, const Bytes &edited, size_t at) {
 
 // Pointers into dynamic memory above `at` move by `delta`, exactly as the
 // ROM moves them when it makes or reclaims room.
-void move_pointers(Machine &m, uint16_t at, int delta) {
+void move_pointers(Machine& m, uint16_t at, int delta) {
   for (int i = 0; i < kMovingPointers; ++i) {
     uint16_t var = uint16_t(kVars + 2 * i);
     uint16_t p = m.peek16(var);
@@ -105,8 +105,7 @@ void Editor::boot() {
   for (int frame = 0; frame < kBootFrames; ++frame) {
     // The channel table is only set up a few frames after reset.
     uint16_t input = keyboard_input(*m_);
-    if (m_->run_until([&](const Machine &m) { return frame > 0 && editor_waiting(m, input); }))
-      return;
+    if (m_->run_until([&](const Machine& m) { return frame > 0 && editor_waiting(m, input); })) return;
   }
   throw std::runtime_error("the ROM " + rom_path_ + " never reached its editor");
 }
@@ -145,7 +144,7 @@ bool Editor::wait_for_free_keyboard() {
   return false;
 }
 
-EditOutcome Editor::enter(const Bytes &line) {
+EditOutcome Editor::enter(const Bytes& line) {
   size_t digits = 0;
   unsigned number = 0;
   while (digits < line.size() && line[digits] >= '0' && line[digits] <= '9' && number < 65536)
@@ -163,7 +162,7 @@ EditOutcome Editor::enter(const Bytes &line) {
   return out;
 }
 
-std::optional<Report> Editor::command(const Bytes &line, std::unique_ptr<TapePlayer> tape) {
+std::optional<Report> Editor::command(const Bytes& line, std::unique_ptr<TapePlayer> tape) {
   int frames = kCommandFrames;
   if (tape) {
     frames += int(tape->length() / kFrameTStates);
@@ -181,7 +180,7 @@ std::optional<Report> Editor::command(const Bytes &line, std::unique_ptr<TapePla
 // the editor asks for a key again; false if it did not within max_frames
 // (the machine is then booted afresh).  Notes the first error that the
 // syntax pass raises, and where, before the editor tidies it away.
-Editor::Entered Editor::type_and_enter(const Bytes &line, int max_frames, bool play_tape) {
+Editor::Entered Editor::type_and_enter(const Bytes& line, int max_frames, bool play_tape) {
   Entered e;
   clear_edit_line();
   uint16_t at = m_->peek16(kKCur);
@@ -199,7 +198,7 @@ Editor::Entered Editor::type_and_enter(const Bytes &line, int max_frames, bool p
   m_->poke(kErrNr, 0xFF);
   uint16_t input = keyboard_input(*m_);
   bool taken = false;
-  auto done = [&](const Machine &m) {
+  auto done = [&](const Machine& m) {
     if (taken && e.err_nr == 0xFF && m.peek(kErrNr) != 0xFF) {
       // The error restart has just set X_PTR and the report; the editor
       // soon strips the hidden numbers and forgets X_PTR once it has

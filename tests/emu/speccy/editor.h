@@ -23,9 +23,9 @@ using Bytes = std::vector<uint8_t>;
 struct EditOutcome {
   enum Kind { accepted, refused, timeout };
   Kind kind = timeout;
-  Bytes body;          // accepted: the stored line body, ENTER included
-  int error_at = 0;    // refused: the error cursor, as an offset into the typed line
-  char report = '?';   // refused: the report code the syntax pass raised ('C', '6', ...)
+  Bytes body;         // accepted: the stored line body, ENTER included
+  int error_at = 0;   // refused: the error cursor, as an offset into the typed line
+  char report = '?';  // refused: the report code the syntax pass raised ('C', '6', ...)
 };
 
 // The ROM's last word on a command: the report code ('0' for OK, 'C' for
@@ -47,12 +47,12 @@ class Editor {
   // Throws std::invalid_argument unless `line` begins with a line number
   // from 1 up (a line without one would run as a command), and
   // std::length_error when memory has no room for it.
-  EditOutcome enter(const Bytes &line);
+  EditOutcome enter(const Bytes& line);
 
   // Types a command (no line number: LOAD "" is EF 22 22), presses ENTER,
   // plays the tape if one is given, and waits for the report.  Nothing
   // when the editor did not come back.
-  std::optional<Report> command(const Bytes &line, std::unique_ptr<TapePlayer> tape = nullptr);
+  std::optional<Report> command(const Bytes& line, std::unique_ptr<TapePlayer> tape = nullptr);
 
  private:
   struct Entered {
@@ -61,7 +61,7 @@ class Editor {
     uint16_t error_at = 0;  // X_PTR then, from the start of the edit line
     Bytes edited;           // the edit line then
   };
-  Entered type_and_enter(const Bytes &line, int max_frames, bool play_tape);
+  Entered type_and_enter(const Bytes& line, int max_frames, bool play_tape);
   void boot();
   void clear_edit_line();
   void make_room(uint16_t at, uint16_t n);

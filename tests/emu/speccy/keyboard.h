@@ -16,11 +16,11 @@ class Typist {
   // Queues text; '\n' is ENTER.  Letters are typed as unshifted keys, so
   // they reach the editor in lower case.  Throws std::invalid_argument for a
   // character that has no key.
-  void type(const std::string &text);
+  void type(const std::string& text);
   bool idle() const { return pos_ >= steps_.size(); }
   // Sets the matrix for the coming frame.  Returns true on the frame in
   // which an ENTER goes down.
-  bool tick(Machine &m);
+  bool tick(Machine& m);
 
  private:
   struct Key {

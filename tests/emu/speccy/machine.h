@@ -23,24 +23,26 @@ constexpr unsigned kFrameTStates = 69888;
 
 class Machine {
  public:
-  explicit Machine(const std::string &rom_path);
+  explicit Machine(const std::string& rom_path);
   ~Machine();
-  Machine(const Machine &) = delete;
-  Machine &operator=(const Machine &) = delete;
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
 
   void run_frame();
   // Runs like run_frame, but stops before the first instruction at which
   // stop(*this) holds and returns true; a later call goes on from there in
   // the same frame.  Returns false when the frame ended first.
-  bool run_until(const std::function<bool(const Machine &)> &stop);
+  bool run_until(const std::function<bool(const Machine&)>& stop);
   uint64_t now() const { return frame_start_ + t_; }
   uint64_t frames() const { return frames_; }
 
   uint8_t peek(uint16_t addr) const { return mem_[addr]; }
   uint16_t peek16(uint16_t addr) const { return mem_[addr] | mem_[uint16_t(addr + 1)] << 8; }
-  const std::array<uint8_t, 65536> &memory() const { return mem_; }
+  const std::array<uint8_t, 65536>& memory() const { return mem_; }
   // Writes RAM from outside the CPU, as a debugger would; the ROM stays.
-  void poke(uint16_t addr, uint8_t value) { if (addr >= 0x4000) mem_[addr] = value; }
+  void poke(uint16_t addr, uint8_t value) {
+    if (addr >= 0x4000) mem_[addr] = value;
+  }
   void poke16(uint16_t addr, uint16_t value) {
     poke(addr, uint8_t(value));
     poke(uint16_t(addr + 1), uint8_t(value >> 8));
@@ -54,16 +56,16 @@ class Machine {
   void release_all() { keys_.fill(0); }
 
   void insert_tape(std::unique_ptr<TapePlayer> tape) { tape_ = std::move(tape); }
-  TapePlayer *tape() { return tape_.get(); }
+  TapePlayer* tape() { return tape_.get(); }
 
  private:
-  static Z80EX_BYTE mem_read(Z80EX_CONTEXT *, Z80EX_WORD addr, int, void *self);
-  static void mem_write(Z80EX_CONTEXT *, Z80EX_WORD addr, Z80EX_BYTE value, void *self);
-  static Z80EX_BYTE port_read(Z80EX_CONTEXT *, Z80EX_WORD port, void *self);
-  static void port_write(Z80EX_CONTEXT *, Z80EX_WORD port, Z80EX_BYTE value, void *self);
-  static Z80EX_BYTE int_read(Z80EX_CONTEXT *, void *self);
+  static Z80EX_BYTE mem_read(Z80EX_CONTEXT*, Z80EX_WORD addr, int, void* self);
+  static void mem_write(Z80EX_CONTEXT*, Z80EX_WORD addr, Z80EX_BYTE value, void* self);
+  static Z80EX_BYTE port_read(Z80EX_CONTEXT*, Z80EX_WORD port, void* self);
+  static void port_write(Z80EX_CONTEXT*, Z80EX_WORD port, Z80EX_BYTE value, void* self);
+  static Z80EX_BYTE int_read(Z80EX_CONTEXT*, void* self);
 
-  Z80EX_CONTEXT *cpu_ = nullptr;
+  Z80EX_CONTEXT* cpu_ = nullptr;
   std::array<uint8_t, 65536> mem_{};
   std::array<uint8_t, 8> keys_{};
   std::unique_ptr<TapePlayer> tape_;

@@ -36,7 +36,7 @@ namespace {
 #ifndef SPECCY_DEFAULT_ROM
 #define SPECCY_DEFAULT_ROM "/usr/share/spectrum-roms/opense.rom"
 #endif
-constexpr const char *kDefaultRom = SPECCY_DEFAULT_ROM;
+constexpr const char* kDefaultRom = SPECCY_DEFAULT_ROM;
 
 // OpenSE BASIC clears the screen and reaches its editor within about 16
 // frames of reset; the Sinclair ROM tests all of its RAM first and needs
@@ -60,7 +60,7 @@ int usage() {
 // A report is the ROM's last word on a command: a message, a comma and
 // the line and statement where it stopped ("OK, 30:1"), alone in the lower
 // screen.
-bool is_report(const std::string &row) {
+bool is_report(const std::string& row) {
   size_t comma = row.rfind(", ");
   if (comma == std::string::npos || comma == 0 || row[comma - 1] == ' ') return false;
   size_t colon = row.find(':', comma);
@@ -73,14 +73,14 @@ bool is_report(const std::string &row) {
   return colon != std::string::npos && digits(comma + 2, colon) && digits(colon + 1, row.size());
 }
 
-bool report_shown(const speccy::Machine &m) {
+bool report_shown(const speccy::Machine& m) {
   auto rows = speccy::screen_text(m);
   return is_report(rows[22]) || is_report(rows[23]);
 }
 
 }  // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
   std::string file, rom = kDefaultRom, png, load = "load \"\"";
   std::vector<std::string> typed;
   std::vector<Dump> dumps;
@@ -88,8 +88,8 @@ int main(int argc, char **argv) {
   bool show_border = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    auto next = [&]() -> const char * { return i + 1 < argc ? argv[++i] : nullptr; };
-    const char *v;
+    auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+    const char* v;
     if (a == "--rom" && (v = next())) {
       rom = v;
     } else if (a == "--load" && (v = next())) {
@@ -148,8 +148,8 @@ int main(int argc, char **argv) {
 
     auto rows = speccy::screen_text(m);
     while (!rows.empty() && rows.back().empty()) rows.pop_back();
-    for (const auto &r : rows) std::printf("%s\n", r.c_str());
-    for (const Dump &d : dumps) {
+    for (const auto& r : rows) std::printf("%s\n", r.c_str());
+    for (const Dump& d : dumps) {
       std::printf("mem %u:", d.addr);
       for (unsigned k = 0; k < d.len; ++k) std::printf(" %02X", m.peek(uint16_t(d.addr + k)));
       std::printf("\n");
@@ -164,7 +164,7 @@ int main(int argc, char **argv) {
       return 3;
     }
     return 0;
-  } catch (const std::exception &e) {
+  } catch (const std::exception& e) {
     std::fprintf(stderr, "speccy-run: %s\n", e.what());
     return 2;
   }

@@ -22,7 +22,7 @@ void rgb(int colour, bool bright, uint8_t out[3]) {
 constexpr int kBorder = 32;  // pixels of border around the 256 x 192 paper
 
 // libpng reports errors by longjmp back to the setjmp here.
-bool encode(FILE *f, const std::vector<uint8_t> &image, int w, int h) {
+bool encode(FILE* f, const std::vector<uint8_t>& image, int w, int h) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
@@ -31,8 +31,8 @@ bool encode(FILE *f, const std::vector<uint8_t> &image, int w, int h) {
     return false;
   }
   png_init_io(png, f);
-  png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   for (int y = 0; y < h; ++y) png_write_row(png, &image[size_t(y) * w * 3]);
   png_write_end(png, nullptr);
@@ -42,7 +42,7 @@ bool encode(FILE *f, const std::vector<uint8_t> &image, int w, int h) {
 
 }  // namespace
 
-bool write_png(const Machine &m, const std::string &path, int scale) {
+bool write_png(const Machine& m, const std::string& path, int scale) {
   const int w = (256 + 2 * kBorder) * scale, h = (192 + 2 * kBorder) * scale;
   std::vector<uint8_t> image(size_t(w) * h * 3);
   for (int y = 0; y < 192 + 2 * kBorder; ++y)
@@ -61,14 +61,14 @@ bool write_png(const Machine &m, const std::string &path, int scale) {
       }
       for (int dy = 0; dy < scale; ++dy)
         for (int dx = 0; dx < scale; ++dx) {
-          uint8_t *p = &image[((size_t(y) * scale + dy) * w + size_t(x) * scale + dx) * 3];
+          uint8_t* p = &image[((size_t(y) * scale + dy) * w + size_t(x) * scale + dx) * 3];
           p[0] = c[0];
           p[1] = c[1];
           p[2] = c[2];
         }
     }
 
-  FILE *f = std::fopen(path.c_str(), "wb");
+  FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
   bool ok = encode(f, image, w, h);
   return std::fclose(f) == 0 && ok;

@@ -16,7 +16,7 @@ uint16_t pixel_addr(int row, int col, int line) {
 
 using Glyph = std::array<uint8_t, 8>;
 
-Glyph glyph_at(const Machine &m, uint16_t addr) {
+Glyph glyph_at(const Machine& m, uint16_t addr) {
   Glyph g;
   for (int i = 0; i < 8; ++i) g[i] = m.peek(uint16_t(addr + i));
   return g;
@@ -33,10 +33,9 @@ Glyph block_glyph(int n) {
   return g;
 }
 
-const char *const kBlocks[16] = {" ", "▝", "▘", "▀", "▗", "▐", "▚", "▜",
-                                 "▖", "▞", "▌", "▛", "▄", "▟", "▙", "█"};
+const char* const kBlocks[16] = {" ", "▝", "▘", "▀", "▗", "▐", "▚", "▜", "▖", "▞", "▌", "▛", "▄", "▟", "▙", "█"};
 
-bool same(const Glyph &a, const Glyph &b, bool inverted) {
+bool same(const Glyph& a, const Glyph& b, bool inverted) {
   for (int i = 0; i < 8; ++i)
     if (a[i] != (inverted ? uint8_t(~b[i]) : b[i])) return false;
   return true;
@@ -50,7 +49,7 @@ std::string name_of(int code) {
 
 }  // namespace
 
-std::vector<std::string> screen_text(const Machine &m) {
+std::vector<std::string> screen_text(const Machine& m) {
   // CHARS holds the address of the font less 256, so that the glyph of a
   // character c lies at CHARS + 8 * c; the font itself starts with the
   // space, character 32, at CHARS + 256.
@@ -78,8 +77,7 @@ std::vector<std::string> screen_text(const Machine &m) {
               if (same(cell, glyph_at(m, uint16_t(udg + 8 * n)), inv)) {
                 // U+24B6 CIRCLED LATIN CAPITAL LETTER A and on, in UTF-8.
                 unsigned cp = 0x24B6 + n;
-                found = {char(0xE0 | cp >> 12), char(0x80 | (cp >> 6 & 0x3F)),
-                         char(0x80 | (cp & 0x3F))};
+                found = {char(0xE0 | cp >> 12), char(0x80 | (cp >> 6 & 0x3F)), char(0x80 | (cp & 0x3F))};
               }
           }
         }

@@ -16,10 +16,10 @@ namespace speccy {
 // come out as the Unicode quadrant characters, user-defined graphics as
 // the circled letters A to U, the pound sign and copyright sign as
 // themselves, and a cell that matches nothing as '?'.
-std::vector<std::string> screen_text(const Machine &m);
+std::vector<std::string> screen_text(const Machine& m);
 
 // Writes the display with its border as a PNG, each Spectrum pixel as
 // scale x scale pixels.  Returns false if the file cannot be written.
-bool write_png(const Machine &m, const std::string &path, int scale = 2);
+bool write_png(const Machine& m, const std::string& path, int scale = 2);
 
 }  // namespace speccy

@@ -18,16 +18,16 @@ constexpr unsigned kHeaderPilotPulses = 8063;  // flag < 128: about 5 s of tone
 constexpr unsigned kDataPilotPulses = 3223;    // flag >= 128: about 2 s
 constexpr unsigned kSync1 = 667;
 constexpr unsigned kSync2 = 735;
-constexpr unsigned kZeroPulse = 855;   // a 0 bit is two of these
-constexpr unsigned kOnePulse = 1710;   // a 1 bit is two of these
+constexpr unsigned kZeroPulse = 855;  // a 0 bit is two of these
+constexpr unsigned kOnePulse = 1710;  // a 1 bit is two of these
 constexpr unsigned kTStatesPerMs = 3500;
 
-unsigned le16(const std::vector<uint8_t> &b, size_t at) {
+unsigned le16(const std::vector<uint8_t>& b, size_t at) {
   if (at + 2 > b.size()) throw std::runtime_error("tape file truncated");
   return b[at] | b[at + 1] << 8;
 }
 
-std::vector<TapeBlock> parse_tap(const std::vector<uint8_t> &f) {
+std::vector<TapeBlock> parse_tap(const std::vector<uint8_t>& f) {
   std::vector<TapeBlock> blocks;
   size_t at = 0;
   while (at < f.size()) {
@@ -42,7 +42,7 @@ std::vector<TapeBlock> parse_tap(const std::vector<uint8_t> &f) {
   return blocks;
 }
 
-std::vector<TapeBlock> parse_tzx(const std::vector<uint8_t> &f) {
+std::vector<TapeBlock> parse_tzx(const std::vector<uint8_t>& f) {
   std::vector<TapeBlock> blocks;
   size_t at = 10;  // "ZXTape!", 0x1A, major and minor version
   while (at < f.size()) {
@@ -76,7 +76,7 @@ std::vector<TapeBlock> parse_tzx(const std::vector<uint8_t> &f) {
 
 }  // namespace
 
-std::vector<TapeBlock> read_tape_file(const std::string &path) {
+std::vector<TapeBlock> read_tape_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error("cannot open " + path);
   std::vector<uint8_t> f((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -85,7 +85,7 @@ std::vector<TapeBlock> read_tape_file(const std::string &path) {
   return parse_tap(f);
 }
 
-TapePlayer::TapePlayer(const std::vector<TapeBlock> &blocks) {
+TapePlayer::TapePlayer(const std::vector<TapeBlock>& blocks) {
   uint64_t t = 0;
   bool high = false;
   auto pulse = [&](unsigned len) {
@@ -93,7 +93,7 @@ TapePlayer::TapePlayer(const std::vector<TapeBlock> &blocks) {
     edges_.push_back(t);
     high = !high;
   };
-  for (const TapeBlock &b : blocks) {
+  for (const TapeBlock& b : blocks) {
     bool header = !b.data.empty() && b.data[0] < 128;
     unsigned pilots = header ? kHeaderPilotPulses : kDataPilotPulses;
     for (unsigned i = 0; i < pilots; ++i) pulse(kPilotPulse);
@@ -125,8 +125,6 @@ bool TapePlayer::level(uint64_t now) {
   return level_;
 }
 
-bool TapePlayer::finished(uint64_t now) const {
-  return playing_ && now >= start_ + last_data_edge_;
-}
+bool TapePlayer::finished(uint64_t now) const { return playing_ && now >= start_ + last_data_edge_; }
 
 }  // namespace speccy

@@ -17,15 +17,18 @@ struct TapeBlock {
 // Reads a .tap or .tzx file (chosen by its first bytes, not its name).
 // Throws std::runtime_error on a file it cannot read or a block it does not
 // know.
-std::vector<TapeBlock> read_tape_file(const std::string &path);
+std::vector<TapeBlock> read_tape_file(const std::string& path);
 
 // The blocks turned into edges: the times, in T-states from the start of
 // play, at which the signal on EAR flips.
 class TapePlayer {
  public:
-  explicit TapePlayer(const std::vector<TapeBlock> &blocks);
+  explicit TapePlayer(const std::vector<TapeBlock>& blocks);
 
-  void start(uint64_t now) { start_ = now; playing_ = true; }
+  void start(uint64_t now) {
+    start_ = now;
+    playing_ = true;
+  }
   bool playing() const { return playing_; }
   // The EAR level at absolute time now; time only moves forward.
   bool level(uint64_t now);

@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     std::fputs(c.error.text.c_str(), stderr);
     return 1;
   }
-  std::ofstream(argv[2], std::ios::binary).write(reinterpret_cast<const char*>(c.output.data()),
-                                                  static_cast<std::streamsize>(c.output.size()));
+  std::ofstream(argv[2], std::ios::binary)
+      .write(reinterpret_cast<const char*>(c.output.data()), static_cast<std::streamsize>(c.output.size()));
   return 0;
 }
