@@ -16,17 +16,6 @@ namespace quorvane::check {
 
 namespace {
 
-enum class severity { error, warning };
-
-// A diagnostic waiting for its source line: those are read in one pass
-// over the input at the end, so that no line of the listing is kept.
-struct diagnostic {
-  int line = 0;  // physical line, from 1; 0 for the file as a whole
-  std::size_t column = 1;
-  severity kind = severity::error;
-  std::string text;
-};
-
 // A constant jump, to be compared with the lines of the program at the end.
 struct pending_jump {
   int line;
@@ -101,7 +90,13 @@ class listing_checker {
                               std::to_string(j.target) + " in the program"});
   }
 
-  check_counts write(std::FILE* in, std::string_view name, const text_sink& out);
+  // The diagnostics in the order of the text.
+  std::vector<diagnostic> sorted() {
+    std::stable_sort(found_.begin(), found_.end(), [](const diagnostic& a, const diagnostic& b) {
+      return a.line != b.line ? a.line < b.line : a.column < b.column;
+    });
+    return std::move(found_);
+  }
 
  private:
   static std::string unassigned(const std::string& name) {
@@ -160,16 +155,15 @@ std::string caret_line(std::string_view source, std::size_t column) {
   return s + "^\n";
 }
 
-check_counts listing_checker::write(std::FILE* in, std::string_view name, const text_sink& out) {
-  std::stable_sort(found_.begin(), found_.end(), [](const diagnostic& a, const diagnostic& b) {
-    return a.line != b.line ? a.line < b.line : a.column < b.column;
-  });
+// Writes each diagnostic, with its source line read again from in: those
+// are read in one pass at the end, so that no line of the listing is kept.
+check_counts write(const std::vector<diagnostic>& found, std::FILE* in, std::string_view name, const text_sink& out) {
   check_counts counts;
   std::rewind(in);
   std::string source;
   int read = 0;
   bool more = true;
-  for (const diagnostic& d : found_) {
+  for (const diagnostic& d : found) {
     ++(d.kind == severity::error ? counts.errors : counts.warnings);
     const char* kind = d.kind == severity::error ? "error" : "warning";
     if (d.line <= 0) {
@@ -186,7 +180,7 @@ check_counts listing_checker::write(std::FILE* in, std::string_view name, const 
 
 }  // namespace
 
-check_counts check_listing(std::FILE* in, std::string_view name, const check_settings& how, const text_sink& out) {
+std::vector<diagnostic> diagnose_listing(const check_settings& how, const conversion_run& run) {
   listing_checker checker(how);
   settings s;
   s.form = output_form::raw;
@@ -197,11 +191,19 @@ check_counts check_listing(std::FILE* in, std::string_view name, const check_set
   lines.on_line = [&](const line_report& r) { checker.on_line(r); };
   lines.on_line_error = [&](const message& m) { checker.on_message(m, severity::error); };
   warning_sink warn = [&](const message& m) { checker.on_message(m, severity::warning); };
-  conversion c = convert(in, name, s, warn, lines);
+  conversion c = run(s, warn, lines);
   if (!c.ok) checker.on_message(c.error, severity::error);
   checker.check_jumps();
   checker.check_variables();
-  return checker.write(in, name, out);
+  return checker.sorted();
+}
+
+check_counts check_listing(std::FILE* in, std::string_view name, const check_settings& how, const text_sink& out) {
+  std::vector<diagnostic> found = diagnose_listing(
+      how, [&](const settings& s, const warning_sink& warn, const line_observer& lines) {
+        return convert(in, name, s, warn, lines);
+      });
+  return write(found, in, name, out);
 }
 
 }  // namespace quorvane::check

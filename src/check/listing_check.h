@@ -5,9 +5,12 @@
 
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "check/check_line.h"
+#include "quorvane/quorvane.h"
 
 namespace quorvane::check {
 
@@ -17,6 +20,25 @@ struct check_settings {
   int label_start = 10;  // -s
   int label_step = 2;    // -i
 };
+
+enum class severity { error, warning };
+
+/// One finding: where, in the physical lines of the text, and what.
+struct diagnostic {
+  int line = 0;            // physical line, from 1; 0 for the file as a whole
+  std::size_t column = 1;  // from 1, in bytes
+  severity kind = severity::error;
+  std::string text;  // the message alone, without place or kind
+};
+
+/// A conversion of the listing being checked, with the settings, the
+/// warning sink and the line observer that the checker gives.
+using conversion_run = std::function<conversion(const settings&, const warning_sink&, const line_observer&)>;
+
+/// The diagnostics of the listing that run converts, in the order of the
+/// text: the checker's on each line, quorvane's own, the jumps to missing
+/// lines and the variables never given a value.
+std::vector<diagnostic> diagnose_listing(const check_settings& how, const conversion_run& run);
 
 /// Receives the diagnostics' text as it is written.
 using text_sink = std::function<void(std::string_view)>;
