@@ -68,7 +68,7 @@ class listing_checker {
   }
 
   void on_message(const message& m, severity kind) {
-    found_.push_back({m.line, 1, kind, bare_message(m.text)});
+    found_.push_back({m.line, 1, kind, bare_message(m.text), true});
     any_error_ = any_error_ || kind == severity::error;
   }
 
@@ -199,8 +199,8 @@ std::vector<diagnostic> diagnose_listing(const check_settings& how, const conver
 }
 
 check_counts check_listing(std::FILE* in, std::string_view name, const check_settings& how, const text_sink& out) {
-  std::vector<diagnostic> found = diagnose_listing(
-      how, [&](const settings& s, const warning_sink& warn, const line_observer& lines) {
+  std::vector<diagnostic> found =
+      diagnose_listing(how, [&](const settings& s, const warning_sink& warn, const line_observer& lines) {
         return convert(in, name, s, warn, lines);
       });
   return write(found, in, name, out);

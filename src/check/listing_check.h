@@ -28,7 +28,8 @@ struct diagnostic {
   int line = 0;            // physical line, from 1; 0 for the file as a whole
   std::size_t column = 1;  // from 1, in bytes
   severity kind = severity::error;
-  std::string text;  // the message alone, without place or kind
+  std::string text;       // the message alone, without place or kind
+  bool quorvane = false;  // quorvane's own message, about its line as a whole
 };
 
 /// A conversion of the listing being checked, with the settings, the

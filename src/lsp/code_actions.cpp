@@ -1,0 +1,7 @@
+#include "lsp/capabilities.h"
+
+namespace quorvane::lsp {
+
+json code_actions(const document&, const json&, encoding) { return json::array(); }
+
+}  // namespace quorvane::lsp

@@ -1,0 +1,183 @@
+#include "lsp/line_tokens.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "core/keywords.h"
+
+namespace quorvane::lsp {
+
+namespace {
+
+constexpr unsigned char number_marker = 0x0E, enter = 0x0D, quote = 0x22;
+
+// The keywords whose constant operand is a line: GO TO, GO SUB, RESTORE,
+// RUN, LIST, LLIST, and LINE of SAVE ... LINE.
+bool names_a_line(unsigned char code) {
+  return code == 0xEC || code == 0xED || code == 0xE5 || code == 0xF7 || code == 0xF0 || code == 0xE1 || code == 0xCA;
+}
+
+// Walks one body.  The encoder's state is followed as far as the tokens
+// need it: inside a string, behind REM, inside DEF FN's parameter list.
+class body_walk {
+ public:
+  body_walk(const line_report& r, const offset_map& to_document, const std::vector<label_definition>& labels,
+            std::vector<token>& out, std::vector<line_target>& targets)
+      : r_(r), doc_(to_document), labels_(labels), out_(out), targets_(targets) {}
+
+  void run() {
+    for (std::size_t i = 0; i < r_.body.size();) i = step(i);
+    if (in_string_) add(token_kind::string, string_from_, r_.text.size());
+  }
+
+ private:
+  char text_at(std::size_t o) const { return o < r_.text.size() ? r_.text[o] : 0; }
+
+  token& add(token_kind kind, std::size_t from, std::size_t to) {
+    token t;
+    t.kind = kind;
+    t.at = doc_(from);
+    t.size = doc_(to) - t.at;
+    return out_.emplace_back(t);
+  }
+
+  // The body bytes from i on that came from the same place.
+  std::size_t same_origin_end(std::size_t i) const {
+    std::size_t j = i + 1;
+    while (j < r_.body.size() && r_.origin[j] == r_.origin[i]) ++j;
+    return j;
+  }
+
+  std::size_t escape(std::size_t i) {
+    std::size_t o = r_.origin[i], end = same_origin_end(i);
+    if (in_string_) add(token_kind::string, string_from_, o);
+    token& t = add(token_kind::escape, o, std::min(o + escape_length(r_.text, o), r_.text.size()));
+    t.code = r_.body[i];
+    t.written = static_cast<unsigned char>(std::min<std::size_t>(end - i, t.form.size()));
+    std::copy_n(r_.body.begin() + static_cast<long>(i), t.written, t.form.begin());
+    string_from_ = o + escape_length(r_.text, o);
+    return end;
+  }
+
+  std::size_t comment(std::size_t i) {
+    std::size_t o = r_.origin[i];
+    token& k = add(token_kind::keyword, o, o + keyword_length(r_.text, o, r_.body[i]));
+    k.code = r_.body[i];
+    std::size_t from = o + 3;
+    if (from < r_.text.size()) add(token_kind::comment, from, r_.text.size());
+    return r_.body.size();
+  }
+
+  std::size_t number(std::size_t m) {
+    if (m + 5 >= r_.body.size()) return m + 1;
+    std::size_t from = r_.origin[m], to = r_.origin[m - 1] + 1;
+    std::size_t first = m;  // the body index of the number's first character
+    while (first > 0 && r_.origin[first - 1] >= from && r_.body[first - 1] != number_marker) --first;
+    bool label = text_at(from) == '@';
+    token& t = add(label ? token_kind::label : token_kind::number, from, label ? label_end(from, m) : to);
+    std::copy_n(r_.body.begin() + static_cast<long>(m) + 1, 5, t.form.begin());
+    t.bin = first > 0 && r_.body[first - 1] == 0xC4;
+    std::size_t after = m + 6;
+    int value = t.form[0] == 0 && t.form[1] == 0 ? t.form[2] | t.form[3] << 8 : -1;
+    bool alone = after >= r_.body.size() || r_.body[after] == ':' || r_.body[after] == enter;
+    unsigned char before = first > 0 ? r_.body[first - 1] : 0;
+    if (label) {
+      targets_.push_back({t.at, t.size, value, label_index_, 0});
+    } else if (names_a_line(before) && alone && value >= 0 && text_at(from) != '-' && text_at(from) != '+') {
+      targets_.push_back({t.at, t.size, value, -1, before});
+    }
+    return after;
+  }
+
+  // The end of the label reference at text[at]: the first label, in the
+  // order of definition, whose name stands behind the '@' and ends where
+  // the converter's search ends a name.
+  std::size_t label_end(std::size_t at, std::size_t marker) {
+    std::size_t next = marker + 6 < r_.body.size() ? r_.origin[marker + 6] : r_.text.size();
+    std::string_view rest = r_.text.substr(at + 1);
+    for (std::size_t k = 0; k < labels_.size(); ++k) {
+      const std::string& name = labels_[k].name;
+      if (!rest.starts_with(name)) continue;
+      std::size_t end = at + 1 + name.size();
+      auto c = static_cast<unsigned char>(text_at(end));
+      if (end >= next || c < '!' || c > '~' || c == ':') {
+        label_index_ = static_cast<int>(k);
+        return end;
+      }
+    }
+    label_index_ = -1;
+    return at + 1;
+  }
+
+  std::size_t step(std::size_t i) {
+    unsigned char b = r_.body[i];
+    std::size_t o = r_.origin[i];
+    char typed = text_at(o);
+    if (typed == '\\' && b != enter) return escape(i);
+    if (b == quote && typed == '"') {
+      if (in_string_) add(token_kind::string, string_from_, o + 1);
+      in_string_ = !in_string_;
+      string_from_ = o;
+      return i + 1;
+    }
+    if (in_string_) return i + 1;
+    if (b == 0xEA) return comment(i);
+    if (b == 0xCE) in_def_fn_ = !in_def_fn_;
+    if (b == ')' && in_def_fn_) in_def_fn_ = false;
+    if (b == number_marker) {
+      bool slot = i == 0 || r_.origin[i] > r_.origin[i - 1];  // a DEF FN slot comes from its ',' or ')'
+      return slot ? i + 6 : number(i);
+    }
+    if (b >= last_token && (std::isalpha(static_cast<unsigned char>(typed)) || typed == '<' || typed == '>')) {
+      token& t = add(token_kind::keyword, o, o + keyword_length(r_.text, o, b));
+      t.code = b;
+    }
+    return i + 1;
+  }
+
+  const line_report& r_;
+  const offset_map& doc_;
+  const std::vector<label_definition>& labels_;
+  std::vector<token>& out_;
+  std::vector<line_target>& targets_;
+  bool in_string_ = false, in_def_fn_ = false;
+  std::size_t string_from_ = 0;
+  int label_index_ = -1;
+};
+
+}  // namespace
+
+std::size_t escape_length(std::string_view text, std::size_t at) {
+  if (at + 1 >= text.size()) return 1;
+  unsigned char c = static_cast<unsigned char>(text[at + 1]);
+  auto next_is = [&](auto test) { return at + 2 < text.size() && test(static_cast<unsigned char>(text[at + 2])); };
+  if (c == ' ' || c == '\'' || c == '.' || c == ':') return std::min<std::size_t>(3, text.size() - at);
+  if (c == '#') return next_is([](unsigned char d) { return d >= '0' && d <= '7'; }) ? 3 : 2;
+  if (c == '{') {
+    std::size_t k = 0;
+    while (k < 4 && at + 2 + k < text.size() && text[at + 2 + k] != '}') ++k;
+    return k < 4 && at + 2 + k < text.size() ? 3 + k : 2;
+  }
+  return 2;
+}
+
+std::size_t keyword_length(std::string_view text, std::size_t at, unsigned char code) {
+  if (code < last_token) return 1;
+  std::size_t best = 1;
+  for (int alt = 0; alt < 2; ++alt) {
+    std::string_view s = tokens[2 * (first_token - code) + alt];
+    if (s.empty() || s.size() > text.size() - at) continue;
+    bool same = std::equal(s.begin(), s.end(), text.begin() + static_cast<long>(at),
+                           [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+    if (same) best = std::max(best, s.size());
+  }
+  return best;
+}
+
+void line_tokens(const line_report& r, const offset_map& to_document, const std::vector<label_definition>& labels,
+                 std::vector<token>& out, std::vector<line_target>& targets) {
+  body_walk(r, to_document, labels, out, targets).run();
+}
+
+}  // namespace quorvane::lsp
