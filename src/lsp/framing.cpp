@@ -27,11 +27,12 @@ long long length_of(std::string_view line) {
   return n;
 }
 
-// A header line is "Name: value" with a name of visible characters.
+// A header line is "Name: value", the name of letters, digits and '-'.
 bool is_header(std::string_view line) {
   std::size_t colon = line.find(':');
   if (colon == 0 || colon == std::string_view::npos) return false;
-  return std::all_of(line.begin(), line.begin() + static_cast<long>(colon), [](char c) { return c > ' ' && c < 0x7F; });
+  return std::all_of(line.begin(), line.begin() + static_cast<long>(colon),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-'; });
 }
 
 }  // namespace

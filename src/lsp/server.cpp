@@ -144,8 +144,9 @@ void server::handle_notification(const std::string& method, const json& params) 
   if (it == notifications().end() || (!initialized_ && method != "exit")) return;  // unknown notifications are dropped
   try {
     (this->*it->second)(params);
-  } catch (const std::exception&) {
+  } catch (const request_error&) {
     // A notification has no answer; a bad one changes nothing.
+  } catch (const std::exception&) {
   }
 }
 
