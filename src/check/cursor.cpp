@@ -1,6 +1,8 @@
 // The cursor: the ROM's character address and what it steps over.
 #include "check/line_checker.h"
-#include "check/tokens.h"
+#include "core/codes.h"
+#include "core/keywords.h"
+#include "core/tokens.h"
 
 namespace quorvane::check {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "check/utf8_hints.h"
-#include "check/tokens.h"
+#include "core/keywords.h"
 #include "core/limits.h"
 #include "quorvane/quorvane.h"
 
