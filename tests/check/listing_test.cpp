@@ -174,6 +174,16 @@ TEST(Listing, The128KTakesPlayAndSpectrum) {
   EXPECT_EQ(check(listing, {"-m", "128"}).err, "");
 }
 
+// Lines typed on the Sinclair ROM (fixtures/make-rom-fixtures.sh), whose
+// numbers have their forms behind spaces and colour codes, as quorvane-list
+// lists them.
+TEST(Listing, TheRomsOwnPlacesOfHiddenFormsCheckClean) {
+  const fs::path fixture = fs::path(QUORVANE_SOURCE_DIR) / "tests/check/fixtures/rom-spaced-numbers.bas";
+  outcome o = check(test::read_file(fixture));
+  EXPECT_EQ(o.err, "");
+  EXPECT_EQ(o.status, 0);
+}
+
 // Every listing of the project that loads and runs on the emulated
 // Spectrum must check clean.
 TEST(Listing, TheProjectsRunningListingsCheckClean) {
