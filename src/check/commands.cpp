@@ -91,12 +91,14 @@ void line_checker::play_command() {
 }
 
 // A jump to a line given as a plain number: its digits, the hidden form of
-// a whole number, and nothing else up to the cursor.
+// a whole number where the ROM puts it, and nothing else up to the cursor.
 void line_checker::note_jump(unsigned char command, std::size_t from) {
   if (!jumps_to_a_line(command)) return;
   std::size_t p = from;
   while (p < end() && is_digit(body_[p])) ++p;
-  if (p == from || p + hidden_size > end() || body_[p] != number_marker) return;
+  if (p == from) return;
+  p = form_place(p);
+  if (p + hidden_size > end() || body_[p] != number_marker) return;
   std::size_t behind = p + hidden_size;
   while (behind < end() && body_[behind] <= ' ' && body_[behind] != enter) ++behind;
   if (behind != pos_) return;

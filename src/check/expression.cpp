@@ -216,7 +216,8 @@ void line_checker::string_literal() {
 }
 
 // The ROM reads the digits of a number (or of BIN) and then puts the
-// hidden form behind them; in a stored line the form must stand there.
+// hidden form behind them, past any spaces and colour codes; in a stored
+// line the form must stand there.
 void line_checker::number() {
   std::size_t p = pos_, fault = 0;
   bool faulty = false, bin = at(p) == tok::bin;
@@ -241,8 +242,8 @@ void line_checker::number() {
     if (!is_digit(at(p))) fault_here();
     digits();
   }
-  if (!faulty && at(p) == number_marker) {
-    pos_ = p + hidden_size < end() ? p + hidden_size : end();
+  if (std::size_t form = form_place(p); !faulty && at(form) == number_marker) {
+    pos_ = form + hidden_size < end() ? form + hidden_size : end();
     numeric_ = true;
     return;
   }
@@ -250,6 +251,7 @@ void line_checker::number() {
   bool read_something = p > pos_ + (bin ? 1 : 0);
   std::size_t q = p;
   while (read_something && q < end() && in_number_notation(at(q))) ++q;
+  q = form_place(q);
   if (read_something && q < end() && at(q) == number_marker) {
     pos_ = q + hidden_size < end() ? q + hidden_size : end();
     numeric_ = true;

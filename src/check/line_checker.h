@@ -60,6 +60,7 @@ class line_checker {
   unsigned char next_char();  // one on, then as get_char
   unsigned char next_raw();   // one on, nothing skipped (inside strings)
   std::size_t end() const;
+  std::size_t form_place(std::size_t p) const;  // where a number whose text ends at p has its form
   [[noreturn]] void refuse(std::string message) const;
   [[noreturn]] void refuse_expected(std::string_view expected) const;
   [[noreturn]] void refuse_operand(std::string_view expected) const;
