@@ -10,15 +10,15 @@
 #include <vector>
 
 #include "check/check_line.h"
-#include "quorvane/quorvane.h"
 
 namespace quorvane::check {
 
 struct check_settings {
   machine basic = machine::zx48;
-  bool labels = false;   // -l: no line numbers, labels
-  int label_start = 10;  // -s
-  int label_step = 2;    // -i
+  bool labels = false;      // -l: no line numbers, labels
+  int label_start = 10;     // -s
+  int label_step = 2;       // -i
+  bool warn_jumps = false;  // -W jumps: jumps to lines the program lacks
 };
 
 enum class severity { error, warning };
@@ -26,20 +26,16 @@ enum class severity { error, warning };
 /// One finding: where, in the physical lines of the text, and what.
 struct diagnostic {
   int line = 0;            // physical line, from 1; 0 for the file as a whole
-  std::size_t column = 1;  // from 1, in bytes
+  std::size_t column = 1;  // from 1, in characters (source_text.h)
   severity kind = severity::error;
   std::string text;       // the message alone, without place or kind
-  bool quorvane = false;  // quorvane's own message, about its line as a whole
+  bool quorvane = false;  // quorvane's own message; at column 1 it is about its line as a whole
 };
 
-/// A conversion of the listing being checked, with the settings, the
-/// warning sink and the line observer that the checker gives.
-using conversion_run = std::function<conversion(const settings&, const warning_sink&, const line_observer&)>;
-
-/// The diagnostics of the listing that run converts, in the order of the
-/// text: the checker's on each line, quorvane's own, the jumps to missing
-/// lines and the variables never given a value.
-std::vector<diagnostic> diagnose_listing(const check_settings& how, const conversion_run& run);
+/// The diagnostics of a listing held in memory, in the order of the text:
+/// the checker's on each line, quorvane's own, and those about the whole
+/// program (jumps to missing lines, variables never given a value).
+std::vector<diagnostic> diagnose_listing(std::string_view text, const check_settings& how);
 
 /// Receives the diagnostics' text as it is written.
 using text_sink = std::function<void(std::string_view)>;

@@ -2,7 +2,6 @@
 // labels behind '@'; the program's line numbers behind a jump keyword.
 #include <cctype>
 
-#include "check/check_line.h"
 #include "core/keywords.h"
 #include "lsp/capabilities.h"
 #include "lsp/keyword_help.h"

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "check/source_text.h"
+
 namespace quorvane::lsp {
 
 namespace {
@@ -28,8 +30,8 @@ json diagnostic_json(const document& d, const check::diagnostic& f, encoding e) 
   if (f.line > 0 && f.line <= d.lines.lines()) {
     int l = f.line - 1;
     std::string_view line = d.lines.text_of(d.text, l);
-    from = d.lines.start(l) + std::min(f.column - 1, line.size());
-    to = f.quorvane ? d.lines.start(l) + line.size() : extent_end(d, from);
+    from = d.lines.start(l) + check::column_offset(line, f.column);
+    to = f.quorvane && f.column == 1 ? d.lines.start(l) + line.size() : extent_end(d, from);
   }
   return {{"range", d.range(from, to, e)},
           {"severity", f.kind == check::severity::error ? error_severity : warning_severity},
@@ -40,12 +42,9 @@ json diagnostic_json(const document& d, const check::diagnostic& f, encoding e) 
 }  // namespace
 
 json diagnostics_of(const document& d, encoding e) {
-  std::vector<check::diagnostic> found = check::diagnose_listing(
-      d.facts.how, [&](const settings& s, const warning_sink& warn, const line_observer& lines) {
-        return convert(std::string_view(d.text), s, warn, lines);
-      });
   json list = json::array();
-  for (const check::diagnostic& f : found) list.push_back(diagnostic_json(d, f, e));
+  for (const check::diagnostic& f : check::diagnose_listing(d.text, d.facts.how))
+    list.push_back(diagnostic_json(d, f, e));
   return {{"uri", d.uri}, {"version", d.version}, {"diagnostics", std::move(list)}};
 }
 

@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <string>
 
-#include "check/check_line.h"
+#include "core/keywords.h"
 #include "lsp/capabilities.h"
 #include "lsp/keyword_help.h"
 #include "translate/numbers.h"
@@ -46,7 +46,7 @@ std::string character_name(unsigned char c) {
   if (c == 0x7F) return "© (127)";
   if (c == '`') return "£ (96)";
   if (c >= 0x20 && c < 0x7F) return "`" + std::string(1, char(c)) + "` (" + std::to_string(c) + ")";
-  std::string k = check::keyword_name(c);
+  std::string k = keyword_name(c);
   if (!k.empty()) return "the code of " + k + " (" + std::to_string(c) + ")";
   return "the control code " + std::to_string(c);
 }
@@ -72,7 +72,7 @@ std::string target_hover(const document& d, const line_target& g) {
     return l && l->number == def.line ? s + ":" + line_text(d, *l) : s + ".";
   }
   const program_line* l = d.facts.line_reached(g.number);
-  std::string k = check::keyword_name(g.command);
+  std::string k = keyword_name(g.command);
   if (!l)
     return k + " " + std::to_string(g.number) + ": there is no line " + std::to_string(g.number) + " or after it.";
   if (l->number == g.number) return "Line " + std::to_string(g.number) + ":" + line_text(d, *l);

@@ -50,12 +50,15 @@ std::optional<int> number_word(const std::string& w) {
 }
 
 // Applies one option with its value to the settings.
-void apply_option(char letter, const std::string& value, check::check_settings& how) {
+void apply_option(char letter, const std::string& value, options_line& line) {
   std::optional<int> n = number_word(value);
   if (!n) return;
-  if (letter == 's' && label_start_in_range(*n)) how.label_start = *n;
-  if (letter == 'i' && label_step_in_range(*n)) how.label_step = *n;
-  if (letter == 'm' && (*n == 48 || *n == 128)) how.basic = *n == 128 ? check::machine::zx128 : check::machine::zx48;
+  if (letter == 's' && label_start_in_range(*n)) line.how.label_start = *n;
+  if (letter == 'i' && label_step_in_range(*n)) line.how.label_step = *n;
+  if (letter == 'm' && (*n == 48 || *n == 128)) {
+    line.how.basic = *n == 128 ? check::machine::zx128 : check::machine::zx48;
+    line.gives_machine = true;
+  }
 }
 
 }  // namespace
@@ -65,6 +68,7 @@ client_settings settings_from(const json& given) {
   if (!given.is_object()) return c;
   const json& j = given.contains("quorvane") && given["quorvane"].is_object() ? given["quorvane"] : given;
   if (j.contains("labels") && j["labels"].is_boolean()) c.labels = j["labels"].get<bool>();
+  if (j.contains("warnJumps") && j["warnJumps"].is_boolean()) c.warn_jumps = j["warnJumps"].get<bool>();
   if (auto n = integer_in(j, "start"); n && label_start_in_range(*n)) c.start = n;
   if (auto n = integer_in(j, "step"); n && label_step_in_range(*n)) c.step = n;
   if (auto n = integer_in(j, "machine"); n == 48 || n == 128)
@@ -75,35 +79,35 @@ client_settings settings_from(const json& given) {
 // quorvane's options that take a value: the rest are single letters.
 static bool takes_value(char letter) { return std::string_view("ainostm").find(letter) != std::string_view::npos; }
 
-std::optional<check::check_settings> options_line_settings(std::string_view text) {
+std::optional<options_line> options_line_settings(std::string_view text) {
   std::string_view first = text.substr(0, text.find('\n'));
   if (!first.starts_with("# quorvane") ||
       (first.size() > 10 && first[10] != ' ' && first[10] != '\t' && first[10] != '\r'))
     return std::nullopt;
-  check::check_settings how;
+  options_line line;
   std::vector<std::string> words = shell_words(first.substr(10));
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string& w = words[i];
     if (w.size() < 2 || w[0] != '-') continue;
     for (std::size_t k = 1; k < w.size(); ++k) {
       char letter = w[k];
-      if (letter == 'l') how.labels = true;
+      if (letter == 'l') line.how.labels = true;
       if (!takes_value(letter)) continue;
       std::string value = k + 1 < w.size() ? w.substr(k + 1) : i + 1 < words.size() ? words[++i] : "";
-      apply_option(letter, value, how);
+      apply_option(letter, value, line);
       break;
     }
   }
-  return how;
+  return line;
 }
 
 check::check_settings mode_of(std::string_view text, const client_settings& client) {
-  std::optional<check::check_settings> line = options_line_settings(text);
+  std::optional<options_line> line = options_line_settings(text);
   check::check_settings how;
+  how.warn_jumps = client.warn_jumps.value_or(false);
   if (line) {
-    how = *line;
-    bool machine_given = text.substr(0, text.find('\n')).find("-m") != std::string_view::npos;
-    if (!machine_given && client.basic) how.basic = *client.basic;
+    how.labels = line->how.labels, how.label_start = line->how.label_start, how.label_step = line->how.label_step;
+    how.basic = line->gives_machine ? line->how.basic : client.basic.value_or(how.basic);
     return how;
   }
   how.labels = client.labels.value_or(false);

@@ -17,16 +17,22 @@ struct client_settings {
   std::optional<bool> labels;
   std::optional<int> start, step;
   std::optional<check::machine> basic;
+  std::optional<bool> warn_jumps;  // jumps to lines the program lacks, as -W jumps
 };
 
 /// Reads the settings from initializationOptions, a workspace/configuration
 /// answer or didChangeConfiguration's settings: {"labels": true, "start":
-/// 100, "step": 10, "machine": 128}, or the same inside "quorvane".
+/// 100, "step": 10, "machine": 128, "warnJumps": true}, or the same inside
+/// "quorvane".
 /// Values of the wrong type or out of range are left out.
 client_settings settings_from(const json& j);
 
-/// The options line's settings, when the first line of the text is one.
-std::optional<check::check_settings> options_line_settings(std::string_view text);
+/// What the options line says, when the first line of the text is one.
+struct options_line {
+  check::check_settings how;
+  bool gives_machine = false;  // -m is there
+};
+std::optional<options_line> options_line_settings(std::string_view text);
 
 /// The mode of a listing: its options line, else the client's settings,
 /// else quorvane's defaults.

@@ -62,7 +62,7 @@ TEST(Diagnostics, OpenAndChangesInEitherEncoding) {
     std::string warnings =
         diagnostic(pound_range, 2, "quorvane-check", pound) + "," + diagnostic(emoji_range, 2, "quorvane-check", emoji);
     conversation c =
-        converse(opening(k.capabilities) +
+        converse(opening(k.capabilities, R"({"warnJumps":true})") +
                  std::vector<std::string>{
                      did_open(uri, listing),
                      // A line put in right behind the emoji: its end in the encoding.
@@ -75,32 +75,40 @@ TEST(Diagnostics, OpenAndChangesInEitherEncoding) {
     EXPECT_EQ(c.replies[1],
               published(1, "[" + warnings + "," + diagnostic(range(1, 7, 1, 12), 1, "quorvane-check", paper) + "]"))
         << k.what;
-    EXPECT_EQ(c.replies[2], published(2, "[" + warnings + "," +
-                                             diagnostic(range(1, 9, 1, 10), 2, "quorvane-check",
-                                                        "GO TO 5: there is no line 5 in the program") +
-                                             "," + diagnostic(range(2, 7, 2, 12), 1, "quorvane-check", paper) + "]"))
+    EXPECT_EQ(
+        c.replies[2],
+        published(
+            2, "[" + warnings + "," +
+                   diagnostic(range(1, 9, 1, 10), 2, "quorvane-check",
+                              "GO TO 5: there is no line 5 in the program; the jump lands on line 10, the next one") +
+                   "," + diagnostic(range(2, 7, 2, 12), 1, "quorvane-check", paper) + "]"))
         << k.what;
-    EXPECT_EQ(c.replies[3], published(3, "[" + warnings + "," +
-                                             diagnostic(range(1, 9, 1, 10), 2, "quorvane-check",
-                                                        "GO TO 5: there is no line 5 in the program") +
-                                             "]"))
+    EXPECT_EQ(
+        c.replies[3],
+        published(
+            3, "[" + warnings + "," +
+                   diagnostic(range(1, 9, 1, 10), 2, "quorvane-check",
+                              "GO TO 5: there is no line 5 in the program; the jump lands on line 10, the next one") +
+                   "]"))
         << k.what;
     EXPECT_EQ(c.replies[4], published(4, "[]")) << k.what;
   }
 }
 
 TEST(Diagnostics, SeveralChangesInOneNotificationApplyInTurn) {
-  conversation c = converse(opening() + std::vector<std::string>{
-                                            did_open(uri, "10 CLS\n"),
-                                            change(2, R"([{"range":)" + range(0, 3, 0, 6) + R"(,"text":"GO TO 7"},
+  conversation c = converse(opening("{}", R"({"warnJumps":true})") +
+                            std::vector<std::string>{
+                                did_open(uri, "10 CLS\n"),
+                                change(2, R"([{"range":)" + range(0, 3, 0, 6) + R"(,"text":"GO TO 7"},
                                                          {"range":)" +
-                                                          range(0, 0, 0, 2) + R"(,"text":"5"}])"),
-                                        });
+                                              range(0, 0, 0, 2) + R"(,"text":"5"}])"),
+                            });
   ASSERT_EQ(c.replies.size(), 3u);
-  EXPECT_EQ(c.replies[2], published(2, "[" +
-                                           diagnostic(range(0, 8, 0, 9), 2, "quorvane-check",
-                                                      "GO TO 7: there is no line 7 in the program") +
-                                           "]"));
+  EXPECT_EQ(c.replies[2],
+            published(2, "[" +
+                             diagnostic(range(0, 8, 0, 9), 2, "quorvane-check",
+                                        "GO TO 7: there is no line 7 in the program, nor any line after it") +
+                             "]"));
 }
 
 TEST(Diagnostics, QuorvanesOwnErrorsCoverTheirLine) {
@@ -121,8 +129,8 @@ struct mode_case {
 TEST(Diagnostics, TheModeComesFromTheOptionsLineElseTheClient) {
   const char* const labelled = "@top: CLS\nGO TO @top\n";
   const char* const numbered_errors =
-      R"([{"range":{"start":{"line":0,"character":0},"end":{"line":0,"character":9}},"severity":1,"source":"quorvane","message":"missing line number"},
-          {"range":{"start":{"line":1,"character":0},"end":{"line":1,"character":10}},"severity":1,"source":"quorvane","message":"missing line number"}])";
+      R"([{"range":{"start":{"line":0,"character":0},"end":{"line":0,"character":9}},"severity":1,"source":"quorvane",
+           "message":"missing line number, and no line of the listing has one: for a listing in labels mode, check it with -l"}])";
   const char* const play_error =
       R"j([{"range":{"start":{"line":1,"character":8},"end":{"line":1,"character":11}},"severity":1,"source":"quorvane-check",
           "message":"a statement cannot start with the user-defined graphic U (PLAY is a keyword of the 128K only: check with -m 128)"}])j";
@@ -132,7 +140,8 @@ TEST(Diagnostics, TheModeComesFromTheOptionsLineElseTheClient) {
       {"labels by the client, in its section", R"({"quorvane":{"labels":true,"start":100,"step":10}})", labelled, "[]"},
       {"labels by the options line", "null", "# quorvane -l -s 100 -i 10\n@top: CLS\nGO TO @top\n", "[]"},
       {"the options line over the client", R"({"labels":true})", "# quorvane -n game -a 10\n@top: CLS\n",
-       R"([{"range":{"start":{"line":1,"character":0},"end":{"line":1,"character":9}},"severity":1,"source":"quorvane","message":"missing line number"}])"},
+       R"([{"range":{"start":{"line":1,"character":0},"end":{"line":1,"character":9}},"severity":1,"source":"quorvane",
+           "message":"missing line number, and no line of the listing has one: for a listing in labels mode, check it with -l"}])"},
       {"48K by default", "null", "# quorvane\n10 PLAY \"a\"\n", play_error},
       {"128K by the options line", "null", "# quorvane -m 128\n10 PLAY \"a\"\n", "[]"},
       {"128K by the client", R"({"machine":128})", "# quorvane\n10 PLAY \"a\"\n", "[]"},
@@ -159,7 +168,8 @@ TEST(Diagnostics, SettingsAskedForAndPushed) {
       c.replies[1],
       R"({"id":1,"jsonrpc":"2.0","method":"workspace/configuration","params":{"items":[{"section":"quorvane"}]}})");
   const char* const missing =
-      R"([{"range":{"start":{"line":0,"character":0},"end":{"line":0,"character":9}},"severity":1,"source":"quorvane","message":"missing line number"}])";
+      R"([{"range":{"start":{"line":0,"character":0},"end":{"line":0,"character":9}},"severity":1,"source":"quorvane",
+           "message":"missing line number, and no line of the listing has one: for a listing in labels mode, check it with -l"}])";
   EXPECT_EQ(c.replies[2], published(1, missing));
   EXPECT_EQ(c.replies[3], published(1, "[]"));     // the answer: labels mode
   EXPECT_EQ(c.replies[4], published(1, missing));  // pushed: numbered again
