@@ -20,7 +20,8 @@ struct request {
   int start = 10, step = 10;   // the new numbers
   int first = 0, last = 9999;  // the old lines renumbered
   mode how = mode::renumber;
-  settings listing;            // how the listing reads: labels mode, its start and step
+  settings listing;                // how the listing reads: labels mode, its start and step
+  std::string label_prefix = "l";  // to_labels: a line's name is this and its old number
 };
 
 /// Something said about a place in the input text.
@@ -40,5 +41,10 @@ struct outcome {
 
 /// Renumbers a listing held in memory.
 outcome renumber(std::string_view listing, const request& how);
+
+/// How a listing reads, as far as its text tells: labels mode, with the -s
+/// and -i of its options line ("# quorvane -l -s 100 -i 5"), or else when
+/// its first line of program text begins with no digit.
+settings listing_settings(std::string_view listing);
 
 }  // namespace quorvane::renumber
