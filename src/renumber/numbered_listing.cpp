@@ -102,7 +102,8 @@ std::vector<numbered_line> read_numbered(const source_text& source) {
 
 note computed_warning(const jump& j) {
   return {j.line, j.column, true,
-          "the " + keyword_text(j.keyword) + " target `" + j.written + "' is computed; it is left as it is"};
+          "the " + keyword_text(j.keyword) + " target `" + j.written +
+              "' is not a line number in digits; it is left as it is"};
 }
 
 }  // namespace quorvane::renumber

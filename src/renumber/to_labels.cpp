@@ -97,6 +97,12 @@ class labeller {
       if (j.kind == operand_kind::computed) {
         named_.insert(l.number);
         notes_.push_back(computed_warning(j));
+      } else if (j.kind == operand_kind::val_string) {
+        // A reference in a string ends at a space, never at the quote.
+        named_.insert(l.number);
+        notes_.push_back({j.line, j.column, true,
+                          "the " + keyword_text(j.keyword) + " target VAL \"" + std::to_string(j.value) +
+                              "\" cannot name a label; it is left as it is"});
       } else if (target t = numbers_.resolve(j.value); t.line >= 0) {
         named_.insert(t.line);
       }
@@ -130,7 +136,7 @@ class labeller {
     else
       rewrite(l.number_and_space, "", edits_);
     for (const jump& j : l.jumps)
-      if (j.kind != operand_kind::computed)
+      if (j.kind == operand_kind::number)
         refer(j.digits, j.value, numbers_.resolve(j.value), j.line, j.column, keyword_text(j.keyword));
     for (std::size_t at : l.at_signs) edits_.push_back({at, 0, "\\"});  // a plain '@', as typed
   }
