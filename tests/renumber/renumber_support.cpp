@@ -44,7 +44,7 @@ result run_renumber(const std::vector<std::string>& args, std::string_view input
   io.out = std::tmpfile();
   io.err = std::tmpfile();
   if (!io.in || !io.out || !io.err) throw std::runtime_error("tmpfile failed");
-  std::fwrite(input.data(), 1, input.size(), io.in);
+  if (!input.empty()) std::fwrite(input.data(), 1, input.size(), io.in);
   std::rewind(io.in);
   std::vector<std::string_view> words{"quorvane-renumber"};
   for (const std::string& a : args) words.push_back(a);
