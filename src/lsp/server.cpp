@@ -182,6 +182,14 @@ json server::document_request(const json& params, json (*capability)(const docum
 json server::on_symbols(const json& p) { return document_symbols(docs_.named_in(p), encoding_); }
 json server::on_semantic_tokens(const json& p) { return semantic_tokens(docs_.named_in(p), encoding_); }
 
+json server::on_code_action(const json& p) {
+  document& d = docs_.named_in(p);
+  std::vector<offered_rewrite> offered;
+  json actions = code_actions(d, p, encoding_, offered);
+  offered_[d.uri] = std::move(offered);
+  return actions;
+}
+
 void server::initialized(const json&) { ask_configuration(); }
 
 void server::exit(const json&) { exited_ = true; }
@@ -203,6 +211,7 @@ void server::did_change(const json& params) {
 void server::did_close(const json& params) {
   document& d = docs_.named_in(params);
   send_(notification("textDocument/publishDiagnostics", {{"uri", d.uri}, {"diagnostics", json::array()}}));
+  offered_.erase(d.uri);
   docs_.close(d.uri);
 }
 
@@ -225,9 +234,15 @@ void server::ask_configuration() {
   send_(request(id, "workspace/configuration", {{"items", {{{"section", "quorvane"}}}}}));
 }
 
+// The diagnostics, and the notes of a rewrite offered when the text is now
+// what it gives.
 void server::refresh(document& d) {
   d.facts = analyse(d.text, d.lines, mode_of(d.text, settings_));
-  send_(notification("textDocument/publishDiagnostics", diagnostics_of(d, encoding_)));
+  json params = diagnostics_of(d, encoding_);
+  for (const offered_rewrite& r : offered_[d.uri])
+    if (r.text == d.text)
+      for (const json& n : r.diagnostics) params["diagnostics"].push_back(n);
+  send_(notification("textDocument/publishDiagnostics", params));
 }
 
 void server::refresh_all() {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "lsp/capabilities.h"
+#include "lsp/code_actions.h"
 #include "lsp/documents.h"
 #include "lsp/mode.h"
 #include "lsp/protocol.h"
@@ -50,7 +51,7 @@ class server {
   json on_semantic_tokens(const json& p);
   json on_prepare_rename(const json& p) { return document_request(p, prepare_rename); }
   json on_rename(const json& p) { return document_request(p, lsp::rename); }
-  json on_code_action(const json& p) { return document_request(p, code_actions); }
+  json on_code_action(const json& p);
 
   void initialized(const json& params);
   void exit(const json& params);
@@ -70,7 +71,8 @@ class server {
   bool initialized_ = false, shut_down_ = false, exited_ = false;
   bool asks_configuration_ = false;  // the client answers workspace/configuration
   int next_request_ = 1;
-  std::map<int, std::string> pending_;  // our requests to the client by id: their method
+  std::map<int, std::string> pending_;                           // our requests to the client by id: their method
+  std::map<std::string, std::vector<offered_rewrite>> offered_;  // by document: the last rewrites offered
 };
 
 }  // namespace quorvane::lsp
