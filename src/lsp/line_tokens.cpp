@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 
 #include "core/keywords.h"
 
@@ -19,7 +18,7 @@ bool names_a_line(unsigned char code) {
 }
 
 // Walks one body.  The encoder's state is followed as far as the tokens
-// need it: inside a string, behind REM, inside DEF FN's parameter list.
+// need it: inside a string, behind REM.
 class body_walk {
  public:
   body_walk(const line_report& r, const offset_map& to_document, const std::vector<label_definition>& labels,
@@ -71,6 +70,9 @@ class body_walk {
 
   std::size_t number(std::size_t m) {
     if (m + 5 >= r_.body.size()) return m + 1;
+    // A DEF FN slot comes from the ',' or ')' behind its parameter: it has
+    // no text of its own in front of it, as a number has its digits.
+    if (m == 0 || r_.origin[m - 1] + 1 <= r_.origin[m]) return m + 6;
     std::size_t from = r_.origin[m], to = r_.origin[m - 1] + 1;
     std::size_t first = m;  // the body index of the number's first character
     while (first > 0 && r_.origin[first - 1] >= from && r_.body[first - 1] != number_marker) --first;
@@ -123,12 +125,7 @@ class body_walk {
     }
     if (in_string_) return i + 1;
     if (b == 0xEA) return comment(i);
-    if (b == 0xCE) in_def_fn_ = !in_def_fn_;
-    if (b == ')' && in_def_fn_) in_def_fn_ = false;
-    if (b == number_marker) {
-      bool slot = i == 0 || r_.origin[i] > r_.origin[i - 1];  // a DEF FN slot comes from its ',' or ')'
-      return slot ? i + 6 : number(i);
-    }
+    if (b == number_marker) return number(i);
     if (b >= last_token && (std::isalpha(static_cast<unsigned char>(typed)) || typed == '<' || typed == '>')) {
       token& t = add(token_kind::keyword, o, o + keyword_length(r_.text, o, b));
       t.code = b;
@@ -141,7 +138,7 @@ class body_walk {
   const std::vector<label_definition>& labels_;
   std::vector<token>& out_;
   std::vector<line_target>& targets_;
-  bool in_string_ = false, in_def_fn_ = false;
+  bool in_string_ = false;
   std::size_t string_from_ = 0;
   int label_index_ = -1;
 };
