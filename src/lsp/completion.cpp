@@ -5,6 +5,7 @@
 #include "core/keywords.h"
 #include "lsp/capabilities.h"
 #include "lsp/keyword_help.h"
+#include "lsp/line_tokens.h"
 
 namespace quorvane::lsp {
 
@@ -69,8 +70,7 @@ bool behind_jump(const document& d, std::size_t from) {
   if (p == from || p == 0) return false;
   const token* t = d.facts.token_at(p - 1);
   if (!t || t->kind != token_kind::keyword || t->at + t->size != p) return false;
-  unsigned char c = t->code;
-  return c == 0xEC || c == 0xED || c == 0xE5 || c == 0xF7 || c == 0xF0 || c == 0xE1 || c == 0xCA;
+  return names_a_line(t->code);
 }
 
 }  // namespace

@@ -4,18 +4,13 @@
 #include <cctype>
 
 #include "core/keywords.h"
+#include "core/tokens.h"
 
 namespace quorvane::lsp {
 
 namespace {
 
 constexpr unsigned char number_marker = 0x0E, enter = 0x0D, quote = 0x22;
-
-// The keywords whose constant operand is a line: GO TO, GO SUB, RESTORE,
-// RUN, LIST, LLIST, and LINE of SAVE ... LINE.
-bool names_a_line(unsigned char code) {
-  return code == 0xEC || code == 0xED || code == 0xE5 || code == 0xF7 || code == 0xF0 || code == 0xE1 || code == 0xCA;
-}
 
 // Walks one body.  The encoder's state is followed as far as the tokens
 // need it: inside a string, behind REM.
@@ -77,9 +72,10 @@ class body_walk {
     std::size_t first = m;  // the body index of the number's first character
     while (first > 0 && r_.origin[first - 1] >= from && r_.body[first - 1] != number_marker) --first;
     bool label = text_at(from) == '@';
-    token& t = add(label ? token_kind::label : token_kind::number, from, label ? label_end(from, m) : to);
+    token& t = add(label ? token_kind::label : token_kind::number, from,
+                   label ? label_end(from, m + 6 < r_.body.size() ? r_.origin[m + 6] : r_.text.size()) : to);
     std::copy_n(r_.body.begin() + static_cast<long>(m) + 1, 5, t.form.begin());
-    t.bin = first > 0 && r_.body[first - 1] == 0xC4;
+    t.bin = first > 0 && r_.body[first - 1] == tok::bin;
     std::size_t after = m + 6;
     int value = t.form[0] == 0 && t.form[1] == 0 ? t.form[2] | t.form[3] << 8 : -1;
     bool alone = after >= r_.body.size() || r_.body[after] == ':' || r_.body[after] == enter;
@@ -95,8 +91,8 @@ class body_walk {
   // The end of the label reference at text[at]: the first label, in the
   // order of definition, whose name stands behind the '@' and ends where
   // the converter's search ends a name.
-  std::size_t label_end(std::size_t at, std::size_t marker) {
-    std::size_t next = marker + 6 < r_.body.size() ? r_.origin[marker + 6] : r_.text.size();
+  // next is where the text of the next body byte begins.
+  std::size_t label_end(std::size_t at, std::size_t next) {
     std::string_view rest = r_.text.substr(at + 1);
     for (std::size_t k = 0; k < labels_.size(); ++k) {
       const std::string& name = labels_[k].name;
@@ -123,14 +119,37 @@ class body_walk {
       string_from_ = o;
       return i + 1;
     }
-    if (in_string_) return i + 1;
-    if (b == 0xEA) return comment(i);
+    if (in_string_) return typed == '@' && b >= '0' && b <= '9' ? label_in_string(i) : i + 1;
+    if (b == tok::rem) return comment(i);
     if (b == number_marker) return number(i);
     if (b >= last_token && (std::isalpha(static_cast<unsigned char>(typed)) || typed == '<' || typed == '>')) {
-      token& t = add(token_kind::keyword, o, o + keyword_length(r_.text, o, b));
+      std::size_t at = b == tok::bin ? bin_start(o) : o;
+      token& t = add(token_kind::keyword, at, at + keyword_length(r_.text, at, b));
+      t.code = b;
+    } else if (b == tok::bin) {
+      std::size_t at = bin_start(o);
+      token& t = add(token_kind::keyword, at, at + keyword_length(r_.text, at, b));
       t.code = b;
     }
     return i + 1;
+  }
+
+  // BIN's token stands where the spaces behind the keyword end, right in
+  // front of its digits: the keyword is the three letters before them.
+  std::size_t bin_start(std::size_t o) const {
+    while (o > 0 && text_at(o) == ' ') --o;
+    return o >= 2 ? o - 2 : 0;
+  }
+
+  // A label replaced inside a string: the string's token holds it, and it
+  // is a target all the same, so that a rename reaches it.
+  std::size_t label_in_string(std::size_t i) {
+    std::size_t o = r_.origin[i], end = same_origin_end(i);
+    std::size_t to = label_end(o, end < r_.body.size() ? r_.origin[end] : r_.text.size());
+    int value = 0;
+    for (std::size_t k = i; k < end; ++k) value = value * 10 + (r_.body[k] - '0');
+    if (label_index_ >= 0) targets_.push_back({doc_(o), doc_(to) - doc_(o), value, label_index_, 0});
+    return end;
   }
 
   const line_report& r_;
@@ -144,6 +163,12 @@ class body_walk {
 };
 
 }  // namespace
+
+bool names_a_line(unsigned char code) {
+  using namespace tok;
+  return code == go_to || code == go_sub || code == restore || code == run || code == list || code == llist ||
+         code == line;
+}
 
 std::size_t escape_length(std::string_view text, std::size_t at) {
   if (at + 1 >= text.size()) return 1;

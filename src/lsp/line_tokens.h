@@ -21,6 +21,10 @@ using offset_map = std::function<std::size_t(std::size_t)>;
 void line_tokens(const line_report& r, const offset_map& to_document, const std::vector<label_definition>& labels,
                  std::vector<token>& out, std::vector<line_target>& targets);
 
+/// Does the keyword take a line as its constant operand?  GO TO, GO SUB,
+/// RESTORE, RUN, LIST, LLIST, and the LINE of SAVE ... LINE.
+bool names_a_line(unsigned char code);
+
 /// The length of the escape whose backslash is text[at].
 std::size_t escape_length(std::string_view text, std::size_t at);
 

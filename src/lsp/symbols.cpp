@@ -1,5 +1,6 @@
 // Document symbols: the labels, and the lines that begin with a REM, which
 // programs use as headings.
+#include "core/tokens.h"
 #include "lsp/capabilities.h"
 
 namespace quorvane::lsp {
@@ -20,7 +21,7 @@ json symbol(const document& d, std::string name, std::string detail, int kind, s
 // The comment of a line whose first statement is a REM, trimmed; "" for none.
 const token* heading_of(const analysis& a, const program_line& l) {
   const token* t = a.first_token_from(l.text_start);
-  if (!t || t->kind != token_kind::keyword || t->code != 0xEA) return nullptr;
+  if (!t || t->kind != token_kind::keyword || t->code != tok::rem) return nullptr;
   const token* c = a.token_at(t->at + t->size);
   return c && c->kind == token_kind::comment && c->at == t->at + t->size ? c : nullptr;
 }

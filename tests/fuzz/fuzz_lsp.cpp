@@ -92,11 +92,11 @@ void check_tokens(std::string_view text, unsigned char how) {
   quorvane::lsp::analysis a = quorvane::lsp::analyse(text, lines, mode);
   std::size_t last = 0;
   for (const quorvane::lsp::token& t : a.tokens) {
-    if (t.at < last || t.at + t.size > text.size()) std::abort();
+    if (t.at < last || t.at > text.size() || t.size > text.size() - t.at) std::abort();
     last = t.at;
   }
   for (const quorvane::lsp::line_target& g : a.targets)
-    if (g.at + g.size > text.size() || g.label >= static_cast<int>(a.labels.size())) std::abort();
+    if (g.at > text.size() || g.size > text.size() - g.at || g.label >= static_cast<int>(a.labels.size())) std::abort();
 }
 
 }  // namespace

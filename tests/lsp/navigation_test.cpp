@@ -122,10 +122,10 @@ TEST(Navigation, SemanticTokens) {
   // Each token: line delta, start delta, length, type, modifiers; the
   // types are keyword 0, number 1, string 2, escape 3, label 4, comment 5.
   // DEF FN's parameter slots are no numbers.
-  EXPECT_EQ(answer("10 PRINT \"a\\#1b\";1: REM x\n20 GO TO 10\n30 DEF FN s(x)=x*2\n",
+  EXPECT_EQ(answer("10 PRINT \"a\\#1b\";1: REM x\n20 GO TO 10\n30 DEF FN s(x )=x*2\n",
                    request(5, "textDocument/semanticTokens/full", R"({"textDocument":{"uri":"file:///n.bas"}})")),
             result(R"({"data":[0,0,2,1,1, 0,3,5,0,0, 0,6,2,2,0, 0,2,3,3,0, 0,3,2,2,0, 0,3,1,1,0, 0,3,3,0,0, 0,3,2,5,0,
-                               1,0,2,1,1, 0,3,5,0,0, 0,6,2,1,0, 1,0,2,1,1, 0,3,6,0,0, 0,14,1,1,0]})"));
+                               1,0,2,1,1, 0,3,5,0,0, 0,6,2,1,0, 1,0,2,1,1, 0,3,6,0,0, 0,15,1,1,0]})"));
   // Labels, a comment line, and columns in UTF-16 behind an emoji.
   EXPECT_EQ(answer("# quorvane -l\n@a: PRINT \"😀\";@a\n",
                    request(5, "textDocument/semanticTokens/full", R"({"textDocument":{"uri":"file:///n.bas"}})")),
