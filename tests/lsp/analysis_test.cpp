@@ -69,4 +69,17 @@ TEST(Analysis, LabelsAndTheirLines) {
   EXPECT_EQ(a.targets[2].size, 2u);
 }
 
+TEST(Analysis, AContinuedLineTakesOneNumber) {
+  std::string_view text = "@a: PRINT 1;\\\n2\n@b: CLS\n";
+  quorvane::check::check_settings how;
+  how.labels = true;
+  line_index lines(text);
+  analysis a = analyse(text, lines, how);
+  ASSERT_EQ(a.labels.size(), 2u);
+  EXPECT_EQ(a.labels[0].line, 10);
+  EXPECT_EQ(a.labels[1].line, 12);
+  ASSERT_EQ(a.lines.size(), 2u);
+  EXPECT_EQ(a.lines[1].number, 12);
+}
+
 }  // namespace
