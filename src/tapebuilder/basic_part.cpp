@@ -31,7 +31,7 @@ settings conversion_settings(const part_settings& s) {
 
 built_part build_basic(const part_word& part, const part_context& context) {
   part_settings s(part);
-  s.only({"name", "autostart", "labels", "start", "step", "pause"});
+  s.only({"name", "autostart", "labels", "start", "step", "pause", "header-pause"});
   settings how = conversion_settings(s);
   how.name = header_name(s, part, context);
   // Read whole, so that a failure to read says why, as for every part.

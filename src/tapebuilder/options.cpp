@@ -1,5 +1,6 @@
 #include "tapebuilder/options.h"
 
+#include <charconv>
 #include <cstring>
 #include <filesystem>
 
@@ -17,6 +18,23 @@ bool ends_in_tap(const std::string& name) {
 
 [[noreturn]] void bad_option(const std::string& what) { fail("quorvane-tape: " + what); }
 
+bool byte_in(std::string_view digits, unsigned char& v) {
+  unsigned n = 0;
+  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+  if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size() || n > 255) return false;
+  v = static_cast<unsigned char>(n);
+  return true;
+}
+
+tzx_version parse_version(const std::string& text) {
+  tzx_version v;
+  std::size_t dot = text.find('.');
+  std::string_view t = text;
+  if (dot == std::string::npos || !byte_in(t.substr(0, dot), v.major) || !byte_in(t.substr(dot + 1), v.minor))
+    bad_option("--tzx-version takes MAJOR.MINOR, each 0 to 255 (1.10, 1.13, 1.20), not \"" + text + "\"");
+  return v;
+}
+
 }  // namespace
 
 const char* usage() {
@@ -24,7 +42,7 @@ const char* usage() {
          "\n"
          "usage: quorvane-tape [-o output] [-t 1|2] [-d text] [--title text] [--author text]\n"
          "                     [--year text] PART...\n"
-         "       quorvane-tape -x TAPE DIR\n"
+         "       quorvane-tape [-f] -x TAPE DIR\n"
          "\n"
          "Each PART is one block with its header, in tape order:\n"
          "  FILE.bas or basic:FILE[,name=N][,autostart=LINE|@label][,labels][,start=N][,step=N]\n"
@@ -39,16 +57,27 @@ const char* usage() {
          "                in .tap, else TZX).\n"
          "        -d      a text description block (TZX).\n"
          "        --title, --author, --year   an archive info block (TZX).\n"
+         "        --tzx-version MAJOR.MINOR   the version a TZX tape gives (1.13).\n"
          "        -x      take TAPE apart into files in DIR, with DIR/rebuild.sh that\n"
-         "                builds it again.\n"
+         "                builds it again; DIR must be empty or new.\n"
+         "        -f      let -x write into a DIR that holds files.\n"
          "        -h      give this usage help.\n";
 }
 
 options parse_options(int argc, char* const argv[]) {
+  return parse_options(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
+}
+
+std::string format_version(const tzx_version& v) {
+  return std::to_string(v.major) + "." + (v.minor < 10 ? "0" : "") + std::to_string(v.minor);
+}
+
+options parse_options(const std::vector<std::string>& words) {
   options o;
   bool parts_only = false;
-  for (int k = 1; k < argc; ++k) {
-    std::string w = argv[k];
+  int count = static_cast<int>(words.size());
+  for (int k = 0; k < count; ++k) {
+    const std::string& w = words[k];
     if (parts_only || w.size() < 2 || w[0] != '-') {
       o.parts.push_back(parse_part(w));
       continue;
@@ -62,8 +91,8 @@ options parse_options(int argc, char* const argv[]) {
       return o;
     }
     auto argument = [&]() -> std::string {
-      if (k + 1 == argc) bad_option("option " + w + " takes an argument");
-      return argv[++k];
+      if (k + 1 == count) bad_option("option " + w + " takes an argument");
+      return words[++k];
     };
     if (w == "-o") {
       o.output = argument();
@@ -79,10 +108,18 @@ options parse_options(int argc, char* const argv[]) {
       o.author = argument();
     } else if (w == "--year") {
       o.year = argument();
+    } else if (w == "--tzx-version") {
+      o.version = parse_version(argument());
+      o.version_given = true;
+    } else if (w == "-f") {
+      o.force = true;
     } else if (w == "-x") {
+      if (k + 2 >= count)
+        bad_option(std::string("-x takes two arguments, TAPE and DIR: ") +
+                   (k + 1 == count ? "both are missing" : "DIR, the directory for the files, is missing"));
       o.extract = true;
-      o.tape = argument();
-      o.dir = argument();
+      o.tape = words[++k];
+      o.dir = words[++k];
     } else {
       bad_option("unknown option " + w + " (quorvane-tape -h shows the usage)");
     }
@@ -92,6 +129,8 @@ options parse_options(int argc, char* const argv[]) {
   if (!o.extract && o.parts.empty()) throw fatal_error(usage());
   if (output_form_of(o) == output_form::tap && (o.description || o.title || o.author || o.year))
     bad_option("-d, --title, --author and --year are blocks of a TZX tape; a TAP file holds none of them");
+  if (output_form_of(o) == output_form::tap && o.version_given)
+    bad_option("--tzx-version is for a TZX tape; a TAP file has no version");
   return o;
 }
 

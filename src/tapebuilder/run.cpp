@@ -20,8 +20,8 @@ int run(int argc, char* const argv[], std::ostream& err) {
       return 0;
     }
     if (o.extract) {
-      extraction x = extract_tape(o.tape, o.dir, warn);
-      std::string script = rebuild_script(x.rebuild, o.tape);
+      extraction x = extract_tape(o.tape, o.dir, o.force, warn);
+      std::string script = rebuild_script(x.words, o.tape);
       write_file((std::filesystem::path(o.dir) / "rebuild.sh").string(), {script.begin(), script.end()});
       return x.exact ? 0 : 2;
     }
