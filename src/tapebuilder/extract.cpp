@@ -122,9 +122,12 @@ bool extractor::kept_or_removed(bool kept, std::initializer_list<std::string> fi
   return false;
 }
 
-// Builds the part from the files written for it, quietly, and keeps it
-// when its blocks are the tape's own.
+// Builds the part of a header and its data from the files written for
+// it, with the pauses behind the blocks, quietly, and keeps it when its
+// blocks are the tape's own.
 bool extractor::try_part(part_word part, std::span<const tape::block* const> originals) {
+  if (tzx_) add_number(part.settings, "header-pause", originals[0]->pause_ms, tape::standard_pause_ms);
+  if (tzx_) add_number(part.settings, "pause", originals[1]->pause_ms, tape::standard_pause_ms);
   part.word = format_part(part);
   part_word here = part;
   here.file = (std::filesystem::path(dir_) / part.file).string();
@@ -221,8 +224,6 @@ bool extractor::header_part(const tape::block& hb, const tape::block& db) {
   if (!h || db.data.size() != std::size_t(h->length) + 2 || !tape::checksum_ok(hb.data)) return false;
   std::string name = tape::trimmed_name(h->name);
   part_word part{part_kind::basic, file_stem(name), {{"name", name}}, ""};
-  if (tzx_) add_number(part.settings, "header-pause", hb.pause_ms, tape::standard_pause_ms);
-  if (tzx_) add_number(part.settings, "pause", db.pause_ms, tape::standard_pause_ms);
   const tape::block* originals[] = {&hb, &db};
   switch (h->type) {
     case tape::block_type::program:
