@@ -109,17 +109,18 @@ std::string escaped(std::string_view s, std::string_view specials) {
 }
 
 // A var= value keeps its commas where the reader keeps them, inside
-// parentheses; only those outside are escaped.
+// parentheses, and only those outside are escaped; a value whose
+// parentheses stay open would take the next settings in, and has them
+// escaped too.
 std::string escaped_variable(std::string_view s) {
   std::string out;
   int depth = 0;
   for (char c : s) {
-    std::string one = escaped(std::string_view(&c, 1), depth == 0 ? "," : "");
+    out += escaped(std::string_view(&c, 1), depth == 0 ? "," : "");
     if (c == '(') ++depth;
     if (c == ')' && depth > 0) --depth;
-    out += one;
   }
-  return out;
+  return depth == 0 ? out : escaped(s, ",()");
 }
 
 }  // namespace

@@ -169,9 +169,10 @@ TEST(PartWord, WrittenAndReadBackTheSame) {
   for (int c = 0; c < 256; ++c) all += static_cast<char>(c);
   const part_word parts[] = {
       {part_kind::code, "a,b\\c:d", {{"at", "1"}, {"name", all}, {"k=,\\", std::nullopt}}, ""},
-      {part_kind::data, "x", {{"var", "a(3,4)"}, {"name", "(,"}, {"var", ",(,)),("}}, ""},
+      {part_kind::data, "x", {{"var", "a(3,4)"}, {"name", "(,"}, {"var", ",(,))"}}, ""},
       {part_kind::headerless, "code:x.bin", {{"flag", "7"}, {"pause", ""}}, ""},
       {part_kind::tzx, "\\{12}", {}, ""},
+      {part_kind::data, "x", {{"var", "a("}, {"name", "n"}}, ""},
   };
   for (const part_word& p : parts) {
     std::string word = format_part(p);
@@ -190,7 +191,8 @@ TEST(PartWord, WrittenAndReadBackTheSame) {
       EXPECT_EQ(back.settings[k].value, p.settings[k].value) << word;
     }
   }
-  EXPECT_EQ(format_part(parts[1]), "data:x,var=a(3,4),name=(\\,,var=\\,(,))\\,(");
+  EXPECT_EQ(format_part(parts[1]), "data:x,var=a(3,4),name=(\\,,var=\\,(,))");
+  EXPECT_EQ(format_part(parts[4]), "data:x,var=a\\(,name=n");  // an open parenthesis would take name= in
 }
 
 // A second extraction into the same directory would write over a listing
