@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "check/saved_variables.h"
 #include "check/utf8_hints.h"
-#include "check/tokens.h"
+#include "core/keywords.h"
 #include "core/limits.h"
 #include "quorvane/quorvane.h"
 
@@ -48,6 +49,15 @@ std::string bare_message(std::string_view text) {
   return std::string(text);
 }
 
+// The whole input, read again from its start.
+std::string whole_text(std::FILE* in) {
+  std::string text;
+  std::rewind(in);
+  char chunk[65536];
+  for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, in)) > 0;) text.append(chunk, n);
+  return text;
+}
+
 class listing_checker {
  public:
   explicit listing_checker(const check_settings& how) : how_(how) {}
@@ -83,22 +93,40 @@ class listing_checker {
     any_error_ = any_error_ || kind == severity::error;
   }
 
-  // Variables read but given a value nowhere in the program.  When a line
-  // could not be checked, or a MERGE may bring lines and variables of
-  // another program, nothing can be said without false alarms.
-  void check_variables() {
+  // Variables read but given a value nowhere in the program, nor saved
+  // with it as the listing's comments show.  When a line could not be
+  // checked, or a MERGE may bring lines and variables of another program,
+  // nothing can be said without false alarms.
+  void check_variables(std::FILE* in) {
     if (any_error_ || merges_) return;
+    auto unset = [&] {
+      return std::any_of(variables_.begin(), variables_.end(),
+                         [](const auto& v) { return v.second.read && !v.second.assigned; });
+    };
+    if (!unset()) return;
+    for (const std::string& name : saved_variables(whole_text(in)))
+      if (auto it = variables_.find(name); it != variables_.end()) it->second.assigned = true;
     for (const auto& [name, rec] : variables_)
       if (rec.read && !rec.assigned) found_.push_back({rec.line, rec.column, severity::warning, unassigned(name)});
   }
 
-  // The jumps to lines that the program does not have.
+  // The jumps to lines that the program does not have.  The Spectrum goes
+  // on at the next line that exists, which programs use on purpose: only
+  // -W jumps asks for these.
   void check_jumps() {
-    for (const pending_jump& j : jumps_)
-      if (j.target > max_line_number || !lines_.test(static_cast<std::size_t>(j.target)))
-        found_.push_back({j.line, j.column, severity::warning,
-                          keyword_name(j.command) + " " + std::to_string(j.target) + ": there is no line " +
-                              std::to_string(j.target) + " in the program"});
+    if (!how_.warn_jumps) return;
+    for (const pending_jump& j : jumps_) {
+      if (j.target <= max_line_number && lines_.test(static_cast<std::size_t>(j.target))) continue;
+      std::string text = keyword_name(j.command) + " " + std::to_string(j.target) + ": there is no line " +
+                         std::to_string(j.target) + " in the program";
+      int next = j.target + 1;
+      while (next <= max_line_number && !lines_.test(static_cast<std::size_t>(next))) ++next;
+      if (next <= max_line_number)
+        text += "; the jump lands on line " + std::to_string(next) + ", the next one";
+      else
+        text += ", nor any line after it";
+      found_.push_back({j.line, j.column, severity::warning, std::move(text)});
+    }
   }
 
   check_counts write(std::FILE* in, std::string_view name, const text_sink& out);
@@ -200,7 +228,7 @@ check_counts check_listing(std::FILE* in, std::string_view name, const check_set
   conversion c = convert(in, name, s, warn, lines);
   if (!c.ok) checker.on_message(c.error, severity::error);
   checker.check_jumps();
-  checker.check_variables();
+  checker.check_variables(in);
   return checker.write(in, name, out);
 }
 

@@ -1,9 +1,5 @@
 #include "list/files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +7,7 @@
 #include <filesystem>
 
 #include "core/diag.h"
+#include "io/files.h"
 
 namespace quorvane::list {
 namespace {
@@ -24,105 +21,20 @@ namespace {
   fatal("Couldn't write output file \"%s\": %s.\n", name.c_str(), std::strerror(error));
 }
 
-// Writes all of bytes to f and closes it (standard output is flushed and
-// stays open); returns 0 or the errno of the first failure.
-int write_and_close(std::FILE* f, std::string_view bytes) {
-  int error = 0;
-  errno = 0;
-  // An empty file is no write at all (and its bytes may have no address).
-  bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  if (!written || std::fflush(f) != 0) error = errno ? errno : EIO;
-  if (f == stdout) return error;
-  if (std::fclose(f) != 0 && !error) error = errno ? errno : EIO;
-  return error;
-}
-
-// A new file beside target, made with the target's mode when it has one
-// (else the usual 0666 less the umask).  Returns its descriptor, -1 with
-// errno set on failure.
-int create_beside(const std::string& target, const struct stat* existing, std::string& temp) {
-  // ".NAME.PID.N" in the target's directory: hidden, and unique to the run.
-  std::filesystem::path t(target);
-  std::string hidden = std::string(".").append(t.filename().string()).append(".").append(std::to_string(getpid()));
-  std::string stem = (t.parent_path() / hidden).string();
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    temp = stem;
-    temp.append(".").append(std::to_string(attempt));
-    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      if (existing) fchmod(fd, existing->st_mode & 07777);
-      return fd;
-    }
-    if (errno != EEXIST) return -1;
-  }
-  return -1;
-}
-
-write_result write_in_place(const std::string& name, std::string_view bytes) {
-  std::FILE* f = std::fopen(name.c_str(), "wb");
-  if (!f) return {errno, false};
-  return {write_and_close(f, bytes)};
-}
-
 }  // namespace
-
-int read_all(std::FILE* f, std::vector<unsigned char>& bytes) {
-  // Read straight into the vector, a file in one go: its size and one byte
-  // more, where a short read says the end has come.
-  std::size_t want = 65536;
-  struct stat st;
-  if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
-    want = static_cast<std::size_t>(st.st_size) + 1;
-  errno = 0;
-  for (std::size_t size = bytes.size();; want = size) {
-    bytes.resize(size + want);
-    std::size_t n = std::fread(bytes.data() + size, 1, want, f);
-    size += n;
-    if (n < want) {
-      bytes.resize(size);
-      break;
-    }
-  }
-  return std::ferror(f) ? (errno ? errno : EIO) : 0;
-}
-
-write_result write_standard_output(std::string_view bytes) { return {write_and_close(stdout, bytes)}; }
-
-write_result replace_file(const std::string& name, std::string_view bytes) {
-  if (name.empty()) return {ENOENT, false};
-  struct stat st;
-  bool exists = stat(name.c_str(), &st) == 0;
-  if (exists && !S_ISREG(st.st_mode)) return write_in_place(name, bytes);
-  // A link is followed, so that the file it names is replaced, not the link.
-  std::string target = name;
-  if (exists) {
-    std::error_code ec;
-    std::filesystem::path real = std::filesystem::canonical(name, ec);
-    if (!ec) target = real.string();
-  }
-  std::string temp;
-  int fd = create_beside(target, exists ? &st : nullptr, temp);
-  if (fd < 0) return {errno, false};
-  std::FILE* f = fdopen(fd, "wb");
-  int error = f ? write_and_close(f, bytes) : errno;
-  if (!f) close(fd);
-  if (!error && std::rename(temp.c_str(), target.c_str()) != 0) error = errno;
-  if (error) unlink(temp.c_str());
-  return {error};
-}
 
 std::vector<unsigned char> read_input(const std::string& name) {
   std::FILE* f = name == "-" ? stdin : std::fopen(name.c_str(), "rb");
   if (!f) fatal("Couldn't open \"%s\" input file.\n", name.c_str());
   std::vector<unsigned char> bytes;
-  bool failed = read_all(f, bytes) != 0;
+  bool failed = io::read_all(f, bytes) != 0;
   if (f != stdin) std::fclose(f);
   if (failed) fatal("Couldn't read \"%s\".\n", name.c_str());
   return bytes;
 }
 
 void write_output(const std::string& name, std::string_view text) {
-  write_result r = name == "-" ? write_standard_output(text) : replace_file(name, text);
+  io::write_result r = name == "-" ? io::write_stream(stdout, text) : io::replace_file(name, text);
   if (!r.opened) fail_open(name, r.error);
   if (r.error) write_failed(name, r.error);
 }

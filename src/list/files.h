@@ -1,6 +1,6 @@
 // The files of quorvane-list: the input read whole, the output written so
-// that a failed run never leaves a partial file behind.  The mechanisms
-// below the messages serve quorvane-tape too.
+// that a failed run never leaves a partial file behind: the lister's
+// messages over the file layer.
 #pragma once
 
 #include <cstdio>
@@ -9,25 +9,6 @@
 #include <vector>
 
 namespace quorvane::list {
-
-/// What became of a write: error 0, or the errno of the first failure;
-/// opened false when the failure came before the file could be made.
-struct write_result {
-  int error = 0;
-  bool opened = true;
-};
-
-/// Appends the rest of f to bytes; 0, or the errno of a failed read.
-int read_all(std::FILE* f, std::vector<unsigned char>& bytes);
-
-/// Writes bytes to standard output and flushes it; it stays open.
-write_result write_standard_output(std::string_view bytes);
-
-/// Replaces the file with bytes, never leaving a part of them: they go to
-/// a temporary file beside it (with its mode), renamed over it when every
-/// write and the close have succeeded.  A link is followed, so that the
-/// file it names is replaced; a device or a pipe is written in place.
-write_result replace_file(const std::string& name, std::string_view bytes);
 
 /// The bytes of the file ("-": standard input).
 std::vector<unsigned char> read_input(const std::string& name);

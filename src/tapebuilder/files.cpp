@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "list/files.h"
+#include "io/files.h"
 #include "tapebuilder/failure.h"
 
 namespace quorvane::tapebuilder {
@@ -20,21 +20,21 @@ std::vector<unsigned char> read_file(const std::string& path) {
   std::FILE* f = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
   if (!f) fail_on(path, errno);
   std::vector<unsigned char> bytes;
-  int err = list::read_all(f, bytes);
+  int err = io::read_all(f, bytes);
   if (f != stdin) std::fclose(f);
   if (err) fail_on(path, err);
   return bytes;
 }
 
-// The lister's writer: a file is replaced whole through a temporary file
+// A file is replaced whole through a temporary file
 // beside it, a device or a pipe written in place.
 void write_file(const std::string& path, const std::vector<unsigned char>& bytes) {
   std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   if (path == "-") {
-    if (int err = list::write_standard_output(text).error) fail_on("standard output", err);
+    if (int err = io::write_stream(stdout, text).error) fail_on("standard output", err);
     return;
   }
-  if (int err = list::replace_file(path, text).error) fail_on(path, err);
+  if (int err = io::replace_file(path, text).error) fail_on(path, err);
 }
 
 }  // namespace quorvane::tapebuilder

@@ -20,6 +20,9 @@ TEST(Cli, ExitStatusSaysWhetherThereWereErrors) {
   test::result r = check({"-m", "64", "x.bas"});
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err.rfind("quorvane-check: -m takes 48 or 128\nusage: quorvane-check", 0), 0u) << r.err;
+  r = check({"-W", "loops", "x.bas"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err.rfind("quorvane-check: -W takes jumps or all, not \"loops\"\nusage: quorvane-check", 0), 0u) << r.err;
   EXPECT_EQ(check({}).status, 2);
   EXPECT_EQ(check({"-x", "a.bas"}).status, 2);
 }

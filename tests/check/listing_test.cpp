@@ -85,19 +85,51 @@ TEST(Listing, QuorvanesOwnErrorsHaveItsWordsAndCheckingGoesOn) {
             "            ^\n");
 }
 
-TEST(Listing, WarnsOfJumpsToLinesThatDoNotExist) {
-  outcome o = check("10 GO TO 30: GO SUB 20\n20 RETURN: RESTORE 5: RUN 10: LIST 99\n");
-  EXPECT_EQ(o.status, 0);
-  EXPECT_EQ(o.err,
-            "t.bas:1:10: warning: GO TO 30: there is no line 30 in the program\n"
-            "10 GO TO 30: GO SUB 20\n"
-            "         ^\n"
-            "t.bas:2:20: warning: RESTORE 5: there is no line 5 in the program\n"
-            "20 RETURN: RESTORE 5: RUN 10: LIST 99\n"
-            "                   ^\n"
-            "t.bas:2:36: warning: LIST 99: there is no line 99 in the program\n"
-            "20 RETURN: RESTORE 5: RUN 10: LIST 99\n"
-            "                                   ^\n");
+// A jump to a missing line goes on at the next line that exists, which
+// programs use on purpose: the warning is asked for, and says where the
+// jump lands.
+TEST(Listing, WarnsOfJumpsToMissingLinesWhenAskedAndSaysWhereTheyLand) {
+  const char* listing = "10 GO TO 30: GO SUB 20\n20 RETURN: RESTORE 5: RUN 10: LIST 9999\n40 GO TO 1\n";
+  EXPECT_EQ(check(listing).err, "");
+  const std::string warnings =
+      "t.bas:1:10: warning: GO TO 30: there is no line 30 in the program; the jump lands on line 40, the next one\n"
+      "10 GO TO 30: GO SUB 20\n"
+      "         ^\n"
+      "t.bas:2:20: warning: RESTORE 5: there is no line 5 in the program; the jump lands on line 10, the next one\n"
+      "20 RETURN: RESTORE 5: RUN 10: LIST 9999\n"
+      "                   ^\n"
+      "t.bas:2:36: warning: LIST 9999: there is no line 9999 in the program, nor any line after it\n"
+      "20 RETURN: RESTORE 5: RUN 10: LIST 9999\n"
+      "                                   ^\n"
+      "t.bas:3:10: warning: GO TO 1: there is no line 1 in the program; the jump lands on line 10, the next one\n"
+      "40 GO TO 1\n"
+      "         ^\n";
+  for (const std::vector<std::string>& on :
+       {std::vector<std::string>{"-W", "jumps"}, {"-Wjumps"}, {"-Wall"}, {"-W", "all"}}) {
+    outcome o = check(listing, on);
+    EXPECT_EQ(o.status, 0) << on[0];
+    EXPECT_EQ(o.err, warnings) << on[0];
+  }
+}
+
+// The variables that quorvane-list shows as saved with the program have
+// their values.
+TEST(Listing, VariablesSavedWithTheProgramHaveValues) {
+  const char* listing =
+      "# quorvane -n game\n"
+      "10 PRINT a; total; k$; d(2); c$(1); i; x\n"
+      "#\n"
+      "# The saved variables, which quorvane does not rebuild:\n"
+      "# a = 12.5\n"
+      "# total = 3\n"
+      "# k$ = \"hi\"\n"
+      "# DIM d(3) = 0,0.5,0\n"
+      "# DIM c$(2,3) = \"abc\",\"   \"\n"
+      "# FOR i = 4 TO 3 STEP 1 (looping to line 1:5)\n";
+  EXPECT_EQ(check(listing).err,
+            "t.bas:2:40: warning: the variable x is read, but nothing in the program gives it a value\n"
+            "10 PRINT a; total; k$; d(2); c$(1); i; x\n"
+            "                                       ^\n");
 }
 
 TEST(Listing, WarnsOfUtf8CharactersAndNamesTheEscapeMeant) {
@@ -172,6 +204,16 @@ TEST(Listing, The128KTakesPlayAndSpectrum) {
   const char* listing = "10 PLAY \"cde\", \"efg\": SPECTRUM\n";
   EXPECT_EQ(check(listing).status, 1);
   EXPECT_EQ(check(listing, {"-m", "128"}).err, "");
+}
+
+// Lines typed on the Sinclair ROM (fixtures/make-rom-fixtures.sh), whose
+// numbers have their forms behind spaces and colour codes, as quorvane-list
+// lists them.
+TEST(Listing, TheRomsOwnPlacesOfHiddenFormsCheckClean) {
+  const fs::path fixture = fs::path(QUORVANE_SOURCE_DIR) / "tests/check/fixtures/rom-spaced-numbers.bas";
+  outcome o = check(test::read_file(fixture));
+  EXPECT_EQ(o.err, "");
+  EXPECT_EQ(o.status, 0);
 }
 
 // Every listing of the project that loads and runs on the emulated

@@ -1,0 +1,48 @@
+# How every program of quorvane is made: the one place to change that.
+
+include(GNUInstallDirs)
+include(CheckCXXSourceCompiles)
+
+# A run lasts a few milliseconds, most of it the start of the process: the
+# dynamic loader's relocations and mappings of the shared C and C++
+# libraries were a fifth of a listing.  So every program is linked
+# statically where the C library's static archive is there, else with the
+# C++ runtime alone linked in; sanitizer builds keep their runtimes shared.
+if(NOT QUORVANE_SANITIZE AND NOT QUORVANE_TSAN AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(CMAKE_REQUIRED_LINK_OPTIONS -static)
+  check_cxx_source_compiles("#include <cstdio>\nint main() { std::puts(\"\"); }" QUORVANE_LINKS_STATICALLY)
+  unset(CMAKE_REQUIRED_LINK_OPTIONS)
+  if(QUORVANE_LINKS_STATICALLY)
+    set(quorvane_program_link_options -static)
+  else()
+    set(quorvane_program_link_options -static-libstdc++ -static-libgcc)
+  endif()
+endif()
+
+# quorvane_program(NAME name LIBRARY library [MAIN file] [MAN page] [NO_STATIC])
+#
+# Makes the program NAME from its one-line MAIN (main.cpp beside the
+# calling CMakeLists.txt unless given) and its LIBRARY, puts it at the top of the build tree, and installs it
+# with its man page (man/NAME.1 unless MAN names another).  NO_STATIC is for
+# a program whose libraries come only as shared objects.
+function(quorvane_program)
+  cmake_parse_arguments(arg "NO_STATIC" "NAME;LIBRARY;MAIN;MAN" "" ${ARGN})
+  if(NOT arg_MAIN)
+    set(arg_MAIN ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
+  endif()
+  add_executable(${arg_NAME} ${arg_MAIN})
+  target_link_libraries(${arg_NAME} PRIVATE ${arg_LIBRARY})
+  set_target_properties(${arg_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
+  if(quorvane_program_link_options)
+    if(arg_NO_STATIC)
+      target_link_options(${arg_NAME} PRIVATE -static-libstdc++ -static-libgcc)
+    else()
+      target_link_options(${arg_NAME} PRIVATE ${quorvane_program_link_options})
+    endif()
+  endif()
+  if(NOT arg_MAN)
+    set(arg_MAN ${PROJECT_SOURCE_DIR}/man/${arg_NAME}.1)
+  endif()
+  install(TARGETS ${arg_NAME} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${arg_MAN} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endfunction()

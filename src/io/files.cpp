@@ -1,0 +1,109 @@
+#include "io/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+
+namespace quorvane::io {
+namespace {
+
+// Writes all of bytes to f and flushes it; returns 0 or the errno of the
+// first failure.
+int write_all(std::FILE* f, std::string_view bytes) {
+  errno = 0;
+  // An empty file is no write at all (and its bytes may have no address).
+  bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  if (!written || std::fflush(f) != 0) return errno ? errno : EIO;
+  return 0;
+}
+
+int write_and_close(std::FILE* f, std::string_view bytes) {
+  int error = write_all(f, bytes);
+  if (std::fclose(f) != 0 && !error) error = errno ? errno : EIO;
+  return error;
+}
+
+// A new file beside target, made with the target's mode when it has one
+// (else the usual 0666 less the umask).  Returns its descriptor, -1 with
+// errno set on failure.
+int create_beside(const std::string& target, const struct stat* existing, std::string& temp) {
+  // ".NAME.PID.N" in the target's directory: hidden, and unique to the run.
+  std::filesystem::path t(target);
+  std::string hidden = std::string(".").append(t.filename().string()).append(".").append(std::to_string(getpid()));
+  std::string stem = (t.parent_path() / hidden).string();
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temp = stem;
+    temp.append(".").append(std::to_string(attempt));
+    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      if (existing) fchmod(fd, existing->st_mode & 07777);
+      return fd;
+    }
+    if (errno != EEXIST) return -1;
+  }
+  return -1;
+}
+
+write_result write_in_place(const std::string& name, std::string_view bytes) {
+  std::FILE* f = std::fopen(name.c_str(), "wb");
+  if (!f) return {errno, false};
+  return {write_and_close(f, bytes)};
+}
+
+}  // namespace
+
+int read_all(std::FILE* f, std::vector<unsigned char>& bytes) {
+  // Read straight into the vector, a file in one go: its size and one byte
+  // more, where a short read says the end has come.
+  std::size_t want = 65536;
+  struct stat st;
+  if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+    want = static_cast<std::size_t>(st.st_size) + 1;
+  errno = 0;
+  for (std::size_t size = bytes.size();; want = size) {
+    bytes.resize(size + want);
+    std::size_t n = std::fread(bytes.data() + size, 1, want, f);
+    size += n;
+    if (n < want) {
+      bytes.resize(size);
+      break;
+    }
+  }
+  return std::ferror(f) ? (errno ? errno : EIO) : 0;
+}
+
+write_result write_stream(std::FILE* f, std::string_view bytes) { return {write_all(f, bytes)}; }
+
+write_result replace_file(const std::string& name, std::string_view bytes) {
+  if (name.empty()) return {ENOENT, false};
+  struct stat st;
+  bool exists = stat(name.c_str(), &st) == 0;
+  if (exists && !S_ISREG(st.st_mode)) return write_in_place(name, bytes);
+  // A link is followed, so that the file it names is replaced, not the link.
+  std::string target = name;
+  if (exists) {
+    std::error_code ec;
+    std::filesystem::path real = std::filesystem::canonical(name, ec);
+    if (!ec) target = real.string();
+  }
+  std::string temp;
+  int fd = create_beside(target, exists ? &st : nullptr, temp);
+  if (fd < 0) return {errno, false};
+  std::FILE* f = fdopen(fd, "wb");
+  int error = f ? write_and_close(f, bytes) : errno;
+  if (!f) close(fd);
+  if (!error && std::rename(temp.c_str(), target.c_str()) != 0) error = errno;
+  if (error) unlink(temp.c_str());
+  return {error};
+}
+
+bool same_file(const std::string& a, const std::string& b) {
+  struct stat sa, sb;
+  return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+}  // namespace quorvane::io

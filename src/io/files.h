@@ -1,0 +1,38 @@
+// The file layer: every program reads and writes its files through here.
+// A file is read whole; a file is written so that a failed run never
+// leaves a part of it behind.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvane::io {
+
+/// What became of a write: error 0, or the errno of the first failure;
+/// opened false when the failure came before the file could be made.
+struct write_result {
+  int error = 0;
+  bool opened = true;
+};
+
+/// Appends the rest of f to bytes; 0, or the errno of a failed read.
+int read_all(std::FILE* f, std::vector<unsigned char>& bytes);
+
+/// Writes bytes to an open stream (standard output) and flushes it; it
+/// stays open.
+write_result write_stream(std::FILE* f, std::string_view bytes);
+
+/// Replaces the file with bytes, never leaving a part of them: they go to
+/// a temporary file beside it (with its mode), renamed over it when every
+/// write and the close have succeeded; the file as it was survives any
+/// failure, and a failed new file leaves nothing behind.  A link is
+/// followed, so that the file it names is replaced; a device or a pipe is
+/// written in place.
+write_result replace_file(const std::string& name, std::string_view bytes);
+
+/// Whether the two names are one file (device and inode, links followed).
+bool same_file(const std::string& a, const std::string& b);
+
+}  // namespace quorvane::io
