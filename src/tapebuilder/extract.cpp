@@ -78,6 +78,13 @@ bool same_block(const part_block& built, const tape::block& original, bool tzx) 
          built.payload.size() == d.size() - 2 && (!tzx || static_cast<int>(original.pause_ms) == built.pause_ms);
 }
 
+// A word in a message, its control bytes as the part words write them.
+std::string shown(const std::string& w) {
+  std::string out;
+  for (unsigned char c : w) out += c < 0x20 ? "\\{" + std::to_string(c) + "}" : std::string(1, static_cast<char>(c));
+  return out;
+}
+
 void add_number(std::vector<setting>& settings, const char* key, long value, long usual) {
   if (value != usual) settings.push_back({key, std::to_string(value)});
 }
@@ -327,8 +334,7 @@ std::size_t extractor::data_blocks(const std::vector<tape::block>& blocks, std::
 void extractor::prove() {
   out_.words = rebuild_words(out_.rebuild, tape_file_);
   for (const std::string& w : out_.words)
-    if (w.find('\0') != std::string::npos || !list::shell_word(w))
-      differs("\"" + w + "\" is no word that a shell script can give");
+    if (w.find('\0') != std::string::npos || !list::shell_word(w)) differs("no shell word gives \"" + shown(w) + "\"");
   if (!out_.exact) return;
   try {
     std::vector<unsigned char> again = build_tape(in_directory(parse_options(out_.words), dir_), {});

@@ -218,6 +218,18 @@ TEST(ExtractDirectory, HoldingFilesRefusedUnlessForced) {
   EXPECT_EQ(run_tape({"-x", (d / "p.tap").string(), (d / "empty").string()}).status, 0);
 }
 
+// The script holds only words that a shell gives back: a tape named with a
+// line feed at its end has none (command substitution drops it), and -x
+// says so rather than call the rebuild exact.
+TEST(RebuildScript, ATapeNameNoShellWordGivesIsReported) {
+  test::temp_dir d;
+  std::string tape = (d / "t.tap\n").string();
+  test::write_file(tape, tap({block(0xFF, "x")}));
+  test::result r = run_tape({"-x", tape, (d / "p").string()});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, tape + ": warning: no shell word gives \"t.tap\\{10}\"; the rebuild will differ there\n");
+}
+
 // QUORVANE_TAPE as a name alone is looked up on the PATH, not in the
 // directory the script changes to.
 TEST(RebuildScript, FindsQuorvaneTapeOnThePath) {
