@@ -230,6 +230,7 @@ bool extractor::header_part(const tape::block& hb, const tape::block& db) {
   std::optional<tape::header> h = tape::header_of(hb);
   if (!h || db.data.size() != std::size_t(h->length) + 2 || !tape::checksum_ok(hb.data)) return false;
   std::string name = tape::trimmed_name(h->name);
+  // The file is first the stem that each kind names its files from.
   part_word part{part_kind::basic, file_stem(name), {{"name", name}}, ""};
   const tape::block* originals[] = {&hb, &db};
   switch (h->type) {

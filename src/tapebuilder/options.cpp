@@ -130,6 +130,7 @@ options parse_options(const std::vector<std::string>& words) {
   }
   if (o.extract && (!o.parts.empty() || !o.output.empty()))
     bad_option("-x TAPE DIR takes apart one tape and builds none: no parts and no -o");
+  if (o.force && !o.extract) bad_option("-f lets -x write into a directory that holds files; it builds no tape");
   if (!o.extract && o.parts.empty()) throw fatal_error(usage());
   if (output_form_of(o) == output_form::tap && (o.description || o.title || o.author || o.year))
     bad_option("-d, --title, --author and --year are blocks of a TZX tape; a TAP file holds none of them");
