@@ -136,11 +136,9 @@ bool extractor::try_part(part_word part, std::span<const tape::block* const> ori
   if (tzx_) add_number(part.settings, "header-pause", originals[0]->pause_ms, tape::standard_pause_ms);
   if (tzx_) add_number(part.settings, "pause", originals[1]->pause_ms, tape::standard_pause_ms);
   part.word = format_part(part);
-  part_word here = part;
-  here.file = (std::filesystem::path(dir_) / part.file).string();
   built_part built;
   try {
-    built = build_part(here, part_context{tzx_, {}});
+    built = build_part(in_directory(part, dir_), part_context{tzx_, {}});
   } catch (const fatal_error&) {
     return false;
   }
@@ -246,7 +244,8 @@ bool extractor::header_part(const tape::block& hb, const tape::block& db) {
 }
 
 // The listing is written whether or not it gives the program back: it is
-// there to read.
+// there to read, with the saved variables in its comments.  The rebuild
+// takes those from a file of their bytes.
 bool extractor::program_part(const tape::header& h, part_word part, std::span<const tape::block* const> originals) {
   std::span<const unsigned char> payload = payload_of(*originals[1]);
   list::program prog;
@@ -256,12 +255,19 @@ bool extractor::program_part(const tape::header& h, part_word part, std::span<co
   prog.image.assign(payload.begin(), payload.end());
   std::ostringstream notes;
   list::listing l = list::list_program(prog, tzx_ ? list::tape_form::tzx : list::tape_form::tap, notes);
-  part.file = file_name(part.file, ".bas");
+  std::string stem = part.file;
+  part.file = file_name(stem, ".bas");
   write(part.file, l.text);
   if (h.param1 != no_autostart)
     part.settings.insert(part.settings.begin() + 1, {"autostart", std::to_string(h.param1)});
-  std::string file = part.file;
+  std::string file = part.file, variables;
+  if (h.param2 < payload.size()) {
+    variables = file_name(stem, ".vars");
+    write(variables, payload.subspan(h.param2));
+    part.settings.push_back({"variables", variables});
+  }
   if (try_part(std::move(part), originals)) return true;
+  kept_or_removed(false, {variables});
   warn(warn_, (std::filesystem::path(dir_) / file).string(),
        "does not give the program back exactly (" + std::to_string(payload.size()) +
            " bytes); it is there to read, and the rebuild takes the blocks as they are");

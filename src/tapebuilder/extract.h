@@ -23,7 +23,8 @@ struct extraction {
 /// have is reported on warn.
 extraction extract_tape(const std::string& tape_file, const std::string& dir, bool force, const warning_sink& warn);
 
-/// The options with every part's file taken from dir.
+/// The part, or every part of the options, with its files taken from dir.
+part_word in_directory(part_word p, const std::string& dir);
 options in_directory(options o, const std::string& dir);
 
 /// The words of the command line that builds the parts into the tape

@@ -7,8 +7,15 @@
 
 namespace quorvane::tapebuilder {
 
+part_word in_directory(part_word p, const std::string& dir) {
+  p.file = (std::filesystem::path(dir) / p.file).string();
+  for (setting& s : p.settings)  // the settings that name a file of their own
+    if (s.key == "variables" && s.value) s.value = (std::filesystem::path(dir) / *s.value).string();
+  return p;
+}
+
 options in_directory(options o, const std::string& dir) {
-  for (part_word& p : o.parts) p.file = (std::filesystem::path(dir) / p.file).string();
+  for (part_word& p : o.parts) p = in_directory(std::move(p), dir);
   return o;
 }
 

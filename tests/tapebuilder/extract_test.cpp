@@ -189,8 +189,11 @@ const std::string one = tzx_block(block(0xFF, "x"));
 std::string tzx_of(const std::string& hex) { return tzx_start() + one + test::hex(hex) + one; }
 
 const foreign_case foreign[] = {
-    {"program_with_variables", tap({block(0, header(0, "saved", 12, 10, 6)), block(0xFF, prog + vars)}), true,
-     "@/saved.bas: warning: does not give the program back exactly (12 bytes); it is there to read, and the "
+    {"program_with_variables", tap({block(0, header(0, "saved", 12, 10, 6)), block(0xFF, prog + vars)}), true, "",
+     "basic:saved.bas,name=saved,autostart=10,variables=saved.vars\n"},
+    {"program_no_listing_gives",
+     tap({block(0, header(0, "big", 12, 10, 6)), block(0xFF, test::hex("27 10 02 00 E2 0D") + vars)}), true,
+     "@/big.bas: warning: does not give the program back exactly (12 bytes); it is there to read, and the "
      "rebuild takes the blocks as they are\n",
      "headerless:block-0.bin,flag=0\nheaderless:block-1.bin,flag=255\n"},
     {"code_header_with_other_parameter", tap({block(0, header(3, "rom", 3, 40000, 0x2020)), block(0xFF, "abc")}), true,
@@ -273,6 +276,12 @@ TEST(ForeignTape, OnlyTheFilesTheRebuildUses) {
   taken_apart t = take_apart((d / "t.tap").string(), d / "parts");
   EXPECT_EQ(names_in(d / "parts"), (std::set<std::string>{"block-0.bin", "block-1.bin"}));
   EXPECT_EQ(test::read_file(d / "parts" / "block-0.bin"), header(3, "low", 3, 100, 32768));
+
+  // A listing is kept to read, the variables beside it are not.
+  test::write_file(d / "p.tap",
+                   tap({block(0, header(0, "big", 12, 10, 6)), block(0xFF, test::hex("27 10 02 00 E2 0D") + vars)}));
+  take_apart((d / "p.tap").string(), d / "program");
+  EXPECT_EQ(names_in(d / "program"), (std::set<std::string>{"big.bas", "block-0.bin", "block-1.bin"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Tapes, ForeignTape, testing::ValuesIn(foreign), test::case_name);
