@@ -46,6 +46,7 @@ const char* usage() {
          "\n"
          "Each PART is one block with its header, in tape order:\n"
          "  FILE.bas or basic:FILE[,name=N][,autostart=LINE|@label][,labels][,start=N][,step=N]\n"
+         "                                     [,variables=FILE]\n"
          "  code:FILE,at=ADDRESS[,name=N]      bytes for LOAD \"\" CODE\n"
          "  screen:FILE[,name=N]               a 6912-byte screen or a PNG picture, LOAD \"\" SCREEN$\n"
          "  data:FILE,var=a()|a$()[,name=N]    an array for LOAD \"\" DATA, from a file of values\n"
