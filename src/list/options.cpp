@@ -21,7 +21,8 @@ const char* usage() {
          "        -p      list the program with this number on the tape (1 is the first).\n"
          "        -r      read the input as a raw program image, whatever it looks like.\n"
          "        -R      readable: numbers as their digits, even where the ROM stored them\n"
-         "                with another rounding (the rebuilt program is then not exact).\n"
+         "                with another rounding, and as the value their hidden form holds\n"
+         "                where it differs (the rebuilt program is then not exact).\n"
          "The input file \"-\" is standard input.  Exit status: 0 listed, and the listing\n"
          "rebuilds the program exactly; 2 listed, but not exactly; 1 error, nothing listed.\n";
 }
