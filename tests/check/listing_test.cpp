@@ -1,4 +1,4 @@
-// Whole listings checked through run_check, the call that main makes:
+// Whole listings checked through run, the call that main makes:
 // the form of the diagnostics, quorvane's own errors, the warnings, and
 // the project's own listings, which must check clean.
 #include <gtest/gtest.h>
@@ -26,9 +26,12 @@ struct outcome {
 outcome check(std::string_view listing, std::vector<std::string> options = {}, std::string name = "t.bas") {
   test::temp_dir dir;
   test::write_file(dir / name, listing);
+  options.insert(options.begin(), "quorvane-check");
   options.push_back((dir / name).string());
+  std::vector<std::string_view> args(options.begin(), options.end());
   std::FILE* err = std::tmpfile();
-  int status = quorvane::check::run_check(options, stdin, err);
+  quorvane::io::program_io io{stdin, stdout, err};
+  int status = quorvane::check::run(args, io);
   std::string text;
   std::rewind(err);
   for (int c; (c = std::getc(err)) != EOF;) text += static_cast<char>(c);
