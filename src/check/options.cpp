@@ -14,11 +14,11 @@ static int number_argument(const std::string& option, const std::string& value) 
   return n;
 }
 
-check_options parse_options(const std::vector<std::string>& args) {
+check_options parse_options(io::program_args args) {
   check_options o;
   bool options_end = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    std::string a(args[i]);
     if (options_end || a == "-" || a.size() < 2 || a[0] != '-') {
       o.files.push_back(a);
       continue;
@@ -26,6 +26,10 @@ check_options parse_options(const std::vector<std::string>& args) {
     if (a == "--") {
       options_end = true;
       continue;
+    }
+    if (a == "-h" || a == "--help" || a == "--version") {
+      (a == "--version" ? o.version : o.help) = true;
+      return o;
     }
     char letter = a[1];
     if (letter == 'l' && a.size() == 2) {

@@ -5,12 +5,15 @@
 #include <vector>
 
 #include "check/listing_check.h"
+#include "io/program_io.h"
 
 namespace quorvane::check {
 
 struct check_options {
   check_settings how;
   std::vector<std::string> files;  // "-" is standard input
+  bool help = false;               // -h, --help: the usage, nothing checked
+  bool version = false;            // --version
 };
 
 /// Thrown for a command line that cannot be run; main prints the message
@@ -19,7 +22,8 @@ struct usage_error {
   std::string message;
 };
 
-check_options parse_options(const std::vector<std::string>& args);
+/// Reads the command line, args[0] the program's name.
+check_options parse_options(io::program_args args);
 
 inline constexpr const char* usage_text =
     "usage: quorvane-check [-l] [-m 48|128] [-s line] [-i incr] [-W jumps|all] FILE...\n"
@@ -29,6 +33,8 @@ inline constexpr const char* usage_text =
     "  -i incr   labels mode: the step between line numbers (default 2)\n"
     "  -W jumps  warn of jumps to lines the program lacks, which go on at the\n"
     "            next line; -W all (or -Wall) turns on every warning\n"
+    "  -h        give this usage help (also --help)\n"
+    "  --version print the version\n"
     "  FILE      a listing; - reads standard input\n";
 
 }  // namespace quorvane::check

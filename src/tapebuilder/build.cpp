@@ -96,7 +96,7 @@ std::vector<unsigned char> assemble(const options& o, const std::vector<built_pa
       }
     return out;
   }
-  tape::append_tzx_preamble(out, o.version.major, o.version.minor);
+  tape::append_tzx_preamble(out, o.tzx.major, o.tzx.minor);
   if (o.description) tape::append_tzx_text(out, *o.description);
   if (auto fields = archive_fields(o); !fields.empty()) tape::append_tzx_archive(out, fields);
   for (const built_part& b : built)

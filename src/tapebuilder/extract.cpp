@@ -164,8 +164,8 @@ void extractor::preamble() {
   out_.rebuild.fixed_form = tzx_ ? output_form::tzx : output_form::tap;
   if (!tzx_) return;
   tzx_version v{bytes_[8], bytes_[9]};
-  out_.rebuild.version_given = v != tzx_version{};
-  out_.rebuild.version = v;
+  out_.rebuild.tzx_given = v != tzx_version{};
+  out_.rebuild.tzx = v;
 }
 
 // A block as it stands, for what no other part gives back.

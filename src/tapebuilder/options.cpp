@@ -66,23 +66,15 @@ const char* usage() {
          "        -x      take TAPE apart into files in DIR, with DIR/rebuild.sh that\n"
          "                builds it again; DIR must be empty or new.\n"
          "        -f      let -x write into a DIR that holds files.\n"
-         "        -h      give this usage help.\n";
+         "        -h      give this usage help (also --help).\n"
+         "        --version  print the version.\n";
 }
 
-options parse_options(int argc, char* const argv[]) {
-  return parse_options(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
-}
-
-std::string format_version(const tzx_version& v) {
-  return std::to_string(v.major) + "." + (v.minor < 10 ? "0" : "") + std::to_string(v.minor);
-}
-
-options parse_options(const std::vector<std::string>& words) {
+options parse_options(io::program_args args) {
   options o;
   bool parts_only = false;
-  int count = static_cast<int>(words.size());
-  for (int k = 0; k < count; ++k) {
-    const std::string& w = words[k];
+  for (std::size_t k = 1; k < args.size(); ++k) {
+    std::string w(args[k]);
     if (parts_only || w.size() < 2 || w[0] != '-') {
       o.parts.push_back(parse_part(w));
       continue;
@@ -91,13 +83,13 @@ options parse_options(const std::vector<std::string>& words) {
       parts_only = true;
       continue;
     }
-    if (w == "-h" || w == "--help") {
-      o.help = true;
+    if (w == "-h" || w == "--help" || w == "--version") {
+      (w == "--version" ? o.version : o.help) = true;
       return o;
     }
     auto argument = [&]() -> std::string {
-      if (k + 1 == count) bad_option("option " + w + " takes an argument");
-      return words[++k];
+      if (k + 1 == args.size()) bad_option("option " + w + " takes an argument");
+      return std::string(args[++k]);
     };
     if (w == "-o") {
       o.output = argument();
@@ -114,17 +106,17 @@ options parse_options(const std::vector<std::string>& words) {
     } else if (w == "--year") {
       o.year = argument();
     } else if (w == "--tzx-version") {
-      o.version = parse_version(argument());
-      o.version_given = true;
+      o.tzx = parse_version(argument());
+      o.tzx_given = true;
     } else if (w == "-f") {
       o.force = true;
     } else if (w == "-x") {
-      if (k + 2 >= count)
+      if (k + 2 >= args.size())
         bad_option(std::string("-x takes two arguments, TAPE and DIR: ") +
-                   (k + 1 == count ? "both are missing" : "DIR, the directory for the files, is missing"));
+                   (k + 1 == args.size() ? "both are missing" : "DIR, the directory for the files, is missing"));
       o.extract = true;
-      o.tape = words[++k];
-      o.dir = words[++k];
+      o.tape = args[++k];
+      o.dir = args[++k];
     } else {
       bad_option("unknown option " + w + " (quorvane-tape -h shows the usage)");
     }
@@ -135,9 +127,19 @@ options parse_options(const std::vector<std::string>& words) {
   if (!o.extract && o.parts.empty()) throw fatal_error(usage());
   if (output_form_of(o) == output_form::tap && (o.description || o.title || o.author || o.year))
     bad_option("-d, --title, --author and --year are blocks of a TZX tape; a TAP file holds none of them");
-  if (output_form_of(o) == output_form::tap && o.version_given)
+  if (output_form_of(o) == output_form::tap && o.tzx_given)
     bad_option("--tzx-version is for a TZX tape; a TAP file has no version");
   return o;
+}
+
+options parse_options(const std::vector<std::string>& words) {
+  std::vector<std::string_view> args{"quorvane-tape"};
+  args.insert(args.end(), words.begin(), words.end());
+  return parse_options(io::program_args(args));
+}
+
+std::string format_version(const tzx_version& v) {
+  return std::to_string(v.major) + "." + (v.minor < 10 ? "0" : "") + std::to_string(v.minor);
 }
 
 std::string output_name(const options& o) {

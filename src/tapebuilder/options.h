@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "io/program_io.h"
 #include "quorvane/quorvane.h"
 #include "tapebuilder/part_word.h"
 
@@ -21,22 +22,23 @@ struct tzx_version {
 std::string format_version(const tzx_version& v);
 
 struct options {
-  bool help = false;
+  bool help = false;                       // -h, --help
+  bool version = false;                    // --version
   std::string output;                      // -o; empty: named after the first part
   std::optional<output_form> fixed_form;   // -t
   std::optional<std::string> description;  // -d
   std::optional<std::string> title, author, year;
-  tzx_version version;  // --tzx-version
-  bool version_given = false;
+  tzx_version tzx;  // --tzx-version
+  bool tzx_given = false;
   std::vector<part_word> parts;
   bool extract = false;  // -x TAPE DIR
   std::string tape, dir;
   bool force = false;  // -f: -x into a directory that holds files
 };
 
-/// Reads the command line; a bad one is a failure.  Options may stand
-/// anywhere; after "--" every word is a part.
-options parse_options(int argc, char* const argv[]);
+/// Reads the command line, args[0] the program's name; a bad one is a
+/// failure.  Options may stand anywhere; after "--" every word is a part.
+options parse_options(io::program_args args);
 /// The same for the words behind the program's name.
 options parse_options(const std::vector<std::string>& words);
 

@@ -25,7 +25,7 @@ std::vector<std::string> rebuild_words(const options& o, const std::string& tape
   auto option = [&](const char* name, const std::optional<std::string>& v) {
     if (v) words.insert(words.end(), {name, *v});
   };
-  if (o.version_given) option("--tzx-version", format_version(o.version));
+  if (o.tzx_given) option("--tzx-version", format_version(o.tzx));
   option("-d", o.description);
   option("--title", o.title);
   option("--author", o.author);
