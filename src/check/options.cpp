@@ -36,7 +36,7 @@ check_options parse_options(io::program_args args) {
       o.how.labels = true;
       continue;
     }
-    if (letter != 'm' && letter != 's' && letter != 'i') throw usage_error{"unknown option " + a};
+    if (letter != 'm' && letter != 's' && letter != 'i' && letter != 'W') throw usage_error{"unknown option " + a};
     std::string option = a.substr(0, 2), value;
     if (a.size() > 2) {
       value = a.substr(2);
@@ -44,6 +44,11 @@ check_options parse_options(io::program_args args) {
       value = args[++i];
     } else {
       throw usage_error{"option " + option + " needs a value"};
+    }
+    if (letter == 'W') {
+      if (value != "jumps" && value != "all") throw usage_error{"-W takes jumps or all, not \"" + value + "\""};
+      o.how.warn_jumps = true;
+      continue;
     }
     int n = number_argument(option, value);
     if (letter == 'm') {

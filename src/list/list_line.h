@@ -12,6 +12,8 @@
 
 namespace quorvane::list {
 
+class line_walker;
+
 // How much of a line is written as escapes.  The lister tries the plainest
 // form first and falls back to a more escaped one when a form does not
 // convert back to the same body.
@@ -52,8 +54,7 @@ class line_lister {
   std::string_view text() const;
 
  private:
-  class lister;
-  std::unique_ptr<lister> lister_;
+  std::unique_ptr<line_walker> walker_;
 };
 
 /// Lists one line body, its final ENTER (0x0D) left off.  A number whose

@@ -5,7 +5,7 @@
 #include <span>
 
 #include "core/codes.h"
-#include "list/check_line.h"
+#include "list/round_trip.h"
 #include "list/list_line.h"
 #include "list/variables.h"
 #include "tape/read_tape.h"
@@ -73,7 +73,7 @@ class lister {
   bool readable_;
   listing out_;
   line_lister lines_;
-  line_checker checker_;
+  round_trip round_trip_;
   int previous_ = -1;
   int rounded_ = 0;  // numbers whose form is the ROM's rounding of their digits
 
@@ -164,8 +164,8 @@ class lister {
       // A line longer than one input line cannot be read back at all.
       bool fits = prefix_size + text.size() <= max_line;
       fitted = fitted || fits;
-      if (fits && (l.reformed.empty() ? checker_.converts_back(text, record)
-                                      : checker_.converts_back(text, expected(record, l)))) {
+      if (fits && (l.reformed.empty() ? round_trip_.converts_back(text, record)
+                                      : round_trip_.converts_back(text, expected(record, l)))) {
         if (l.hidden_number_differs)
           note("line %d: a hidden number differs from its text `%s'; kept as escapes", number,
                l.differing_number.c_str());

@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "list/check_line.h"
+#include "list/round_trip.h"
 #include "list/list_line.h"
 #include "support/process.h"
 
