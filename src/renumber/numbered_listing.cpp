@@ -15,7 +15,10 @@ std::size_t comment_start(const line_report& r) {
     unsigned char c = r.body[i];
     if (c == '"') in_string = !in_string;
     if (in_string) continue;
-    if (c == number_marker) i += number_form_size;
+    if (c == number_marker) {
+      i += number_form_size;  // the form may hold any byte
+      continue;
+    }
     std::size_t o = r.origin[i];
     if (c == tok::rem && o + 3 <= r.text.size() && (r.text[o] | 0x20) == 'r') return o;
   }
