@@ -20,10 +20,8 @@ std::string words_name(std::size_t index, const std::vector<std::string>& words)
 quorvane::command_line parse(std::vector<std::string> words) {
   words.insert(words.begin(), "quorvane");
   words.push_back("in");
-  std::vector<char*> argv;
-  for (auto& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
-  return quorvane::parse_options(static_cast<int>(words.size()), argv.data());
+  std::vector<std::string_view> args(words.begin(), words.end());
+  return quorvane::parse_options(args, stdout);
 }
 
 struct form_case {

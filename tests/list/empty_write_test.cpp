@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "io/program_io.h"
 #include "list/files.h"
 #include "support/process.h"
 
@@ -14,14 +15,15 @@ namespace {
 
 TEST(EmptyFile, MadeWithoutANullPointer) {
   test::temp_dir dir;
+  quorvane::io::program_io io;
   std::string name = (dir / "empty.bas").string();
   test::write_file(name, "an earlier listing");
-  quorvane::list::write_output(name, std::string_view{});
+  quorvane::list::write_output(name, std::string_view{}, io);
   EXPECT_EQ(test::read_file(name), "");
-  quorvane::list::write_output((dir / "new.bas").string(), std::string_view{});
+  quorvane::list::write_output((dir / "new.bas").string(), std::string_view{}, io);
   EXPECT_TRUE(std::filesystem::exists(dir / "new.bas"));
   EXPECT_EQ(std::filesystem::file_size(dir / "new.bas"), 0u);
-  quorvane::list::write_output("/dev/null", std::string_view{});
+  quorvane::list::write_output("/dev/null", std::string_view{}, io);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "support/process.h"
 #include "core/keywords.h"
+#include "core/tokens.h"
 #include "translate/line_stages.h"
 #include "translate/tokenise.h"
 
@@ -124,7 +125,7 @@ TEST(Keywords, EveryKeywordHasItsSpectrumCode) {
       tokenised t = tokenise(text);
       if (w == "REM") {
         EXPECT_EQ(t.rem, 2u);  // the driver stores the REM code there
-        EXPECT_EQ(quorvane::tok_rem, code);
+        EXPECT_EQ(quorvane::tok::rem, code);
       } else {
         EXPECT_EQ(static_cast<int>(context().buf[1 + at]), code) << w;
       }
