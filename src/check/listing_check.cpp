@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <bitset>
 #include <map>
+#include <optional>
 #include <tuple>
 #include <string>
 #include <vector>
 
+#include "check/label_hints.h"
 #include "check/saved_variables.h"
+#include "check/source_text.h"
 #include "check/utf8_hints.h"
 #include "core/keywords.h"
 #include "core/limits.h"
@@ -63,6 +66,7 @@ class listing_checker {
   explicit listing_checker(const check_settings& how) : how_(how) {}
 
   void on_line(const line_report& r) {
+    ++numbered_;
     if (r.number >= 0 && r.number <= max_line_number) lines_.set(static_cast<std::size_t>(r.number));
     for (utf8_character c = next_utf8_character(r.text, 0); c.size; c = next_utf8_character(r.text, c.at + c.size))
       add(r, c.at, severity::warning, utf8_warning(c, r.text));
@@ -89,8 +93,32 @@ class listing_checker {
   }
 
   void on_message(const message& m, severity kind) {
-    found_.push_back({m.line, 1, kind, bare_message(m.text)});
+    std::string text = bare_message(m.text);
+    if (kind == severity::error && m.line > 0) (text == missing_number ? unnumbered_ : numbered_) += 1;
+    found_.push_back({m.line, 1, kind, shown(text)});
     any_error_ = any_error_ || kind == severity::error;
+  }
+
+  // A listing of labels mode checked without -l: no line has a number.
+  // One error says so, in place of one for every line.
+  void check_numbering() {
+    if (how_.labels || unnumbered_ == 0 || numbered_ > 0) return;
+    auto missing = [](const diagnostic& d) { return d.kind == severity::error && d.text == missing_number; };
+    auto first = std::find_if(found_.begin(), found_.end(), missing);
+    first->text += ", and no line of the listing has one: for a listing in labels mode, check it with -l";
+    found_.erase(std::remove_if(first + 1, found_.end(), missing), found_.end());
+  }
+
+  // quorvane's label errors with the label named and the place it stands.
+  void explain_labels(std::FILE* in) {
+    for (diagnostic& d : found_) {
+      if (d.kind != severity::error || (d.text != "undefined label" && d.text != "attempt to redefine label")) continue;
+      const std::vector<std::string_view>& lines = source_lines(in);
+      if (std::optional<label_fault> f = explain_label_error(d.text, lines, d.line)) {
+        d.text = shown(f->text);
+        d.column = character_column(lines[static_cast<std::size_t>(d.line) - 1], f->offset);
+      }
+    }
   }
 
   // Variables read but given a value nowhere in the program, nor saved
@@ -104,7 +132,7 @@ class listing_checker {
                          [](const auto& v) { return v.second.read && !v.second.assigned; });
     };
     if (!unset()) return;
-    for (const std::string& name : saved_variables(whole_text(in)))
+    for (const std::string& name : saved_variables(source(in)))
       if (auto it = variables_.find(name); it != variables_.end()) it->second.assigned = true;
     for (const auto& [name, rec] : variables_)
       if (rec.read && !rec.assigned) found_.push_back({rec.line, rec.column, severity::warning, unassigned(name)});
@@ -154,8 +182,9 @@ class listing_checker {
   static std::pair<int, std::size_t> place(const line_report& r, std::size_t offset) {
     std::size_t k = 0;
     while (k + 1 < r.pieces.size() && r.pieces[k + 1].offset <= offset) ++k;
-    if (r.pieces.empty()) return {0, offset + 1};
-    return {r.pieces[k].line, offset - r.pieces[k].offset + 1};
+    if (r.pieces.empty()) return {0, character_column(r.text, offset)};
+    std::string_view physical = r.text.substr(std::min(r.pieces[k].offset, r.text.size()));
+    return {r.pieces[k].line, character_column(physical, offset - r.pieces[k].offset)};
   }
 
   void add(const line_report& r, std::size_t offset, severity kind, std::string text) {
@@ -163,7 +192,33 @@ class listing_checker {
     found_.push_back({line, column, kind, std::move(text)});
   }
 
+  static constexpr std::string_view missing_number = "missing line number";
+
+  // The whole input, read when a check needs more of it than quorvane gave.
+  const std::string& source(std::FILE* in) {
+    if (!source_read_) source_ = whole_text(in), source_read_ = true;
+    return source_;
+  }
+
+  const std::vector<std::string_view>& source_lines(std::FILE* in) {
+    if (lines_of_source_.empty()) {
+      std::string_view text = source(in);
+      while (!text.empty()) {
+        std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        lines_of_source_.push_back(line);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+      }
+    }
+    return lines_of_source_;
+  }
+
   const check_settings& how_;
+  std::string source_;
+  bool source_read_ = false;
+  std::vector<std::string_view> lines_of_source_;
+  int numbered_ = 0, unnumbered_ = 0;  // lines with a number (or an error of theirs), lines without
   std::bitset<max_line_number + 1> lines_;
   std::vector<pending_jump> jumps_;
   std::vector<diagnostic> found_;
@@ -180,12 +235,6 @@ bool read_physical_line(std::FILE* in, std::string& line) {
   if (c == EOF && line.empty()) return false;
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return true;
-}
-
-std::string caret_line(std::string_view source, std::size_t column) {
-  std::string s;
-  for (std::size_t i = 0; i + 1 < column; ++i) s += i < source.size() && source[i] == '\t' ? '\t' : ' ';
-  return s + "^\n";
 }
 
 check_counts listing_checker::write(std::FILE* in, std::string_view name, const text_sink& out) {
@@ -207,7 +256,7 @@ check_counts listing_checker::write(std::FILE* in, std::string_view name, const 
     while (more && read < d.line) more = read_physical_line(in, source), ++read;
     out(std::string(name) + ":" + std::to_string(d.line) + ":" + std::to_string(d.column) + ": " + kind + ": " +
         d.text + "\n");
-    if (more && read == d.line) out(source + "\n" + caret_line(source, d.column));
+    if (more && read == d.line) out(shown(source) + "\n" + caret_line(source, d.column));
   }
   return counts;
 }
@@ -227,6 +276,8 @@ check_counts check_listing(std::FILE* in, std::string_view name, const check_set
   warning_sink warn = [&](const message& m) { checker.on_message(m, severity::warning); };
   conversion c = convert(in, name, s, warn, lines);
   if (!c.ok) checker.on_message(c.error, severity::error);
+  checker.check_numbering();
+  checker.explain_labels(in);
   checker.check_jumps();
   checker.check_variables(in);
   return checker.write(in, name, out);

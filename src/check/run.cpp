@@ -4,6 +4,8 @@
 #include <cstring>
 #include <memory>
 
+#include <sys/stat.h>
+
 #include "check/options.h"
 
 namespace quorvane::check {
@@ -28,6 +30,11 @@ file seekable_copy(std::FILE* in) {
   return copy;
 }
 
+bool is_directory(std::FILE* f) {
+  struct stat s;
+  return fstat(fileno(f), &s) == 0 && S_ISDIR(s.st_mode);
+}
+
 }  // namespace
 
 int run(io::program_args args, io::program_io& io) {
@@ -46,6 +53,10 @@ int run(io::program_args args, io::program_io& io) {
   for (const std::string& name : o.files) {
     bool standard = name == "-";
     file f(standard ? seekable_copy(io.in) : file(std::fopen(name.c_str(), "rb")));
+    if (f && is_directory(f.get())) {
+      f.reset();
+      errno = EISDIR;  // fopen opens a directory for reading; reading it fails
+    }
     if (!f) {
       std::fprintf(err, "quorvane-check: cannot read %s: %s\n", standard ? "standard input" : name.c_str(),
                    std::strerror(errno));

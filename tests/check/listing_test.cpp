@@ -149,21 +149,21 @@ TEST(Listing, WarnsOfUtf8CharactersAndNamesTheEscapeMeant) {
       "write \\* for the Spectrum's \xC2\xA9\n" +
           line +
           "          ^\n"
-          "t.bas:1:19: warning: the UTF-8 character \xC2\xA3 (U+00A3) is stored as its 2 separate bytes; the "
+          "t.bas:1:18: warning: the UTF-8 character \xC2\xA3 (U+00A3) is stored as its 2 separate bytes; the "
           "Spectrum's \xC2\xA3 is its code 96: write \\{96}\n" +
           line +
-          "                  ^\n"
-          "t.bas:1:23: warning: the UTF-8 character \xE2\x96\x98 (U+2598) is stored as its 3 separate bytes; "
+          "                 ^\n"
+          "t.bas:1:21: warning: the UTF-8 character \xE2\x96\x98 (U+2598) is stored as its 3 separate bytes; "
           "write \\' and a space for the Spectrum's block graphic\n" +
           line +
-          "                      ^\n"
-          "t.bas:1:26: warning: the UTF-8 character \xE2\x96\x91 (U+2591) is stored as its 3 separate bytes; "
+          "                    ^\n"
+          "t.bas:1:22: warning: the UTF-8 character \xE2\x96\x91 (U+2591) is stored as its 3 separate bytes; "
           "the Spectrum has no block graphic like it (its block graphics are written \\ and two of: space ' . :)\n" +
           line +
-          "                         ^\n"
-          "t.bas:1:30: warning: the UTF-8 character \xC3\xA4 (U+00E4) is stored as its 2 separate bytes, which "
+          "                     ^\n"
+          "t.bas:1:24: warning: the UTF-8 character \xC3\xA4 (U+00E4) is stored as its 2 separate bytes, which "
           "the Spectrum shows as other characters\n" +
-          line + "                             ^\n");
+          line + "                       ^\n");
 }
 
 TEST(Listing, WarnsOfVariablesReadButGivenNoValue) {
@@ -207,6 +207,56 @@ TEST(Listing, The128KTakesPlayAndSpectrum) {
   const char* listing = "10 PLAY \"cde\", \"efg\": SPECTRUM\n";
   EXPECT_EQ(check(listing).status, 1);
   EXPECT_EQ(check(listing, {"-m", "128"}).err, "");
+}
+
+TEST(Listing, LabelErrorsNameTheLabelAndPointAtIt) {
+  outcome o = check("@a: GO TO @b\n@a: PRINT 1\n  GO TO @Start\n@start: STOP\n", {"-l"});
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.err,
+            "t.bas:1:11: error: undefined label @b\n"
+            "@a: GO TO @b\n"
+            "          ^\n"
+            "t.bas:2:1: error: attempt to redefine label @a, first defined on line 1\n"
+            "@a: PRINT 1\n"
+            "^\n"
+            "t.bas:3:9: error: undefined label @Start; labels tell case apart: @start is defined\n"
+            "  GO TO @Start\n"
+            "        ^\n");
+}
+
+// Without -l every line of a labels-mode listing lacks its number: one
+// error says what to do.
+TEST(Listing, ALabelsModeListingWithoutDashLIsOneError) {
+  outcome o = check("# counts\n@start: LET n=10\nPRINT n\nGO TO @start\n");
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.err,
+            "t.bas:2:1: error: missing line number, and no line of the listing has one: for a listing in labels "
+            "mode, check it with -l\n"
+            "@start: LET n=10\n"
+            "^\n");
+  // A listing with numbered lines keeps an error for each line without.
+  o = check("10 PRINT 1\nPRINT 2\nPRINT 3\n");
+  EXPECT_EQ(o.err,
+            "t.bas:2:1: error: missing line number\nPRINT 2\n^\nt.bas:3:1: error: missing line number\nPRINT 3\n^\n");
+}
+
+// Columns count characters, a UTF-8 sequence as one; what a terminal
+// cannot show (control codes, bytes of no UTF-8 character) is echoed as
+// its escape, and the caret stands under the character all the same.
+TEST(Listing, ColumnsCountCharactersAndUnshowableBytesAreEscaped) {
+  outcome o = check("10 PRINT \"\xC2\xA9\" 2\n20 PRINT \"\x1B[2J\xFF\" 2\n");
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.err,
+            "t.bas:1:11: warning: the UTF-8 character \xC2\xA9 (U+00A9) is stored as its 2 separate bytes; "
+            "write \\* for the Spectrum's \xC2\xA9\n"
+            "10 PRINT \"\xC2\xA9\" 2\n"
+            "          ^\n"
+            "t.bas:1:14: error: expected \":\" or the end of the line, found the number 2\n"
+            "10 PRINT \"\xC2\xA9\" 2\n"
+            "             ^\n"
+            "t.bas:2:18: error: expected \":\" or the end of the line, found the number 2\n"
+            "20 PRINT \"\\{27}[2J\\{255}\" 2\n"
+            "                          ^\n");
 }
 
 // Lines typed on the Sinclair ROM (fixtures/make-rom-fixtures.sh), whose
