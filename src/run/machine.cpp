@@ -75,7 +75,7 @@ bool machine::run(bool watching) {
         continue;
       }
     }
-    if (watching && !resume_ && watched_[z80ex_get_reg(cpu_, regPC)]) {
+    if (watching && !resume_ && (every_ || watched_[z80ex_get_reg(cpu_, regPC)])) {
       resume_ = true;
       return true;
     }

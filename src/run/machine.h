@@ -42,6 +42,8 @@ class machine {
   bool run(bool watching);
   void watch(std::uint16_t addr) { watched_.set(addr); }
   void unwatch(std::uint16_t addr) { watched_.reset(addr); }
+  /// Every instruction a stop, for a caller that looks at each.
+  void watch_every(bool on) { every_ = on; }
 
   std::uint64_t now() const { return frame_start_ + t_; }
   std::uint64_t frames() const { return frames_; }
@@ -95,7 +97,8 @@ class machine {
   std::uint8_t border_ = 7;
   std::uint8_t ula_out_ = 7;
   bool int_pending_ = true;  // the frame's interrupt is not yet taken or lost
-  bool resume_ = false;      // stopped at a watched address: step over it first
+  bool every_ = false;
+  bool resume_ = false;  // stopped at a watched address: step over it first
   std::uint64_t frame_start_ = 0;
   unsigned t_ = 0;
   std::uint64_t frames_ = 0;
