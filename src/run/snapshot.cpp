@@ -35,7 +35,7 @@ libspectrum_byte* page(const machine& m, std::uint16_t from) {
 bool sinclair_rom(std::span<const unsigned char> rom) {
   std::uint32_t h = 2166136261u;  // FNV-1a
   for (unsigned char c : rom) h = (h ^ c) * 16777619u;
-  return h == 0x6E6ED4C1u;
+  return h == 0x8985ADC2u;
 }
 
 void set_registers(libspectrum_snap* s, const machine& m) {

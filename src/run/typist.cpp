@@ -126,6 +126,8 @@ void typist::resolve_text(const machine& m) {
   }
   if (auto keys = keys_for_char(c)) {
     pending_.push_back(*keys);
+    // A letter in K mode is the keyword on its key; E is REM.
+    if (keyword_keys_ && k_mode && editor && !in_quotes_ && (c == 'e' || c == 'E')) after_rem_ = true;
   } else if (auto extended = keys_for_keyword(c, k_mode)) {
     pending_ = *extended;  // the characters of E mode with SYMBOL SHIFT
   } else {
