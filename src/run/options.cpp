@@ -1,5 +1,6 @@
 #include "run/options.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -28,6 +29,13 @@ long number(std::string_view option, std::string_view arg, long low, long high) 
     bad(std::string(option) + " wants a number from " + std::to_string(low) + " to " + std::to_string(high) +
         ", not '" + s + "'");
   return v;
+}
+
+bool snapshot_name(const std::string& name) {
+  if (name.size() < 4) return false;
+  std::string end = name.substr(name.size() - 4);
+  for (char& c : end) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return end == ".z80" || end == ".sna" || end == ".szx";
 }
 
 void key_at(options& o, std::string_view arg) {
@@ -94,6 +102,8 @@ bool with_argument(options& o, std::string_view opt, std::string_view arg) {
     o.scr = arg;
   } else if (opt == "--snapshot") {
     o.snapshot = arg;
+    if (!snapshot_name(o.snapshot))
+      throw fatal_error("quorvane-run: " + o.snapshot + ": a snapshot is written as .z80, .sna or .szx\n");
   } else {
     return false;
   }

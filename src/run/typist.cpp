@@ -51,7 +51,10 @@ key_chord typist::frame(machine& m, bool waiting) {
   held_ = pending_.front();
   pending_.erase(pending_.begin());
   phase_ = phase::down;
-  left_ = down_frames - 1;
+  // A program that waits for a key takes it at the next frame interrupt's
+  // scan; held longer, it would still be down when the command it ends
+  // runs, and INKEY$ there would see it.
+  left_ = (waiting && !timed_ ? 1 : down_frames) - 1;
   return held_;
 }
 
@@ -107,10 +110,18 @@ void typist::resolve_text(const machine& m) {
         pending_ = *strokes;
         pos_ += word->length;
         after_letter_ = false;
+        after_keyword_ = true;
         if (word->token == tok_rem) after_rem_ = true;
         return;
       }
+    // The ROM prints a keyword with its spaces; a space typed beside one
+    // would be a character of the line.
+    if (ahead[0] == ' ' && (after_keyword_ || keyword_follows(ahead))) {
+      ++pos_;
+      return;
+    }
   }
+  after_keyword_ = false;
   std::uint8_t c = item.code;
   ++pos_;
   if (c >= last_token && !keyword_keys_) {
@@ -134,6 +145,14 @@ void typist::resolve_text(const machine& m) {
     cannot_type(c);
   }
   typed(c);
+}
+
+// Spaces, then a keyword that has keys in L mode.
+bool typist::keyword_follows(std::string_view ahead) const {
+  std::size_t spaces = ahead.find_first_not_of(' ');
+  if (spaces == std::string_view::npos) return false;
+  auto word = keyword_at(ahead.substr(spaces), false);
+  return word && keys_for_keyword(word->token, false);
 }
 
 void typist::typed(std::uint8_t c) {

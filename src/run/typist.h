@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 #include <vector>
 
 #include "run/keys.h"
@@ -36,6 +37,7 @@ class typist {
   void typed(std::uint8_t c);
   bool program_read(const machine& m) const;
   void spell(std::uint8_t token);
+  bool keyword_follows(std::string_view ahead) const;
 
   std::vector<key_item> items_;
   bool timed_;
@@ -48,6 +50,7 @@ class typist {
   bool in_quotes_ = false;  // the line typed so far opened a string
   bool after_rem_ = false;  // or holds a REM
   bool after_letter_ = false;
+  bool after_keyword_ = false;  // the last keys typed a keyword
 };
 
 }  // namespace quorvane::run
