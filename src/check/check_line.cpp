@@ -1,7 +1,8 @@
 #include "check/check_line.h"
 
 #include "check/line_checker.h"
-#include "check/tokens.h"
+#include "core/codes.h"
+#include "core/tokens.h"
 
 namespace quorvane::check {
 

@@ -44,9 +44,6 @@ struct verdict {
 /// one is read as if it had it).
 verdict check_body(std::span<const unsigned char> body, machine m = machine::zx48);
 
-/// The keyword of a token in capitals ("GO TO"), or "" for no keyword.
-std::string keyword_name(unsigned char code);
-
 /// The spelling that keeps a word variable such as PAPER out of the
 /// tokeniser: one letter written as an escape ("p\{97}per"); "" when the
 /// keyword is no plain word.

@@ -1,6 +1,8 @@
 // The cursor: the ROM's character address and what it steps over.
 #include "check/line_checker.h"
-#include "check/tokens.h"
+#include "core/codes.h"
+#include "core/keywords.h"
+#include "core/tokens.h"
 
 namespace quorvane::check {
 
@@ -21,6 +23,15 @@ static std::size_t skipped_length(unsigned char c) {
 }
 
 static bool looked_at(unsigned char c) { return c > ' ' || c == enter; }
+
+// The ROM reads a number's text with the same character fetch, so it puts
+// the hidden form where that fetch stops behind the text: past spaces and
+// control codes with their parameters, in front of the next character it
+// looks at.
+std::size_t line_checker::form_place(std::size_t p) const {
+  while (p < end() && body_[p] != number_marker && !looked_at(body_[p])) p += skipped_length(body_[p]);
+  return p;
+}
 
 unsigned char line_checker::get_char() {
   while (pos_ < end() && !looked_at(body_[pos_])) pos_ += skipped_length(body_[pos_]);

@@ -4,19 +4,12 @@
 #include <string_view>
 
 #include "check/line_checker.h"
-#include "check/tokens.h"
 #include "core/chars.h"
+#include "core/codes.h"
 #include "core/keywords.h"
+#include "core/tokens.h"
 
 namespace quorvane::check {
-
-std::string keyword_name(unsigned char code) {
-  if (code < last_token) return {};
-  std::string name(main_spelling(code));
-  for (char& c : name)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return name;
-}
 
 static bool is_keyword(std::string_view word) {
   for (int i = 0; tokens[i]; ++i)

@@ -6,8 +6,9 @@
 // weaker operator or the end of the expression makes it due, and that is
 // where the ROM puts its error cursor.
 #include "check/line_checker.h"
-#include "check/tokens.h"
 #include "core/chars.h"
+#include "core/codes.h"
+#include "core/tokens.h"
 
 namespace quorvane::check {
 
@@ -99,84 +100,93 @@ void line_checker::expression() {
 pending_operation line_checker::operand() {
   for (;;) {
     unsigned char c = get_char();
-    switch (c) {
-      case '"':
-        string_literal();
-        numeric_ = false;
-        return {};
-      case '(':
-        next_char();
-        expression();
-        if (get_char() != ')') refuse_expected("\")\"");
-        next_char();
-        return {};
-      case '.':
-      case tok::bin:
-        number();
-        return {};
-      case '+':  // a plus in front of a value changes nothing
-        next_char();
-        continue;
-      case tok::fn:
-        fn_call();
-        return {};
-      case tok::rnd:
-      case tok::pi:
-        next_char();
-        numeric_ = true;
-        return {};
-      case tok::inkey:
-        if (next_char() == '#') {
-          pending_.push_back({function_priority, inkey_stream});
-          next_char();
-          continue;
-        }
-        numeric_ = false;
-        return {};
-      case tok::screen:
-      case tok::attr:
-      case tok::point:
-        two_coordinates();
-        next_char();
-        numeric_ = c != tok::screen;
-        return {};
-      default:
-        break;
+    if (plain_operand(c)) return {};
+    if (is_letter(c)) return variable_operand();
+    if (c == '+') {  // a plus in front of a value changes nothing
+      next_char();
+      continue;
     }
-    if (is_letter(c)) {
-      variable v = variable_name();
-      note_variable(v, false);
-      if (v.array) {
-        int subscripts = array_subscripts(!numeric_);
-        if (numeric_) return {static_cast<unsigned char>(256 - subscripts), array_remains};
-      } else if (v.long_name) {
-        return {static_cast<unsigned char>((0x20 | (v.letter & 0x1F)) << 1), long_name_remains};
+    if (c == tok::inkey) {
+      if (next_char() != '#') {
+        numeric_ = false;
+        return {};
       }
-      return {};
-    }
-    if (is_digit(c)) {
-      number();
-      return {};
-    }
-    pending_operation prefix;
-    if (c == '-') {
-      prefix = {negate_priority, negate};
-    } else if (c == tok::val_dollar) {
-      prefix = {function_priority, val_string};
-    } else if (c == tok::not_) {
-      prefix = {not_priority, not_operation};
-    } else if (c >= tok::code && c < tok::not_) {
-      // CODE, VAL and LEN take a string; STR$ and CHR$ give one.
-      auto operation = static_cast<unsigned char>(c - tok::code + 0xDC);
-      if (operation < 0xDF) operation &= ~takes_number;
-      if (operation >= 0xEE) operation &= ~gives_number;
-      prefix = {function_priority, operation};
+      pending_.push_back({function_priority, inkey_stream});
     } else {
-      refuse_operand("a value");
+      pending_.push_back(prefix_operation(c));
     }
-    pending_.push_back(prefix);
     next_char();
   }
+}
+
+// An operand that leaves nothing in the ROM's registers: a string, a
+// bracket, a number, FN, RND, PI, SCREEN$, ATTR and POINT.  False for any
+// other character, with the cursor where it was.
+bool line_checker::plain_operand(unsigned char c) {
+  switch (c) {
+    case '"':
+      string_literal();
+      numeric_ = false;
+      return true;
+    case '(':
+      next_char();
+      expression();
+      if (get_char() != ')') refuse_expected("\")\"");
+      next_char();
+      return true;
+    case '.':
+    case tok::bin:
+      number();
+      return true;
+    case tok::fn:
+      fn_call();
+      return true;
+    case tok::rnd:
+    case tok::pi:
+      next_char();
+      numeric_ = true;
+      return true;
+    case tok::screen:
+    case tok::attr:
+    case tok::point:
+      two_coordinates();
+      next_char();
+      numeric_ = c != tok::screen;
+      return true;
+    default:
+      if (!is_digit(c)) return false;
+      number();
+      return true;
+  }
+}
+
+// A variable as an operand: a subscripted numeric array and a long name
+// leave what the ROM's routines left in its registers.
+pending_operation line_checker::variable_operand() {
+  variable v = variable_name();
+  note_variable(v, false);
+  if (v.array) {
+    int subscripts = array_subscripts(!numeric_);
+    if (numeric_) return {static_cast<unsigned char>(256 - subscripts), array_remains};
+  } else if (v.long_name) {
+    return {static_cast<unsigned char>((0x20 | (v.letter & 0x1F)) << 1), long_name_remains};
+  }
+  return {};
+}
+
+// The operation of a prefix operator or function in front of an operand.
+pending_operation line_checker::prefix_operation(unsigned char c) const {
+  if (c == '-') return {negate_priority, negate};
+  if (c == tok::val_dollar) return {function_priority, val_string};
+  if (c == tok::not_) return {not_priority, not_operation};
+  if (c >= tok::code && c < tok::not_) {
+    // CODE, VAL and LEN take a string; STR$ and CHR$ give one.
+    auto operation = static_cast<unsigned char>(c - tok::code + 0xDC);
+    if (operation < 0xDF) operation &= ~takes_number;
+    if (operation >= 0xEE) operation &= ~gives_number;
+    return {function_priority, operation};
+  }
+  refuse_operand("a value");
 }
 
 void line_checker::expect_number() {
@@ -206,7 +216,8 @@ void line_checker::string_literal() {
 }
 
 // The ROM reads the digits of a number (or of BIN) and then puts the
-// hidden form behind them; in a stored line the form must stand there.
+// hidden form behind them, past any spaces and colour codes; in a stored
+// line the form must stand there.
 void line_checker::number() {
   std::size_t p = pos_, fault = 0;
   bool faulty = false, bin = at(p) == tok::bin;
@@ -231,8 +242,8 @@ void line_checker::number() {
     if (!is_digit(at(p))) fault_here();
     digits();
   }
-  if (!faulty && at(p) == number_marker) {
-    pos_ = p + hidden_size < end() ? p + hidden_size : end();
+  if (std::size_t form = form_place(p); !faulty && at(form) == number_marker) {
+    pos_ = form + hidden_size < end() ? form + hidden_size : end();
     numeric_ = true;
     return;
   }
@@ -240,6 +251,7 @@ void line_checker::number() {
   bool read_something = p > pos_ + (bin ? 1 : 0);
   std::size_t q = p;
   while (read_something && q < end() && in_number_notation(at(q))) ++q;
+  q = form_place(q);
   if (read_something && q < end() && at(q) == number_marker) {
     pos_ = q + hidden_size < end() ? q + hidden_size : end();
     numeric_ = true;

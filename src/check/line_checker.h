@@ -4,7 +4,8 @@
 // last value was a number or a string, and the stack of pending operators
 // of the expression scanner.  A refusal unwinds to check_body, as the ROM's
 // error restart does.  Each part lives in a file of its own:
-// statements.cpp, expression.cpp, print_items.cpp, tape_commands.cpp.
+// statements.cpp, commands.cpp, expression.cpp, print_items.cpp,
+// tape_commands.cpp.
 #pragma once
 
 #include <cstddef>
@@ -59,6 +60,7 @@ class line_checker {
   unsigned char next_char();  // one on, then as get_char
   unsigned char next_raw();   // one on, nothing skipped (inside strings)
   std::size_t end() const;
+  std::size_t form_place(std::size_t p) const;  // where a number whose text ends at p has its form
   [[noreturn]] void refuse(std::string message) const;
   [[noreturn]] void refuse_expected(std::string_view expected) const;
   [[noreturn]] void refuse_operand(std::string_view expected) const;
@@ -77,11 +79,14 @@ class line_checker {
   void optional_number();
   void expect_two_numbers();
   void colour_items();
+  void note_variable(const variable& v, bool assigned);
+
+  // DEF FN, DIM, LIST, PLAY and the jumps (commands.cpp).
   void def_fn();
+  void dim_command();
   void list_command();
   void play_command();
   void note_jump(unsigned char command, std::size_t from);
-  void note_variable(const variable& v, bool assigned);
 
   // Expressions (expression.cpp).
   void expression();
@@ -94,6 +99,9 @@ class line_checker {
   void number();
   void fn_call();
   pending_operation operand();
+  bool plain_operand(unsigned char c);
+  pending_operation variable_operand();
+  pending_operation prefix_operation(unsigned char c) const;
   void two_coordinates();
 
   // PRINT and INPUT items (print_items.cpp).

@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <bitset>
 #include <map>
+#include <optional>
 #include <tuple>
 #include <string>
 #include <vector>
 
+#include "check/label_hints.h"
+#include "check/saved_variables.h"
+#include "check/source_text.h"
 #include "check/utf8_hints.h"
-#include "check/tokens.h"
+#include "core/keywords.h"
 #include "core/limits.h"
 #include "quorvane/quorvane.h"
 
@@ -48,11 +52,21 @@ std::string bare_message(std::string_view text) {
   return std::string(text);
 }
 
+// The whole input, read again from its start.
+std::string whole_text(std::FILE* in) {
+  std::string text;
+  std::rewind(in);
+  char chunk[65536];
+  for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, in)) > 0;) text.append(chunk, n);
+  return text;
+}
+
 class listing_checker {
  public:
   explicit listing_checker(const check_settings& how) : how_(how) {}
 
   void on_line(const line_report& r) {
+    ++numbered_;
     if (r.number >= 0 && r.number <= max_line_number) lines_.set(static_cast<std::size_t>(r.number));
     for (utf8_character c = next_utf8_character(r.text, 0); c.size; c = next_utf8_character(r.text, c.at + c.size))
       add(r, c.at, severity::warning, utf8_warning(c, r.text));
@@ -79,26 +93,68 @@ class listing_checker {
   }
 
   void on_message(const message& m, severity kind) {
-    found_.push_back({m.line, 1, kind, bare_message(m.text)});
+    std::string text = bare_message(m.text);
+    if (kind == severity::error && m.line > 0) (text == missing_number ? unnumbered_ : numbered_) += 1;
+    found_.push_back({m.line, 1, kind, shown(text)});
     any_error_ = any_error_ || kind == severity::error;
   }
 
-  // Variables read but given a value nowhere in the program.  When a line
-  // could not be checked, or a MERGE may bring lines and variables of
-  // another program, nothing can be said without false alarms.
-  void check_variables() {
+  // A listing of labels mode checked without -l: no line has a number.
+  // One error says so, in place of one for every line.
+  void check_numbering() {
+    if (how_.labels || unnumbered_ == 0 || numbered_ > 0) return;
+    auto missing = [](const diagnostic& d) { return d.kind == severity::error && d.text == missing_number; };
+    auto first = std::find_if(found_.begin(), found_.end(), missing);
+    first->text += ", and no line of the listing has one: for a listing in labels mode, check it with -l";
+    found_.erase(std::remove_if(first + 1, found_.end(), missing), found_.end());
+  }
+
+  // quorvane's label errors with the label named and the place it stands.
+  void explain_labels(std::FILE* in) {
+    for (diagnostic& d : found_) {
+      if (d.kind != severity::error || (d.text != "undefined label" && d.text != "attempt to redefine label")) continue;
+      const std::vector<std::string_view>& lines = source_lines(in);
+      if (std::optional<label_fault> f = explain_label_error(d.text, lines, d.line)) {
+        d.text = shown(f->text);
+        d.column = character_column(lines[static_cast<std::size_t>(d.line) - 1], f->offset);
+      }
+    }
+  }
+
+  // Variables read but given a value nowhere in the program, nor saved
+  // with it as the listing's comments show.  When a line could not be
+  // checked, or a MERGE may bring lines and variables of another program,
+  // nothing can be said without false alarms.
+  void check_variables(std::FILE* in) {
     if (any_error_ || merges_) return;
+    auto unset = [&] {
+      return std::any_of(variables_.begin(), variables_.end(),
+                         [](const auto& v) { return v.second.read && !v.second.assigned; });
+    };
+    if (!unset()) return;
+    for (const std::string& name : saved_variables(source(in)))
+      if (auto it = variables_.find(name); it != variables_.end()) it->second.assigned = true;
     for (const auto& [name, rec] : variables_)
       if (rec.read && !rec.assigned) found_.push_back({rec.line, rec.column, severity::warning, unassigned(name)});
   }
 
-  // The jumps to lines that the program does not have.
+  // The jumps to lines that the program does not have.  The Spectrum goes
+  // on at the next line that exists, which programs use on purpose: only
+  // -W jumps asks for these.
   void check_jumps() {
-    for (const pending_jump& j : jumps_)
-      if (j.target > max_line_number || !lines_.test(static_cast<std::size_t>(j.target)))
-        found_.push_back({j.line, j.column, severity::warning,
-                          keyword_name(j.command) + " " + std::to_string(j.target) + ": there is no line " +
-                              std::to_string(j.target) + " in the program"});
+    if (!how_.warn_jumps) return;
+    for (const pending_jump& j : jumps_) {
+      if (j.target <= max_line_number && lines_.test(static_cast<std::size_t>(j.target))) continue;
+      std::string text = keyword_name(j.command) + " " + std::to_string(j.target) + ": there is no line " +
+                         std::to_string(j.target) + " in the program";
+      int next = j.target + 1;
+      while (next <= max_line_number && !lines_.test(static_cast<std::size_t>(next))) ++next;
+      if (next <= max_line_number)
+        text += "; the jump lands on line " + std::to_string(next) + ", the next one";
+      else
+        text += ", nor any line after it";
+      found_.push_back({j.line, j.column, severity::warning, std::move(text)});
+    }
   }
 
   check_counts write(std::FILE* in, std::string_view name, const text_sink& out);
@@ -126,8 +182,9 @@ class listing_checker {
   static std::pair<int, std::size_t> place(const line_report& r, std::size_t offset) {
     std::size_t k = 0;
     while (k + 1 < r.pieces.size() && r.pieces[k + 1].offset <= offset) ++k;
-    if (r.pieces.empty()) return {0, offset + 1};
-    return {r.pieces[k].line, offset - r.pieces[k].offset + 1};
+    if (r.pieces.empty()) return {0, character_column(r.text, offset)};
+    std::string_view physical = r.text.substr(std::min(r.pieces[k].offset, r.text.size()));
+    return {r.pieces[k].line, character_column(physical, offset - r.pieces[k].offset)};
   }
 
   void add(const line_report& r, std::size_t offset, severity kind, std::string text) {
@@ -135,7 +192,33 @@ class listing_checker {
     found_.push_back({line, column, kind, std::move(text)});
   }
 
+  static constexpr std::string_view missing_number = "missing line number";
+
+  // The whole input, read when a check needs more of it than quorvane gave.
+  const std::string& source(std::FILE* in) {
+    if (!source_read_) source_ = whole_text(in), source_read_ = true;
+    return source_;
+  }
+
+  const std::vector<std::string_view>& source_lines(std::FILE* in) {
+    if (lines_of_source_.empty()) {
+      std::string_view text = source(in);
+      while (!text.empty()) {
+        std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        lines_of_source_.push_back(line);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+      }
+    }
+    return lines_of_source_;
+  }
+
   const check_settings& how_;
+  std::string source_;
+  bool source_read_ = false;
+  std::vector<std::string_view> lines_of_source_;
+  int numbered_ = 0, unnumbered_ = 0;  // lines with a number (or an error of theirs), lines without
   std::bitset<max_line_number + 1> lines_;
   std::vector<pending_jump> jumps_;
   std::vector<diagnostic> found_;
@@ -152,12 +235,6 @@ bool read_physical_line(std::FILE* in, std::string& line) {
   if (c == EOF && line.empty()) return false;
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return true;
-}
-
-std::string caret_line(std::string_view source, std::size_t column) {
-  std::string s;
-  for (std::size_t i = 0; i + 1 < column; ++i) s += i < source.size() && source[i] == '\t' ? '\t' : ' ';
-  return s + "^\n";
 }
 
 check_counts listing_checker::write(std::FILE* in, std::string_view name, const text_sink& out) {
@@ -179,7 +256,7 @@ check_counts listing_checker::write(std::FILE* in, std::string_view name, const 
     while (more && read < d.line) more = read_physical_line(in, source), ++read;
     out(std::string(name) + ":" + std::to_string(d.line) + ":" + std::to_string(d.column) + ": " + kind + ": " +
         d.text + "\n");
-    if (more && read == d.line) out(source + "\n" + caret_line(source, d.column));
+    if (more && read == d.line) out(shown(source) + "\n" + caret_line(source, d.column));
   }
   return counts;
 }
@@ -199,8 +276,10 @@ check_counts check_listing(std::FILE* in, std::string_view name, const check_set
   warning_sink warn = [&](const message& m) { checker.on_message(m, severity::warning); };
   conversion c = convert(in, name, s, warn, lines);
   if (!c.ok) checker.on_message(c.error, severity::error);
+  checker.check_numbering();
+  checker.explain_labels(in);
   checker.check_jumps();
-  checker.check_variables();
+  checker.check_variables(in);
   return checker.write(in, name, out);
 }
 

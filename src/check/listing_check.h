@@ -13,9 +13,10 @@ namespace quorvane::check {
 
 struct check_settings {
   machine basic = machine::zx48;
-  bool labels = false;   // -l: no line numbers, labels
-  int label_start = 10;  // -s
-  int label_step = 2;    // -i
+  bool labels = false;      // -l: no line numbers, labels
+  int label_start = 10;     // -s
+  int label_step = 2;       // -i
+  bool warn_jumps = false;  // -W jumps: jumps to lines the program lacks
 };
 
 /// Receives the diagnostics' text as it is written.

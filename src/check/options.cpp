@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "convert/settings_check.h"
+#include "core/settings_limits.h"
 
 namespace quorvane::check {
 
@@ -14,11 +14,11 @@ static int number_argument(const std::string& option, const std::string& value) 
   return n;
 }
 
-check_options parse_options(const std::vector<std::string>& args) {
+check_options parse_options(io::program_args args) {
   check_options o;
   bool options_end = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    std::string a(args[i]);
     if (options_end || a == "-" || a.size() < 2 || a[0] != '-') {
       o.files.push_back(a);
       continue;
@@ -27,12 +27,16 @@ check_options parse_options(const std::vector<std::string>& args) {
       options_end = true;
       continue;
     }
+    if (a == "-h" || a == "--help" || a == "--version") {
+      (a == "--version" ? o.version : o.help) = true;
+      return o;
+    }
     char letter = a[1];
     if (letter == 'l' && a.size() == 2) {
       o.how.labels = true;
       continue;
     }
-    if (letter != 'm' && letter != 's' && letter != 'i') throw usage_error{"unknown option " + a};
+    if (letter != 'm' && letter != 's' && letter != 'i' && letter != 'W') throw usage_error{"unknown option " + a};
     std::string option = a.substr(0, 2), value;
     if (a.size() > 2) {
       value = a.substr(2);
@@ -40,6 +44,11 @@ check_options parse_options(const std::vector<std::string>& args) {
       value = args[++i];
     } else {
       throw usage_error{"option " + option + " needs a value"};
+    }
+    if (letter == 'W') {
+      if (value != "jumps" && value != "all") throw usage_error{"-W takes jumps or all, not \"" + value + "\""};
+      o.how.warn_jumps = true;
+      continue;
     }
     int n = number_argument(option, value);
     if (letter == 'm') {

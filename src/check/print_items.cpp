@@ -1,8 +1,9 @@
 // The items of PRINT, LPRINT and INPUT: values, AT and TAB, colour items
 // and streams, with ";", "," and "'" between them.
 #include "check/line_checker.h"
-#include "check/tokens.h"
 #include "core/chars.h"
+#include "core/codes.h"
+#include "core/tokens.h"
 
 namespace quorvane::check {
 

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <memory>
 
+#include <sys/stat.h>
+
 #include "check/options.h"
 
 namespace quorvane::check {
@@ -28,21 +30,33 @@ file seekable_copy(std::FILE* in) {
   return copy;
 }
 
+bool is_directory(std::FILE* f) {
+  struct stat s;
+  return fstat(fileno(f), &s) == 0 && S_ISDIR(s.st_mode);
+}
+
 }  // namespace
 
-int run_check(const std::vector<std::string>& args, std::FILE* in, std::FILE* err) {
+int run(io::program_args args, io::program_io& io) {
   check_options o;
   try {
     o = parse_options(args);
   } catch (const usage_error& e) {
-    std::fprintf(err, "quorvane-check: %s\n%s", e.message.c_str(), usage_text);
+    std::fprintf(io.err, "quorvane-check: %s\n%s", e.message.c_str(), usage_text);
     return 2;
   }
+  if (o.help) return io::answer_help(io, usage_text);
+  if (o.version) return io::answer_version(io, "quorvane-check");
+  std::FILE* err = io.err;
   bool unreadable = false, errors = false;
   text_sink out = [err](std::string_view s) { std::fwrite(s.data(), 1, s.size(), err); };
   for (const std::string& name : o.files) {
     bool standard = name == "-";
-    file f(standard ? seekable_copy(in) : file(std::fopen(name.c_str(), "rb")));
+    file f(standard ? seekable_copy(io.in) : file(std::fopen(name.c_str(), "rb")));
+    if (f && is_directory(f.get())) {
+      f.reset();
+      errno = EISDIR;  // fopen opens a directory for reading; reading it fails
+    }
     if (!f) {
       std::fprintf(err, "quorvane-check: cannot read %s: %s\n", standard ? "standard input" : name.c_str(),
                    std::strerror(errno));

@@ -2,7 +2,9 @@
 // program (maybe with LINE for SAVE), DATA an array, SCREEN$, or CODE with
 // its start and length.
 #include "check/line_checker.h"
-#include "check/tokens.h"
+#include "core/codes.h"
+#include "core/keywords.h"
+#include "core/tokens.h"
 
 namespace quorvane::check {
 

@@ -16,6 +16,7 @@ inline constexpr unsigned char udg_u = 0xA4;           // the last, U
 // LIST, the form behind them is what RUN computes with.
 inline constexpr unsigned char number_marker = 0x0E;
 inline constexpr int number_form_size = 5;
+inline constexpr int hidden_size = 1 + number_form_size;  // the marker and the form
 
 // Fill byte of the translation, never stored: it stands where a keyword's
 // other letters, a REM or a space consumed behind a keyword were, so that

@@ -207,4 +207,34 @@ const char* const tokens[] = {
 static_assert(sizeof(tokens) / sizeof(tokens[0]) == 2 * keyword_pairs + 1);
 static_assert(token_code(keyword_pairs - 1) == last_token);
 
+namespace {
+
+struct capital_spellings {
+  char text[256][keyword_room] = {};
+  unsigned char size[256] = {};
+};
+
+const capital_spellings& capitals() {
+  static const capital_spellings k = [] {
+    capital_spellings t;
+    for (int code = last_token; code <= first_token; ++code) {
+      const char* s = main_spelling(code);
+      std::size_t n = 0;
+      for (; s[n] && n < keyword_room; ++n)
+        t.text[code][n] = s[n] >= 'a' && s[n] <= 'z' ? static_cast<char>(s[n] - 'a' + 'A') : s[n];
+      t.size[code] = static_cast<unsigned char>(n);
+    }
+    return t;
+  }();
+  return k;
+}
+
+}  // namespace
+
+std::string_view keyword_text(int code) {
+  if (code < last_token || code > first_token) return {};
+  const capital_spellings& k = capitals();
+  return {k.text[code], k.size[code]};
+}
+
 }  // namespace quorvane

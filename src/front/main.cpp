@@ -1,3 +1,3 @@
 #include "front/run.h"
 
-int main(int argc, char** argv) { return quorvane::run(argc, argv); }
+int main(int argc, char** argv) { return quorvane::io::main_of(argc, argv, quorvane::run); }

@@ -4,30 +4,30 @@
 #include <cstring>
 #include <strings.h>
 
-#include "convert/settings_check.h"
 #include "core/chars.h"
 #include "core/diag.h"
 #include "core/limits.h"
+#include "core/settings_limits.h"
 
 namespace quorvane {
 
 int option_scanner::next() {
-  if (index_ >= argc_) return -1;
-  const char* word = argv_[index_];
-  if (word[0] != '-' || word[1] == '\0') return -1;
+  if (index_ >= args_.size()) return -1;
+  std::string_view word = args_[index_];
+  if (word.size() < 2 || word[0] != '-') return -1;
 
   int c = static_cast<unsigned char>(word[pos_]);
   const char* known = c == ':' ? nullptr : std::strchr(letters_, c);
   letter_ = c;
   if (c == '\0' || known == nullptr) return '?';
   if (known[1] == ':') {
-    if (index_ == argc_ - 1) return ':';
-    argument_ = argv_[index_ + 1];  // the whole next word, even "-x"
+    if (index_ == args_.size() - 1) return ':';
+    argument_ = args_[index_ + 1];  // the whole next word, even "-x"
     pos_ = 1;
     index_ += 2;
     return c;
   }
-  if (word[++pos_] == '\0') {
+  if (++pos_ == word.size()) {
     pos_ = 1;
     ++index_;
   }
@@ -39,14 +39,16 @@ static const char optstring[] = "a:hi:ln:o:rs:t:";
 
 // A numeric argument read as atoi reads it, but saturated well outside the
 // range of an int, so that a huge value is simply out of range.
-static long long number_arg(const char* s) {
+static long long number_arg(std::string_view arg) {
   constexpr long long cap = 1LL << 40;
-  while (is_white(static_cast<unsigned char>(*s))) ++s;
-  bool negative = *s == '-';
-  if (*s == '-' || *s == '+') ++s;
+  std::size_t i = 0;
+  auto at = [&](std::size_t k) { return k < arg.size() ? arg[k] : '\0'; };
+  while (is_white(static_cast<unsigned char>(at(i)))) ++i;
+  bool negative = at(i) == '-';
+  if (at(i) == '-' || at(i) == '+') ++i;
   long long v = 0;
-  for (; *s >= '0' && *s <= '9'; ++s)
-    if (v < cap) v = v * 10 + (*s - '0');
+  for (; at(i) >= '0' && at(i) <= '9'; ++i)
+    if (v < cap) v = v * 10 + (at(i) - '0');
   return negative ? -v : v;
 }
 
@@ -54,10 +56,10 @@ static bool ends_in_tap(const std::string& name) {
   return name.size() >= 4 && strcasecmp(name.c_str() + name.size() - 4, ".tap") == 0;
 }
 
-static void option_a(command_line& cl, const char* arg) {
-  if (arg[0] == '@') {
-    if (std::strlen(arg + 1) > max_label) fatal("%s", autostart_label_length_message);
-    cl.how.autostart_label = arg + 1;
+static void option_a(command_line& cl, std::string_view arg) {
+  if (arg.starts_with('@')) {
+    if (arg.size() - 1 > max_label) fatal("%s", autostart_label_length_message);
+    cl.how.autostart_label = arg.substr(1);
     return;
   }
   long long v = number_arg(arg);
@@ -65,7 +67,7 @@ static void option_a(command_line& cl, const char* arg) {
   cl.how.autostart = static_cast<int>(v);
 }
 
-static void option_t(command_line& cl, const char* arg) {
+static void option_t(command_line& cl, std::string_view arg) {
   long long v = number_arg(arg);
   if (v >= 0 && v <= 2) {
     cl.how.form = static_cast<output_form>(v);
@@ -92,23 +94,23 @@ static void option_t(command_line& cl, const char* arg) {
   }
 }
 
-[[noreturn]] static void usage_and_fail() {
-  usage_help();
+[[noreturn]] static void usage_and_fail(std::FILE* usage) {
+  usage_help(usage);
   throw fatal_error(std::string());
 }
 
-command_line parse_options(int argc, char* const argv[]) {
+command_line parse_options(io::program_args args, std::FILE* usage) {
   command_line cl;
   settings& how = cl.how;
-  option_scanner opts(argc, argv, optstring);
+  option_scanner opts(args, optstring);
   for (int c; (c = opts.next()) != -1;) {
-    const char* arg = opts.argument();
+    std::string_view arg = opts.argument();
     switch (c) {
       case 'a':
         option_a(cl, arg);
         break;
       case 'h':
-        usage_and_fail();
+        usage_and_fail(usage);
       case 'i': {
         long long v = number_arg(arg);
         if (!label_step_in_range(v)) fatal("%s", label_step_range_message);
@@ -119,7 +121,7 @@ command_line parse_options(int argc, char* const argv[]) {
         how.labels = true;
         break;
       case 'n':
-        how.name.assign(arg, strnlen(arg, max_name));
+        how.name = arg.substr(0, max_name);
         break;
       case 'o':
         cl.outfile = arg;
@@ -143,12 +145,12 @@ command_line parse_options(int argc, char* const argv[]) {
         fatal("Option `%c' not recognised.\n", opts.letter());
     }
   }
-  if (opts.index() != argc - 1) usage_and_fail();
-  cl.infile = argv[opts.index()];
+  if (opts.index() + 1 != args.size()) usage_and_fail(usage);
+  cl.infile = args[opts.index()];
   return cl;
 }
 
-void usage_help() {
+void usage_help(std::FILE* out) {
   std::fputs(
       "quorvane: converts a text listing into a ZX Spectrum BASIC program.\n"
       "\n"
@@ -160,13 +162,13 @@ void usage_help() {
       "        -i      in labels mode, set line number incr. (default 2).\n"
       "        -l      use labels rather than line numbers.\n"
       "        -n      set Spectrum filename (to be given in tape header).\n",
-      stdout);
-  std::printf("        -o      specify output file (default `%s').\n", "out.tap");
+      out);
+  std::fprintf(out, "        -o      specify output file (default `%s').\n", "out.tap");
   std::fputs(
       "        -r      output raw headerless file (default is .tap file).\n"
       "        -s      in labels mode, set starting line number (default 10).\n"
       "        -t      Set the output file format Raw[0], TAP[1] or TZX[2]. ",
-      stdout);
+      out);
 }
 
 }  // namespace quorvane

@@ -2,8 +2,11 @@
 // options.
 #pragma once
 
+#include <cstdio>
 #include <string>
+#include <string_view>
 
+#include "io/program_io.h"
 #include "quorvane/quorvane.h"
 
 namespace quorvane {
@@ -13,23 +16,22 @@ namespace quorvane {
 // "--" is not special, words are never reordered and nothing is printed.
 class option_scanner {
  public:
-  option_scanner(int argc, char* const argv[], const char* letters) : argc_(argc), argv_(argv), letters_(letters) {}
+  option_scanner(io::program_args args, const char* letters) : args_(args), letters_(letters) {}
 
   /// Reads one option: its letter, '?' for an unknown character, ':' for an
   /// option that needs an argument but stands in the last word, -1 at the end.
   int next();
 
-  int index() const { return index_; }                // the word being scanned
-  const char* argument() const { return argument_; }  // of the last option taking one
-  int letter() const { return letter_; }              // the option character last read
+  std::size_t index() const { return index_; }             // the word being scanned
+  std::string_view argument() const { return argument_; }  // of the last option taking one
+  int letter() const { return letter_; }                   // the option character last read
 
  private:
-  int argc_;
-  char* const* argv_;
+  io::program_args args_;
   const char* letters_;
-  int index_ = 1;
-  int pos_ = 1;  // position of the next letter inside argv[index_]
-  const char* argument_ = nullptr;
+  std::size_t index_ = 1;
+  std::size_t pos_ = 1;  // position of the next letter inside args_[index_]
+  std::string_view argument_;
   int letter_ = 0;
 };
 
@@ -41,11 +43,12 @@ struct command_line {
   std::string infile;               // "-" is standard input
 };
 
-/// Reads the command line, or throws the message that ends the run (the
-/// usage text is printed first where due).
-command_line parse_options(int argc, char* const argv[]);
+/// Reads the command line (args[0] the program's name), or throws the
+/// message that ends the run (the usage text is printed on usage first
+/// where due).
+command_line parse_options(io::program_args args, std::FILE* usage);
 
-/// Prints the usage text on standard output.
-void usage_help();
+/// Prints the usage text.
+void usage_help(std::FILE* out);
 
 }  // namespace quorvane

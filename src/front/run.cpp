@@ -1,54 +1,56 @@
 #include "front/run.h"
 
 #include <cstdio>
-#include <filesystem>
 
 #include "core/diag.h"
 #include "front/options.h"
+#include "io/files.h"
 
 namespace quorvane {
 
-static std::FILE* open_input(const std::string& name) {
-  if (name == "-") return stdin;
+// A tape written over its own listing would destroy the listing.
+static void refuse_input_as_output(const command_line& cl, const io::program_io& io) {
+  if (cl.outfile == "-") return;
+  bool same = cl.infile == "-" ? io::same_file(io.in, cl.outfile) : io::same_file(cl.infile, cl.outfile);
+  if (same) fatal("The output file \"%s\" is the input file; it is left as it is.\n", cl.outfile.c_str());
+}
+
+static std::FILE* open_input(const std::string& name, const io::program_io& io) {
+  if (name == "-") return io.in;
   std::FILE* f = std::fopen(name.c_str(), "r");
   if (!f) fatal("[Aborted] Couldn't open \"%s\" input file.\n", name.c_str());
   return f;
 }
 
-static conversion convert_input(const command_line& cl) {
-  std::FILE* in = open_input(cl.infile);
-  warning_sink to_stderr = [](const message& m) { std::fputs(m.text.c_str(), stderr); };
-  conversion result = convert(in, cl.infile, cl.how, to_stderr);
-  if (in != stdin) std::fclose(in);
+static conversion convert_input(const command_line& cl, const io::program_io& io) {
+  std::FILE* in = open_input(cl.infile, io);
+  warning_sink to_err = [&io](const message& m) { std::fputs(m.text.c_str(), io.err); };
+  conversion result = convert(in, cl.infile, cl.how, to_err);
+  if (in != io.in) std::fclose(in);
   if (!result.ok) throw fatal_error(result.error);
   return result;
 }
 
-// The output is opened only once the whole input has been translated, so an
-// error never leaves a partly written file behind.
-static void write_output(const std::string& name, const std::vector<unsigned char>& bytes) {
-  bool to_stdout = name == "-";
-  std::FILE* out = to_stdout ? stdout : std::fopen(name.c_str(), "wb");
-  if (!out) fatal("Couldn't open output file.\n");
-  std::error_code ec;
-  bool regular = !to_stdout && std::filesystem::is_regular_file(name, ec);
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-  ok = (to_stdout ? std::fflush(out) == 0 && !std::ferror(out) : std::fclose(out) == 0) && ok;
-  if (!ok) {
-    // A cut-off tape must not be taken for a good one.
-    if (regular) std::remove(name.c_str());
-    fatal("Couldn't write output file.\n");
-  }
-  std::fprintf(stderr, "\"%s\" : Compiled.\n", name.c_str());
+// The output is written only once the whole input has been translated, and
+// through a temporary file renamed into place: an error never leaves a
+// partly written file behind, and an earlier file of that name survives a
+// failed write.
+static void write_output(const std::string& name, const std::vector<unsigned char>& bytes, const io::program_io& io) {
+  std::string_view tape(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  io::write_result r = name == "-" ? io::write_stream(io.out, tape) : io::replace_file(name, tape);
+  if (!r.opened) fatal("Couldn't open output file.\n");
+  if (r.error) fatal("Couldn't write output file.\n");
+  std::fprintf(io.err, "\"%s\" : Compiled.\n", name.c_str());
 }
 
-int run(int argc, char* const argv[]) {
+int run(io::program_args args, io::program_io& io) {
   try {
-    command_line cl = parse_options(argc, argv);
-    write_output(cl.outfile, convert_input(cl).output);
+    command_line cl = parse_options(args, io.out);
+    refuse_input_as_output(cl, io);
+    write_output(cl.outfile, convert_input(cl, io).output, io);
     return 0;
   } catch (const fatal_error& e) {
-    std::fputs(e.what(), stderr);
+    std::fputs(e.what(), io.err);
     return 1;
   }
 }

@@ -40,7 +40,12 @@ int create_beside(const std::string& target, const struct stat* existing, std::s
     temp.append(".").append(std::to_string(attempt));
     int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {
-      if (existing) fchmod(fd, existing->st_mode & 07777);
+      if (existing) {
+        // The file keeps its mode, and its owner where we may give it (root
+        // replacing a user's file).
+        if (fchown(fd, existing->st_uid, existing->st_gid) != 0) errno = 0;
+        fchmod(fd, existing->st_mode & 07777);
+      }
       return fd;
     }
     if (errno != EEXIST) return -1;
@@ -52,6 +57,19 @@ write_result write_in_place(const std::string& name, std::string_view bytes) {
   std::FILE* f = std::fopen(name.c_str(), "wb");
   if (!f) return {errno, false};
   return {write_and_close(f, bytes)};
+}
+
+// The file a name stands for, its links followed, even to a file not yet
+// there: writing through a link writes the file it names.
+std::string followed(const std::string& name) {
+  std::filesystem::path p(name);
+  std::error_code ec;
+  for (int hops = 0; hops < 40 && std::filesystem::is_symlink(p, ec); ++hops) {
+    std::filesystem::path to = std::filesystem::read_symlink(p, ec);
+    if (ec) break;
+    p = to.is_absolute() ? to : p.parent_path() / to;
+  }
+  return p.string();
 }
 
 }  // namespace
@@ -84,11 +102,18 @@ write_result replace_file(const std::string& name, std::string_view bytes) {
   bool exists = stat(name.c_str(), &st) == 0;
   if (exists && !S_ISREG(st.st_mode)) return write_in_place(name, bytes);
   // A link is followed, so that the file it names is replaced, not the link.
-  std::string target = name;
+  std::string target = followed(name);
   if (exists) {
-    std::error_code ec;
-    std::filesystem::path real = std::filesystem::canonical(name, ec);
-    if (!ec) target = real.string();
+    // A link of /proc (/dev/stdout, /proc/self/fd/N) names an open file,
+    // which may have no name of its own: it is written in place.
+    struct stat at;
+    if (stat(target.c_str(), &at) != 0 || at.st_dev != st.st_dev || at.st_ino != st.st_ino)
+      return write_in_place(name, bytes);
+    // A file that may not be written is not replaced either, though its
+    // directory would allow the rename.
+    int probe = open(target.c_str(), O_WRONLY | O_CLOEXEC);
+    if (probe < 0) return {errno, false};
+    close(probe);
   }
   std::string temp;
   int fd = create_beside(target, exists ? &st : nullptr, temp);
@@ -104,6 +129,13 @@ write_result replace_file(const std::string& name, std::string_view bytes) {
 bool same_file(const std::string& a, const std::string& b) {
   struct stat sa, sb;
   return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+bool same_file(std::FILE* f, const std::string& name) {
+  struct stat sf, sn;
+  int fd = fileno(f);  // -1 for a stream in memory
+  return fd >= 0 && fstat(fd, &sf) == 0 && stat(name.c_str(), &sn) == 0 && sf.st_dev == sn.st_dev &&
+         sf.st_ino == sn.st_ino;
 }
 
 }  // namespace quorvane::io

@@ -29,10 +29,13 @@ write_result write_stream(std::FILE* f, std::string_view bytes);
 /// write and the close have succeeded; the file as it was survives any
 /// failure, and a failed new file leaves nothing behind.  A link is
 /// followed, so that the file it names is replaced; a device or a pipe is
-/// written in place.
+/// written in place.  A file that exists but may not be written is
+/// refused (opened false), as opening it would be.
 write_result replace_file(const std::string& name, std::string_view bytes);
 
 /// Whether the two names are one file (device and inode, links followed).
 bool same_file(const std::string& a, const std::string& b);
+/// Whether the open stream (standard input) is the file of that name.
+bool same_file(std::FILE* f, const std::string& name);
 
 }  // namespace quorvane::io

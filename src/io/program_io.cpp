@@ -1,5 +1,6 @@
 #include "io/program_io.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <exception>
@@ -52,18 +53,40 @@ int main_of(int argc, char** argv, entry run) {
 
 std::string_view version() { return QUORVANE_VERSION; }
 
-bool answer_standard_options(program_args args, std::string_view name, std::string_view usage, program_io& io) {
+int answer_help(const program_io& io, std::string_view usage) {
+  std::fwrite(usage.data(), 1, usage.size(), io.out);
+  return 0;
+}
+
+int answer_version(const program_io& io, std::string_view name) {
+  std::fprintf(io.out, "%.*s %.*s\n", int(name.size()), name.data(), int(version().size()), version().data());
+  return 0;
+}
+
+bool answer_standard_options(program_args args, std::string_view name, std::string_view usage, program_io& io,
+                             std::initializer_list<std::string_view> taking_argument) {
   for (std::size_t i = 1; i < args.size() && args[i] != "--"; ++i) {
     if (args[i] == "-h" || args[i] == "--help") {
-      std::fwrite(usage.data(), 1, usage.size(), io.out);
+      answer_help(io, usage);
       return true;
     }
     if (args[i] == "--version") {
-      std::fprintf(io.out, "%.*s %.*s\n", int(name.size()), name.data(), int(version().size()), version().data());
+      answer_version(io, name);
       return true;
     }
+    // The argument of such an option is skipped, whatever it says.
+    if (std::find(taking_argument.begin(), taking_argument.end(), args[i]) != taking_argument.end()) ++i;
   }
   return false;
+}
+
+std::ostream::int_type file_ostream::to_file::overflow(int_type c) {
+  if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+  return std::fputc(c, f) == EOF ? traits_type::eof() : c;
+}
+
+std::streamsize file_ostream::to_file::xsputn(const char* s, std::streamsize n) {
+  return static_cast<std::streamsize>(std::fwrite(s, 1, static_cast<std::size_t>(n), f));
 }
 
 }  // namespace quorvane::io

@@ -4,7 +4,10 @@
 #pragma once
 
 #include <cstdio>
+#include <initializer_list>
+#include <ostream>
 #include <span>
+#include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,9 +39,34 @@ int main_of(int argc, char** argv, entry run);
 /// The project's version, as --version prints it after the name.
 std::string_view version();
 
+/// -h and --help: the usage text on `out`.  Returns 0, the exit status.
+int answer_help(const program_io& io, std::string_view usage);
+/// --version: "NAME VERSION" on `out`.  Returns 0, the exit status.
+int answer_version(const program_io& io, std::string_view name);
+
 /// Answers -h and --help (usage on `out`) and --version ("NAME VERSION" on
-/// `out`) when one of them is among the options, before any "--".  Returns
-/// true when it answered; the program then returns 0.
-bool answer_standard_options(program_args args, std::string_view name, std::string_view usage, program_io& io);
+/// `out`) when one of them is among the options, before any "--", for a
+/// program whose own scanner does not.  taking_argument names the options
+/// that take the next word as their argument ("-o", "--title"): -h behind
+/// one of them is that argument, not a question.  Returns true when it
+/// answered; the program then returns 0.
+bool answer_standard_options(program_args args, std::string_view name, std::string_view usage, program_io& io,
+                             std::initializer_list<std::string_view> taking_argument = {});
+
+/// An ostream onto a C stream, for the parts of a program that report on
+/// an ostream: they write to program_io's `err` through it.
+class file_ostream : public std::ostream {
+ public:
+  explicit file_ostream(std::FILE* f) : std::ostream(nullptr), buf_(f) { rdbuf(&buf_); }
+
+ private:
+  struct to_file : std::streambuf {
+    explicit to_file(std::FILE* f) : f(f) {}
+    int_type overflow(int_type c) override;
+    std::streamsize xsputn(const char* s, std::streamsize n) override;
+    std::FILE* f;
+  };
+  to_file buf_;
+};
 
 }  // namespace quorvane::io

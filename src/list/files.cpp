@@ -2,9 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 
 #include "core/diag.h"
 #include "io/files.h"
@@ -23,26 +21,25 @@ namespace {
 
 }  // namespace
 
-std::vector<unsigned char> read_input(const std::string& name) {
-  std::FILE* f = name == "-" ? stdin : std::fopen(name.c_str(), "rb");
+std::vector<unsigned char> read_input(const std::string& name, const io::program_io& io) {
+  std::FILE* f = name == "-" ? io.in : std::fopen(name.c_str(), "rb");
   if (!f) fatal("Couldn't open \"%s\" input file.\n", name.c_str());
   std::vector<unsigned char> bytes;
   bool failed = io::read_all(f, bytes) != 0;
-  if (f != stdin) std::fclose(f);
+  if (f != io.in) std::fclose(f);
   if (failed) fatal("Couldn't read \"%s\".\n", name.c_str());
   return bytes;
 }
 
-void write_output(const std::string& name, std::string_view text) {
-  io::write_result r = name == "-" ? io::write_stream(stdout, text) : io::replace_file(name, text);
+void write_output(const std::string& name, std::string_view text, const io::program_io& io) {
+  io::write_result r = name == "-" ? io::write_stream(io.out, text) : io::replace_file(name, text);
   if (!r.opened) fail_open(name, r.error);
   if (r.error) write_failed(name, r.error);
 }
 
-void refuse_input_as_output(const std::string& input, const std::string& output) {
-  if (input == "-" || output == "-") return;
-  std::error_code ec;
-  if (std::filesystem::equivalent(input, output, ec))
+void refuse_input_as_output(const std::string& input, const std::string& output, const io::program_io& io) {
+  if (output == "-") return;
+  if (input == "-" ? io::same_file(io.in, output) : io::same_file(input, output))
     fatal("The output file \"%s\" is the input file; it is left as it is.\n", output.c_str());
 }
 

@@ -8,19 +8,21 @@
 #include <string_view>
 #include <vector>
 
+#include "io/program_io.h"
+
 namespace quorvane::list {
 
-/// The bytes of the file ("-": standard input).
-std::vector<unsigned char> read_input(const std::string& name);
+/// The bytes of the file ("-": io.in).
+std::vector<unsigned char> read_input(const std::string& name, const io::program_io& io);
 
-/// Writes text to the file ("-": standard output).  A file is written
+/// Writes text to the file ("-": io.out).  A file is written
 /// under a temporary name beside it and renamed over it only when every
 /// write and the close have succeeded; a device or a pipe is written in
 /// place.  Any failure is fatal, with the file's name and the reason.
-void write_output(const std::string& name, std::string_view text);
+void write_output(const std::string& name, std::string_view text, const io::program_io& io);
 
-/// Refuses an output file that is the input file: the listing would
-/// overwrite the tape it comes from.
-void refuse_input_as_output(const std::string& input, const std::string& output);
+/// Refuses an output file that is the input file (standard input too): the
+/// listing would overwrite the tape it comes from.
+void refuse_input_as_output(const std::string& input, const std::string& output, const io::program_io& io);
 
 }  // namespace quorvane::list

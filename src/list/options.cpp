@@ -15,13 +15,15 @@ const char* usage() {
          "\n"
          "        -a      list every program of the tape, one after the other.\n"
          "        -c      print a catalogue of every block of the tape.\n"
-         "        -h      give this usage help.\n"
+         "        -h      give this usage help (also --help).\n"
          "        -n      list the program with this tape name.\n"
          "        -o      write the listing to this file (default standard output).\n"
          "        -p      list the program with this number on the tape (1 is the first).\n"
          "        -r      read the input as a raw program image, whatever it looks like.\n"
          "        -R      readable: numbers as their digits, even where the ROM stored them\n"
-         "                with another rounding (the rebuilt program is then not exact).\n"
+         "                with another rounding, and as the value their hidden form holds\n"
+         "                where it differs (the rebuilt program is then not exact).\n"
+         "        --version  print the version.\n"
          "The input file \"-\" is standard input.  Exit status: 0 listed, and the listing\n"
          "rebuilds the program exactly; 2 listed, but not exactly; 1 error, nothing listed.\n";
 }
@@ -33,22 +35,26 @@ constexpr std::string_view choosing = "acnp";
 
 class parser {
  public:
-  options run(int argc, char* const argv[]) {
+  options run(io::program_args args) {
     std::vector<std::string> files;
     bool only_files = false;
-    for (int k = 1; k < argc && !o_.help; ++k) {
-      std::string_view w = argv[k];
+    for (std::size_t k = 1; k < args.size() && !o_.help && !o_.version; ++k) {
+      std::string_view w = args[k];
       if (only_files || w.size() < 2 || w[0] != '-') {
         files.emplace_back(w);
       } else if (w == "--") {
         only_files = true;
+      } else if (w == "--help") {
+        o_.help = true;
+      } else if (w == "--version") {
+        o_.version = true;
       } else if (w[1] == '-') {
-        fatal("Option `%s' not recognised.\n", argv[k]);
+        fatal("Option `%s' not recognised.\n", std::string(w).c_str());
       } else {
-        k = letters(w, argc, argv, k);
+        k = letters(w, args, k);
       }
     }
-    if (o_.help) return o_;
+    if (o_.help || o_.version) return o_;
     if (o_.catalogue && o_.force_raw)
       fatal("The `c' and `r' options cannot be given together: a raw image has no blocks.\n");
     if (files.size() != 1) fatal("%s", usage());
@@ -63,7 +69,7 @@ class parser {
   // The letters of one word from its second character on; an option that
   // takes an argument takes the rest of the word or else the next word.
   // Returns the index of the last word used.
-  int letters(std::string_view w, int argc, char* const argv[], int k) {
+  std::size_t letters(std::string_view w, io::program_args args, std::size_t k) {
     for (std::size_t i = 1; i < w.size(); ++i) {
       char letter = w[i];
       choose(letter);
@@ -93,8 +99,8 @@ class parser {
       std::string arg;
       if (i + 1 < w.size())
         arg = w.substr(i + 1);
-      else if (k + 1 < argc)
-        arg = argv[++k];
+      else if (k + 1 < args.size())
+        arg = args[++k];
       else
         fatal("The `%c' option takes an argument.\n", letter);
       argument(letter, arg);
@@ -128,6 +134,6 @@ class parser {
 
 }  // namespace
 
-options parse_options(int argc, char* const argv[]) { return parser().run(argc, argv); }
+options parse_options(io::program_args args) { return parser().run(args); }
 
 }  // namespace quorvane::list

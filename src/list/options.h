@@ -3,10 +3,13 @@
 
 #include <string>
 
+#include "io/program_io.h"
+
 namespace quorvane::list {
 
 struct options {
-  bool help = false;
+  bool help = false;         // -h, --help
+  bool version = false;      // --version
   bool force_raw = false;    // -r: the input is a raw program image
   bool readable = false;     // -R: readable rather than exact where the two differ
   bool catalogue = false;    // -c: a table of every block instead of a listing
@@ -20,8 +23,9 @@ struct options {
 
 /// Reads the options, in any order around the one input file name; flags
 /// may be grouped (-rR) and an option's argument may follow its letter
-/// (-p2).  A bad command line is a fatal error.
-options parse_options(int argc, char* const argv[]);
+/// (-p2); args[0] is the program's name.  -h, --help and --version end
+/// the reading.  A bad command line is a fatal error.
+options parse_options(io::program_args args);
 
 /// The usage text.
 const char* usage();

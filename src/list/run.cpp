@@ -1,7 +1,7 @@
 #include "list/run.h"
 
 #include <cstdio>
-#include <iostream>
+#include <ostream>
 #include <utility>
 
 #include "list/catalogue.h"
@@ -44,9 +44,9 @@ struct result {
   bool exact = true;
 };
 
-void list_one(const program& p, tape_form form, bool readable, result& r) {
-  std::cerr << p.note;
-  listing l = list_program(p, form, std::cerr, readable);
+void list_one(const program& p, tape_form form, bool readable, result& r, std::ostream& err) {
+  err << p.note;
+  listing l = list_program(p, form, err, readable);
   if (r.text.empty())
     r.text = std::move(l.text);  // the usual one program: no copy of its listing
   else
@@ -56,58 +56,67 @@ void list_one(const program& p, tape_form form, bool readable, result& r) {
 
 // Every program, one listing after the other.  A damaged one is left out
 // with a warning, and the others are still listed.
-void list_every(const tape& t, bool readable, result& r) {
+void list_every(const tape& t, bool readable, result& r, std::ostream& err) {
   bool any = false;
   for (const program& p : t.programs) {
     if (!p.fault.empty()) {
       // Faults read "block N: what"; the warning goes between the two.
       std::size_t colon = p.fault.find(": ");
-      std::cerr << p.fault.substr(0, colon + 2) << "warning: " << p.fault.substr(colon + 2, p.fault.size() - colon - 3)
-                << "; program " << p.number << " is not listed\n";
+      err << p.fault.substr(0, colon + 2) << "warning: " << p.fault.substr(colon + 2, p.fault.size() - colon - 3)
+          << "; program " << p.number << " is not listed\n";
       r.exact = false;
       continue;
     }
     if (any) r.text += "\n";
-    list_one(p, t.form, readable, r);
+    list_one(p, t.form, readable, r, err);
     any = true;
   }
   if (!any) fatal("no program of the tape can be listed\n");
 }
 
-int catalogue_run(const options& o, const std::vector<unsigned char>& bytes) {
+int catalogue_run(const options& o, const std::vector<unsigned char>& bytes, const io::program_io& io,
+                  std::ostream& err) {
   std::optional<qt::image_form> form = qt::form_of(bytes);
   if (!form) fatal("%s is not a TAP or TZX tape, so it has no catalogue\n", shown_file(o.input).c_str());
   qt::tape_image t = qt::read_tape(bytes, *form);
-  write_output(o.output, catalogue(t));
+  write_output(o.output, catalogue(t), io);
   if (t.error.empty()) return 0;
-  std::cerr << "warning: " << t.error << "; the catalogue ends with the block before\n";
+  err << "warning: " << t.error << "; the catalogue ends with the block before\n";
   return 2;
+}
+
+int list_run(const options& o, const io::program_io& io) {
+  io::file_ostream err(io.err);
+  refuse_input_as_output(o.input, o.output, io);
+  std::vector<unsigned char> bytes = read_input(o.input, io);
+  if (o.catalogue) return catalogue_run(o, bytes, io, err);
+  tape t = read_tape(bytes, o.input, o.force_raw, err);
+  result r;
+  if (o.every) {
+    list_every(t, o.readable, r, err);
+  } else {
+    const program& p = choose(t, o);
+    if (t.programs.size() > 1)
+      err << "note: the tape holds " << t.programs.size() << " programs; listing number " << p.number << "\n";
+    if (!p.fault.empty()) throw fatal_error(p.fault);
+    list_one(p, t.form, o.readable, r, err);
+  }
+  write_output(o.output, r.text, io);
+  return r.exact ? 0 : 2;
 }
 
 }  // namespace
 
-int run(int argc, char* const argv[]) {
-  options o = parse_options(argc, argv);
-  if (o.help) {
-    write_output("-", usage());
-    return 0;
+int run(io::program_args args, io::program_io& io) {
+  try {
+    options o = parse_options(args);
+    if (o.help) return io::answer_help(io, usage());
+    if (o.version) return io::answer_version(io, "quorvane-list");
+    return list_run(o, io);
+  } catch (const fatal_error& e) {
+    std::fputs(e.what(), io.err);
+    return 1;
   }
-  refuse_input_as_output(o.input, o.output);
-  std::vector<unsigned char> bytes = read_input(o.input);
-  if (o.catalogue) return catalogue_run(o, bytes);
-  tape t = read_tape(bytes, o.input, o.force_raw, std::cerr);
-  result r;
-  if (o.every) {
-    list_every(t, o.readable, r);
-  } else {
-    const program& p = choose(t, o);
-    if (t.programs.size() > 1)
-      std::cerr << "note: the tape holds " << t.programs.size() << " programs; listing number " << p.number << "\n";
-    if (!p.fault.empty()) throw fatal_error(p.fault);
-    list_one(p, t.form, o.readable, r);
-  }
-  write_output(o.output, r.text);
-  return r.exact ? 0 : 2;
 }
 
 }  // namespace quorvane::list

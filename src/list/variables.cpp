@@ -4,35 +4,17 @@
 #include <cstdio>
 
 #include "core/codes.h"
+#include "core/variables_area.h"
 #include "list/list_line.h"
 #include "translate/encode.h"
 #include "translate/numbers.h"
 
-// The Spectrum tells the kind of a variable by the top three bits of its
-// first byte and keeps the name's letter in the low five (1 for a to 26 for
-// z):
-//   010  string                 length (2 bytes), the characters
-//   011  number, one letter     its 5-byte form
-//   100  array of numbers       length, dimensions (1), sizes (2 each), forms
-//   101  number, longer name    the other characters, the last with bit 7 set, its form
-//   110  array of characters    length, dimensions, sizes, the characters
-//   111  FOR control variable   value, limit and step (5 each), line (2), statement (1)
-// A byte 0x80 ends the area.
-
 namespace quorvane::list {
 namespace {
 
-constexpr unsigned char end_marker = 0x80;
-constexpr std::size_t form_size = 5;
+using namespace variables_area;
 
-enum kind : unsigned char {
-  string_kind = 2,
-  number_kind = 3,
-  number_array = 4,
-  long_number = 5,
-  char_array = 6,
-  for_control = 7,
-};
+constexpr std::size_t form_size = number_form_size;
 
 // What PRINT would show: eight significant digits.
 std::string number_text(std::span<const unsigned char> form) {
@@ -47,16 +29,16 @@ void append_char(std::string& s, unsigned char c) {
     s += "\"\"";
   } else if (c == '\\') {
     s += "\\\\";
-  } else if (c >= ' ' && c < 0x7F) {
+  } else if (c >= ' ' && c < copyright) {
     s += static_cast<char>(c);
-  } else if (c == 0x7F) {
+  } else if (c == copyright) {
     s += "\\*";
-  } else if (c >= 0x80 && c < 0x90) {
+  } else if (c >= block_graphics && c < udg_a) {
     s += '\\';
-    s += lookup[c - 0x80];
-  } else if (c >= 0x90 && c <= 0xA4) {
+    s += lookup[c - block_graphics];
+  } else if (c >= udg_a && c <= udg_u) {
     s += '\\';
-    s += static_cast<char>('a' + c - 0x90);
+    s += static_cast<char>('a' + c - udg_a);
   } else {
     s += "\\{" + std::to_string(c) + "}";
   }
@@ -96,8 +78,8 @@ class decoder {
   void one() {
     start_ = p_;
     unsigned char first = a_[p_];
-    unsigned letter = first & 0x1F;
-    if (first < first_variable_byte || letter < 1 || letter > 26) {
+    unsigned letter = letter_of(first);
+    if (first < first_variable_byte || letter < 1 || letter > last_letter) {
       char msg[80];
       std::snprintf(msg, sizeof msg, "byte %zu of the variables (0x%02X) starts no variable", p_, first);
       out_.fault = msg;
@@ -105,7 +87,7 @@ class decoder {
     }
     std::string name(1, static_cast<char>('a' + letter - 1));
     ++p_;
-    switch (first >> 5) {
+    switch (kind_of(first)) {
       case number_kind:
         if (need(form_size, "number")) number(name);
         break;
@@ -116,7 +98,7 @@ class decoder {
         number(name);
         break;
       case for_control:
-        if (need(3 * form_size + 3, "FOR control variable")) for_loop(name);
+        if (need(for_control_size, "FOR control variable")) for_loop(name);
         break;
       case string_kind:
         if (need(2, "string") && need(2 + word(p_), "string")) {
@@ -126,7 +108,7 @@ class decoder {
         }
         break;
       default:
-        array(name, (first >> 5) == char_array);
+        array(name, kind_of(first) == char_array);
     }
   }
 

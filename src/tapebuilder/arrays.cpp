@@ -5,6 +5,7 @@
 
 #include "tapebuilder/failure.h"
 #include "core/codes.h"
+#include "core/variables_area.h"
 #include "translate/numbers.h"
 
 namespace quorvane::tapebuilder {
@@ -161,7 +162,8 @@ std::string format_variable(const array_variable& v) {
 }
 
 unsigned char name_byte(const array_variable& v) {
-  return static_cast<unsigned char>((v.character ? 0xC0 : 0x80) | (v.letter & 0x1F));
+  using namespace variables_area;
+  return first_byte(v.character ? char_array : number_array, static_cast<unsigned char>(v.letter));
 }
 
 std::optional<std::array<unsigned char, 5>> number_form(double value) {
@@ -247,10 +249,13 @@ std::vector<unsigned char> character_array(array_variable& v, std::string_view t
 
 std::optional<array_text> array_from_block(std::span<const unsigned char> data, unsigned char name) {
   array_text a;
-  unsigned kind = name & 0xE0, letter = name & 0x1F;
-  if ((kind != 0x80 && kind != 0xC0) || letter < 1 || letter > 26 || data.empty() || data[0] == 0) return std::nullopt;
+  using namespace variables_area;
+  kind k = kind_of(name);
+  unsigned letter = letter_of(name);
+  if ((k != number_array && k != char_array) || letter < 1 || letter > last_letter || data.empty() || data[0] == 0)
+    return std::nullopt;
   a.variable.letter = static_cast<char>('a' - 1 + letter);
-  a.variable.character = kind == 0xC0;
+  a.variable.character = k == char_array;
   std::size_t dims = data[0], at = 1 + 2 * dims;
   if (data.size() < at) return std::nullopt;
   // The count of elements is kept below the block's size as it grows, so

@@ -41,14 +41,15 @@ const char* usage() {
          "        --title, --author, --year   an archive info block (TZX).\n"
          "        -x      take TAPE apart into files in DIR, with DIR/rebuild.sh that\n"
          "                builds it again.\n"
-         "        -h      give this usage help.\n";
+         "        -h      give this usage help (also --help).\n"
+         "        --version  print the version.\n";
 }
 
-options parse_options(int argc, char* const argv[]) {
+options parse_options(io::program_args args) {
   options o;
   bool parts_only = false;
-  for (int k = 1; k < argc; ++k) {
-    std::string w = argv[k];
+  for (std::size_t k = 1; k < args.size(); ++k) {
+    std::string w(args[k]);
     if (parts_only || w.size() < 2 || w[0] != '-') {
       o.parts.push_back(parse_part(w));
       continue;
@@ -57,13 +58,13 @@ options parse_options(int argc, char* const argv[]) {
       parts_only = true;
       continue;
     }
-    if (w == "-h" || w == "--help") {
-      o.help = true;
+    if (w == "-h" || w == "--help" || w == "--version") {
+      (w == "--version" ? o.version : o.help) = true;
       return o;
     }
     auto argument = [&]() -> std::string {
-      if (k + 1 == argc) bad_option("option " + w + " takes an argument");
-      return argv[++k];
+      if (k + 1 == args.size()) bad_option("option " + w + " takes an argument");
+      return std::string(args[++k]);
     };
     if (w == "-o") {
       o.output = argument();

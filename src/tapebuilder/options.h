@@ -5,13 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "io/program_io.h"
 #include "quorvane/quorvane.h"
 #include "tapebuilder/part_word.h"
 
 namespace quorvane::tapebuilder {
 
 struct options {
-  bool help = false;
+  bool help = false;                       // -h, --help
+  bool version = false;                    // --version
   std::string output;                      // -o; empty: named after the first part
   std::optional<output_form> fixed_form;   // -t
   std::optional<std::string> description;  // -d
@@ -21,9 +23,9 @@ struct options {
   std::string tape, dir;
 };
 
-/// Reads the command line; a bad one is a failure.  Options may stand
-/// anywhere; after "--" every word is a part.
-options parse_options(int argc, char* const argv[]);
+/// Reads the command line, args[0] the program's name; a bad one is a
+/// failure.  Options may stand anywhere; after "--" every word is a part.
+options parse_options(io::program_args args);
 
 /// The usage text.
 const char* usage();

@@ -6,30 +6,26 @@
 #include "tapebuilder/build.h"
 #include "tapebuilder/extract.h"
 #include "tapebuilder/failure.h"
-#include "tapebuilder/files.h"
 #include "tapebuilder/options.h"
 
 namespace quorvane::tapebuilder {
 
-int run(int argc, char* const argv[], std::ostream& err) {
-  warning_sink warn = [&](const message& m) { err << m.text; };
+int run(io::program_args args, io::program_io& io) {
+  warning_sink warn = [&io](const message& m) { std::fputs(m.text.c_str(), io.err); };
   try {
-    options o = parse_options(argc, argv);
-    if (o.help) {
-      std::fputs(usage(), stdout);
-      return 0;
-    }
+    options o = parse_options(args);
+    if (o.help) return io::answer_help(io, usage());
+    if (o.version) return io::answer_version(io, "quorvane-tape");
     if (o.extract) {
       extraction x = extract_tape(o.tape, o.dir, warn);
-      std::string script = rebuild_script(x.rebuild, o.tape);
-      write_file((std::filesystem::path(o.dir) / "rebuild.sh").string(), {script.begin(), script.end()});
+      io.write((std::filesystem::path(o.dir) / "rebuild.sh").string(), rebuild_script(x.rebuild, o.tape));
       return x.exact ? 0 : 2;
     }
     std::vector<unsigned char> tape = build_tape(o, warn);
-    write_file(output_name(o), tape);
+    io.write(output_name(o), {reinterpret_cast<const char*>(tape.data()), tape.size()});
     return 0;
   } catch (const fatal_error& e) {
-    err << e.what();
+    std::fputs(e.what(), io.err);
     return 1;
   }
 }

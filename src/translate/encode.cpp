@@ -8,6 +8,7 @@
 #include "core/codes.h"
 #include "core/diag.h"
 #include "core/keywords.h"
+#include "core/tokens.h"
 #include "translate/numbers.h"
 
 namespace quorvane {
@@ -161,7 +162,7 @@ static constexpr std::array<byte_kind, 256> kinds = [] {
   std::array<byte_kind, 256> a{};
   a[fill] = a['\t'] = byte_kind::dropped;
   a[' '] = byte_kind::space;
-  for (unsigned char c : {tok_def_fn, tok_rem}) a[c] = byte_kind::looked_at;
+  for (unsigned char c : {tok::def_fn, tok::rem}) a[c] = byte_kind::looked_at;
   for (unsigned char c : std::string_view("\"\\),+-.0123456789")) a[c] = byte_kind::looked_at;
   return a;
 }();
@@ -185,7 +186,7 @@ static std::size_t encode(line_context& ctx, std::size_t text) {
       continue;
     }
     if (kind == byte_kind::looked_at) {
-      if (c == tok_def_fn) s.def_fn = !s.def_fn;
+      if (c == tok::def_fn) s.def_fn = !s.def_fn;
       if (s.def_fn && (c == ')' || c == ',')) {
         // Each DEF FN parameter gets a slot for its value: marker and 5 bytes.
         s.put(number_marker);
@@ -196,7 +197,7 @@ static std::size_t encode(line_context& ctx, std::size_t text) {
         if (s.string) write_resets(s);
         s.string = !s.string;
       }
-      if (c == tok_rem) s.comment = true;
+      if (c == tok::rem) s.comment = true;
       if (c == '\\') {
         r += encode_escape(r, s);
         dropped_from = r;

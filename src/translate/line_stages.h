@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/keywords.h"
+#include "core/tokens.h"
 #include "translate/encode.h"
 #include "translate/labels.h"
 #include "translate/line_context.h"
@@ -33,7 +34,7 @@ inline std::size_t translate_text(line_context& ctx, std::size_t text, const lab
   ctx.edit_count = 0;
   std::size_t rem = tokenise_keywords(ctx, text);
   if (labels) rem = substitute_labels(ctx, *labels, text, rem);
-  if (rem != no_rem) ctx.buf[rem] = tok_rem;  // join the comment to the text again
+  if (rem != no_rem) ctx.buf[rem] = tok::rem;  // join the comment to the text again
   std::size_t length = encode_line(ctx, text);
   if (ctx.track_origin && ctx.edit_count > 0) origins_before_labels(ctx, length);
   return length;

@@ -10,6 +10,7 @@
 #include "core/codes.h"
 #include "core/diag.h"
 #include "core/keywords.h"
+#include "core/tokens.h"
 
 namespace quorvane {
 
@@ -25,7 +26,7 @@ static bool behind_bin(const line_context& ctx, std::size_t p) {
     return a;
   }();
   while (p > 1 && passed[ctx.buf[p - 1]]) --p;
-  return ctx.buf[p - 1] == tok_bin;
+  return ctx.buf[p - 1] == tok::bin;
 }
 
 // Decimal numbers are read as the C library reads them in the "C" locale,

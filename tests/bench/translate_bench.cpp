@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/keywords.h"
+#include "core/tokens.h"
 #include "translate/encode.h"
 #include "translate/numbers.h"
 #include "translate/reference_tokeniser.h"
@@ -83,7 +84,7 @@ void BM_encode_line(benchmark::State& state) {
   put_line(text);
   auto& ctx = context();
   std::size_t rem = quorvane::tokenise_keywords(ctx, 1);
-  if (rem != quorvane::no_rem) ctx.buf[rem] = quorvane::tok_rem;
+  if (rem != quorvane::no_rem) ctx.buf[rem] = quorvane::tok::rem;
   const auto tokenised = ctx.buf;
   for (auto _ : state) {
     std::memcpy(ctx.buf.data(), tokenised.data(), text.size() + 2);

@@ -20,6 +20,12 @@ TEST(Cli, ExitStatusSaysWhetherThereWereErrors) {
   test::result r = check({"-m", "64", "x.bas"});
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err.rfind("quorvane-check: -m takes 48 or 128\nusage: quorvane-check", 0), 0u) << r.err;
+  r = check({"-W", "loops", "x.bas"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err.rfind("quorvane-check: -W takes jumps or all, not \"loops\"\nusage: quorvane-check", 0), 0u) << r.err;
+  r = check({dir.path.string()});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "quorvane-check: cannot read " + dir.path.string() + ": Is a directory\n");
   EXPECT_EQ(check({}).status, 2);
   EXPECT_EQ(check({"-x", "a.bas"}).status, 2);
 }
@@ -36,7 +42,8 @@ TEST(Cli, ChecksEveryFileInTurnAndStandardInput) {
                        ":1:8: error: expected \":\" or the end of the line, found the number 1\n"
                        "10 CLS 1\n"
                        "       ^\n"
-                       "<stdin>:1:1: error: missing line number\n"
+                       "<stdin>:1:1: error: missing line number, and no line of the listing has one: for a "
+                       "listing in labels mode, check it with -l\n"
                        "@l: GO TO @l: BEEP 1\n"
                        "^\n" +
                        (dir / "b.bas").string() +

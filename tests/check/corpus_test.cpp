@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,22 +27,33 @@ struct corpus_case {
   std::string verdict, text;
 };
 
+// Every case of the corpus files in both folders.  A folder that is not
+// there, a folder without a corpus file or a line that is no
+// VERDICT<TAB>TEXT is a failure: the test must never compare less than the
+// files hold.
 std::vector<corpus_case> read_corpus() {
+  const std::regex verdict_form("ok|err@[0-9]+");
   std::vector<corpus_case> cases;
-  std::vector<fs::directory_entry> files;
-  for (const fs::path& dir : {corpus_dir, recorded_dir})
-    if (fs::is_directory(dir))
-      for (const auto& entry : fs::directory_iterator(dir)) files.push_back(entry);
-  for (const auto& entry : files) {
-    // stored.tsv holds what lines do when they run, not what the editor says.
-    if (entry.path().extension() != ".tsv" || entry.path().filename() == "stored.tsv") continue;
-    std::ifstream in(entry.path());
-    std::string line;
-    for (int n = 1; std::getline(in, line); ++n) {
-      if (line.empty() || line[0] == '#') continue;
-      std::size_t tab = line.find('\t');
-      if (tab == std::string::npos) continue;
-      cases.push_back({entry.path().filename().string(), n, line.substr(0, tab), line.substr(tab + 1)});
+  for (const fs::path& dir : {corpus_dir, recorded_dir}) {
+    EXPECT_TRUE(fs::is_directory(dir)) << dir << " is missing";
+    if (!fs::is_directory(dir)) continue;
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(dir))
+      // stored.tsv holds what lines do when they run, not what the editor says.
+      if (entry.path().extension() == ".tsv" && entry.path().filename() != "stored.tsv") files.push_back(entry.path());
+    EXPECT_FALSE(files.empty()) << "no corpus file in " << dir;
+    std::sort(files.begin(), files.end());
+    for (const fs::path& file : files) {
+      std::ifstream in(file);
+      std::string line;
+      for (int n = 1; std::getline(in, line); ++n) {
+        if (line.empty() || line[0] == '#') continue;
+        std::size_t tab = line.find('\t');
+        bool well_formed = tab != std::string::npos && std::regex_match(line.substr(0, tab), verdict_form);
+        EXPECT_TRUE(well_formed) << file.string() << ":" << n << ": not VERDICT<TAB>TEXT: " << line;
+        if (!well_formed) continue;
+        cases.push_back({file.filename().string(), n, line.substr(0, tab), line.substr(tab + 1)});
+      }
     }
   }
   return cases;

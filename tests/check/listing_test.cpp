@@ -1,4 +1,4 @@
-// Whole listings checked through run_check, the call that main makes:
+// Whole listings checked through run, the call that main makes:
 // the form of the diagnostics, quorvane's own errors, the warnings, and
 // the project's own listings, which must check clean.
 #include <gtest/gtest.h>
@@ -26,9 +26,12 @@ struct outcome {
 outcome check(std::string_view listing, std::vector<std::string> options = {}, std::string name = "t.bas") {
   test::temp_dir dir;
   test::write_file(dir / name, listing);
+  options.insert(options.begin(), "quorvane-check");
   options.push_back((dir / name).string());
+  std::vector<std::string_view> args(options.begin(), options.end());
   std::FILE* err = std::tmpfile();
-  int status = quorvane::check::run_check(options, stdin, err);
+  quorvane::io::program_io io{stdin, stdout, err};
+  int status = quorvane::check::run(args, io);
   std::string text;
   std::rewind(err);
   for (int c; (c = std::getc(err)) != EOF;) text += static_cast<char>(c);
@@ -85,19 +88,51 @@ TEST(Listing, QuorvanesOwnErrorsHaveItsWordsAndCheckingGoesOn) {
             "            ^\n");
 }
 
-TEST(Listing, WarnsOfJumpsToLinesThatDoNotExist) {
-  outcome o = check("10 GO TO 30: GO SUB 20\n20 RETURN: RESTORE 5: RUN 10: LIST 99\n");
-  EXPECT_EQ(o.status, 0);
-  EXPECT_EQ(o.err,
-            "t.bas:1:10: warning: GO TO 30: there is no line 30 in the program\n"
-            "10 GO TO 30: GO SUB 20\n"
-            "         ^\n"
-            "t.bas:2:20: warning: RESTORE 5: there is no line 5 in the program\n"
-            "20 RETURN: RESTORE 5: RUN 10: LIST 99\n"
-            "                   ^\n"
-            "t.bas:2:36: warning: LIST 99: there is no line 99 in the program\n"
-            "20 RETURN: RESTORE 5: RUN 10: LIST 99\n"
-            "                                   ^\n");
+// A jump to a missing line goes on at the next line that exists, which
+// programs use on purpose: the warning is asked for, and says where the
+// jump lands.
+TEST(Listing, WarnsOfJumpsToMissingLinesWhenAskedAndSaysWhereTheyLand) {
+  const char* listing = "10 GO TO 30: GO SUB 20\n20 RETURN: RESTORE 5: RUN 10: LIST 9999\n40 GO TO 1\n";
+  EXPECT_EQ(check(listing).err, "");
+  const std::string warnings =
+      "t.bas:1:10: warning: GO TO 30: there is no line 30 in the program; the jump lands on line 40, the next one\n"
+      "10 GO TO 30: GO SUB 20\n"
+      "         ^\n"
+      "t.bas:2:20: warning: RESTORE 5: there is no line 5 in the program; the jump lands on line 10, the next one\n"
+      "20 RETURN: RESTORE 5: RUN 10: LIST 9999\n"
+      "                   ^\n"
+      "t.bas:2:36: warning: LIST 9999: there is no line 9999 in the program, nor any line after it\n"
+      "20 RETURN: RESTORE 5: RUN 10: LIST 9999\n"
+      "                                   ^\n"
+      "t.bas:3:10: warning: GO TO 1: there is no line 1 in the program; the jump lands on line 10, the next one\n"
+      "40 GO TO 1\n"
+      "         ^\n";
+  for (const std::vector<std::string>& on :
+       {std::vector<std::string>{"-W", "jumps"}, {"-Wjumps"}, {"-Wall"}, {"-W", "all"}}) {
+    outcome o = check(listing, on);
+    EXPECT_EQ(o.status, 0) << on[0];
+    EXPECT_EQ(o.err, warnings) << on[0];
+  }
+}
+
+// The variables that quorvane-list shows as saved with the program have
+// their values.
+TEST(Listing, VariablesSavedWithTheProgramHaveValues) {
+  const char* listing =
+      "# quorvane -n game\n"
+      "10 PRINT a; total; k$; d(2); c$(1); i; x\n"
+      "#\n"
+      "# The saved variables, which quorvane does not rebuild:\n"
+      "# a = 12.5\n"
+      "# total = 3\n"
+      "# k$ = \"hi\"\n"
+      "# DIM d(3) = 0,0.5,0\n"
+      "# DIM c$(2,3) = \"abc\",\"   \"\n"
+      "# FOR i = 4 TO 3 STEP 1 (looping to line 1:5)\n";
+  EXPECT_EQ(check(listing).err,
+            "t.bas:2:40: warning: the variable x is read, but nothing in the program gives it a value\n"
+            "10 PRINT a; total; k$; d(2); c$(1); i; x\n"
+            "                                       ^\n");
 }
 
 TEST(Listing, WarnsOfUtf8CharactersAndNamesTheEscapeMeant) {
@@ -114,21 +149,21 @@ TEST(Listing, WarnsOfUtf8CharactersAndNamesTheEscapeMeant) {
       "write \\* for the Spectrum's \xC2\xA9\n" +
           line +
           "          ^\n"
-          "t.bas:1:19: warning: the UTF-8 character \xC2\xA3 (U+00A3) is stored as its 2 separate bytes; the "
+          "t.bas:1:18: warning: the UTF-8 character \xC2\xA3 (U+00A3) is stored as its 2 separate bytes; the "
           "Spectrum's \xC2\xA3 is its code 96: write \\{96}\n" +
           line +
-          "                  ^\n"
-          "t.bas:1:23: warning: the UTF-8 character \xE2\x96\x98 (U+2598) is stored as its 3 separate bytes; "
+          "                 ^\n"
+          "t.bas:1:21: warning: the UTF-8 character \xE2\x96\x98 (U+2598) is stored as its 3 separate bytes; "
           "write \\' and a space for the Spectrum's block graphic\n" +
           line +
-          "                      ^\n"
-          "t.bas:1:26: warning: the UTF-8 character \xE2\x96\x91 (U+2591) is stored as its 3 separate bytes; "
+          "                    ^\n"
+          "t.bas:1:22: warning: the UTF-8 character \xE2\x96\x91 (U+2591) is stored as its 3 separate bytes; "
           "the Spectrum has no block graphic like it (its block graphics are written \\ and two of: space ' . :)\n" +
           line +
-          "                         ^\n"
-          "t.bas:1:30: warning: the UTF-8 character \xC3\xA4 (U+00E4) is stored as its 2 separate bytes, which "
+          "                     ^\n"
+          "t.bas:1:24: warning: the UTF-8 character \xC3\xA4 (U+00E4) is stored as its 2 separate bytes, which "
           "the Spectrum shows as other characters\n" +
-          line + "                             ^\n");
+          line + "                       ^\n");
 }
 
 TEST(Listing, WarnsOfVariablesReadButGivenNoValue) {
@@ -172,6 +207,66 @@ TEST(Listing, The128KTakesPlayAndSpectrum) {
   const char* listing = "10 PLAY \"cde\", \"efg\": SPECTRUM\n";
   EXPECT_EQ(check(listing).status, 1);
   EXPECT_EQ(check(listing, {"-m", "128"}).err, "");
+}
+
+TEST(Listing, LabelErrorsNameTheLabelAndPointAtIt) {
+  outcome o = check("@a: GO TO @b\n@a: PRINT 1\n  GO TO @Start\n@start: STOP\n", {"-l"});
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.err,
+            "t.bas:1:11: error: undefined label @b\n"
+            "@a: GO TO @b\n"
+            "          ^\n"
+            "t.bas:2:1: error: attempt to redefine label @a, first defined on line 1\n"
+            "@a: PRINT 1\n"
+            "^\n"
+            "t.bas:3:9: error: undefined label @Start; labels tell case apart: @start is defined\n"
+            "  GO TO @Start\n"
+            "        ^\n");
+}
+
+// Without -l every line of a labels-mode listing lacks its number: one
+// error says what to do.
+TEST(Listing, ALabelsModeListingWithoutDashLIsOneError) {
+  outcome o = check("# counts\n@start: LET n=10\nPRINT n\nGO TO @start\n");
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.err,
+            "t.bas:2:1: error: missing line number, and no line of the listing has one: for a listing in labels "
+            "mode, check it with -l\n"
+            "@start: LET n=10\n"
+            "^\n");
+  // A listing with numbered lines keeps an error for each line without.
+  o = check("10 PRINT 1\nPRINT 2\nPRINT 3\n");
+  EXPECT_EQ(o.err,
+            "t.bas:2:1: error: missing line number\nPRINT 2\n^\nt.bas:3:1: error: missing line number\nPRINT 3\n^\n");
+}
+
+// Columns count characters, a UTF-8 sequence as one; what a terminal
+// cannot show (control codes, bytes of no UTF-8 character) is echoed as
+// its escape, and the caret stands under the character all the same.
+TEST(Listing, ColumnsCountCharactersAndUnshowableBytesAreEscaped) {
+  outcome o = check("10 PRINT \"\xC2\xA9\" 2\n20 PRINT \"\x1B[2J\xFF\" 2\n");
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.err,
+            "t.bas:1:11: warning: the UTF-8 character \xC2\xA9 (U+00A9) is stored as its 2 separate bytes; "
+            "write \\* for the Spectrum's \xC2\xA9\n"
+            "10 PRINT \"\xC2\xA9\" 2\n"
+            "          ^\n"
+            "t.bas:1:14: error: expected \":\" or the end of the line, found the number 2\n"
+            "10 PRINT \"\xC2\xA9\" 2\n"
+            "             ^\n"
+            "t.bas:2:18: error: expected \":\" or the end of the line, found the number 2\n"
+            "20 PRINT \"\\{27}[2J\\{255}\" 2\n"
+            "                          ^\n");
+}
+
+// Lines typed on the Sinclair ROM (fixtures/make-rom-fixtures.sh), whose
+// numbers have their forms behind spaces and colour codes, as quorvane-list
+// lists them.
+TEST(Listing, TheRomsOwnPlacesOfHiddenFormsCheckClean) {
+  const fs::path fixture = fs::path(QUORVANE_SOURCE_DIR) / "tests/check/fixtures/rom-spaced-numbers.bas";
+  outcome o = check(test::read_file(fixture));
+  EXPECT_EQ(o.err, "");
+  EXPECT_EQ(o.status, 0);
 }
 
 // Every listing of the project that loads and runs on the emulated

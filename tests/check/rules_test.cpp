@@ -42,6 +42,14 @@ INSTANTIATE_TEST_SUITE_P(
                     verdict_case{"two numbers with a space", "PRINT 1 2", "err@2"},
                     verdict_case{"a line number with a space", "GO TO 100 1", "err@4"},
                     verdict_case{"spaces in a FOR limit", "FOR i = 1 TO 1 0: NEXT i", "err@6"},
+                    verdict_case{"the ROM's form behind a space",
+                                 "IF a=\\{57}\\{32}\\{14}\\{0}\\{0}\\{9}\\{0}\\{0} THEN STOP", "ok"},
+                    verdict_case{"the ROM's form behind a colour code",
+                                 "CLEAR \\{49}\\{48}\\{48}\\#6\\{14}\\{0}\\{0}\\{100}\\{0}\\{0}", "ok"},
+                    verdict_case{"the ROM's form behind a space and a colour code",
+                                 "PRINT \\{49}\\{46}\\{53}\\{32}\\2\\{14}\\{129}\\{64}\\{0}\\{0}\\{0}: STOP", "ok"},
+                    verdict_case{"a number with no form behind its space", "PRINT \\{49}\\{32}\\2: STOP", "err@2"},
+                    verdict_case{"a number with no form at the end", "PRINT \\{49}\\{32}", "err@2"},
                     verdict_case{"BIN without digits", "PRINT BIN", "err@2"},
                     verdict_case{"BIN without digits before more", "PRINT BIN : STOP", "err@2"},
                     verdict_case{"BIN 12 is two numbers", "PRINT BIN 12", "err@3"},
@@ -160,6 +168,10 @@ TEST(Checker, FindsTheJumpsToConstantLines) {
             (std::vector<int>{100, 200, 300, 400, 500, 600}));
   EXPECT_EQ(jumps("GO TO 100 + a: GO TO a: RUN: LIST #2, 70: GO TO 1.5"), (std::vector<int>{70}));
   EXPECT_EQ(jumps("IF a THEN GO TO 20"), (std::vector<int>{20}));
+  // The ROM stores the form behind the spaces and colour codes after the digits.
+  EXPECT_EQ(
+      jumps("GO TO \\{49}\\{48}\\{32}\\{14}\\{0}\\{0}\\{10}\\{0}\\{0}: RUN \\{50}\\#1\\{14}\\{0}\\{0}\\{2}\\{0}\\{0}"),
+      (std::vector<int>{10, 2}));
 }
 
 TEST(Checker, ReadsABodyWithoutEnterAsEnded) {

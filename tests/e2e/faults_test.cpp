@@ -157,6 +157,64 @@ INSTANTIATE_TEST_SUITE_P(Faults, OutputFault,
                                          output_fault{"empty_name", "-o '' -", "Couldn't open output file.\n"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A write cut short (here by the file size limit, as by a full disk)
+// leaves an earlier file of the name as it was, and neither a part of the
+// new file nor the temporary file behind it.  The limit lets the message
+// through but not the tape.
+TEST(Faults, AWriteCutShortKeepsTheEarlierFile) {
+  temp_dir dir;
+  std::string listing;
+  for (int n = 10; n <= 100; n += 10) listing += std::to_string(n) + " PRINT \"a line of the program\"\n";
+  for (bool existed : {false, true}) {
+    fs::path out = dir / (existed ? "earlier.tap" : "new.tap");
+    if (existed) write_file(out, earlier);
+    result r = run_program(
+        "/bin/sh", {"-c", "trap '' XFSZ; exec prlimit --fsize=100 \"$0\" -o \"$1\" -", QUORVANE_BIN, out.string()},
+        listing);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Couldn't write output file.\n");
+    EXPECT_EQ(r.out, "");
+    expect_no_output(out, existed);
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir.path)) left.push_back(e.path().filename().string());
+    EXPECT_EQ(left, existed ? std::vector<std::string>{"earlier.tap"} : std::vector<std::string>{});
+  }
+}
+
+// An output file that is the input file would replace the listing with its
+// tape: refused, by device and inode, whatever name leads to it.
+TEST(Faults, AnOutputFileThatIsTheInputIsRefused) {
+  temp_dir dir;
+  const std::string listing = "10 PRINT \"keep me\"\n";
+  write_file(dir / "prog.bas", listing);
+  fs::create_symlink("prog.bas", dir / "soft.bas");
+  fs::create_hard_link(dir / "prog.bas", dir / "hard.bas");
+  const std::pair<std::string, std::string> cases[] = {
+      {"-o prog.bas prog.bas", "prog.bas"},
+      {"-o soft.bas prog.bas", "soft.bas"},
+      {"-o prog.bas soft.bas", "prog.bas"},
+      {"-o hard.bas prog.bas", "hard.bas"},
+      {"-o ./prog.bas prog.bas", "./prog.bas"},
+      {"-l -o prog.bas - <prog.bas", "prog.bas"},
+      {"-r -n x -o soft.bas - <hard.bas", "soft.bas"},
+  };
+  for (const auto& [command, name] : cases) {
+    result r = run_program("/bin/sh",
+                           {"-c", "cd \"$0\" && exec " + std::string(QUORVANE_BIN) + " " + command, dir.path.string()});
+    EXPECT_EQ(r.status, 1) << command;
+    EXPECT_EQ(r.err, "The output file \"" + name + "\" is the input file; it is left as it is.\n") << command;
+    EXPECT_EQ(r.out, "") << command;
+    EXPECT_EQ(read_file(dir / "prog.bas"), listing) << command;
+    EXPECT_TRUE(fs::is_symlink(dir / "soft.bas")) << command;
+    EXPECT_EQ(fs::hard_link_count(dir / "prog.bas"), 2u) << command;
+  }
+  // Another file of the same text is no reason to refuse.
+  write_file(dir / "copy.bas", listing);
+  result r = run_program(
+      "/bin/sh", {"-c", "cd \"$0\" && exec " + std::string(QUORVANE_BIN) + " -o copy.bas prog.bas", dir.path.string()});
+  EXPECT_EQ(r.status, 0) << r.err;
+}
+
 // Permission faults need a user whom the permissions stop.  As root the
 // binary runs as nobody, from a copy that nobody may execute.
 class PermissionFault : public testing::Test {
@@ -208,6 +266,21 @@ TEST_F(PermissionFault, OutputIntoADirectoryWithoutWritePermission) {
     expect_no_output(out, existed);
   }
   fs::permissions(ro, fs::perms::owner_all, fs::perm_options::add);  // so that it can be removed
+}
+
+// A file the user may not write is not replaced, though the directory
+// would allow a new file in its place.
+TEST_F(PermissionFault, AReadOnlyOutputFileInAWritableDirectory) {
+  fs::path rw = dir / "rw";
+  fs::create_directory(rw);
+  fs::permissions(rw, fs::perms::all);
+  write_file(rw / "earlier.tap", earlier);
+  fs::permissions(rw / "earlier.tap", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  result r = run({"-o", (rw / "earlier.tap").string(), "-"}, "10 PRINT 1\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "Couldn't open output file.\n");
+  expect_no_output(rw / "earlier.tap", true);
+  EXPECT_EQ(std::distance(fs::directory_iterator(rw), fs::directory_iterator()), 1);
 }
 
 TEST_F(PermissionFault, UnreadableInput) {

@@ -9,14 +9,19 @@ using namespace test;
 
 namespace {
 
+// A case named by its command line.
+std::string words_name(std::size_t index, const std::vector<std::string>& words) {
+  std::string line;
+  for (const auto& w : words) line += w + ' ';
+  return text_name(index, line);
+}
+
 // Parses words in-process (argv[0] and the input name "in" are added).
 quorvane::command_line parse(std::vector<std::string> words) {
   words.insert(words.begin(), "quorvane");
   words.push_back("in");
-  std::vector<char*> argv;
-  for (auto& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
-  return quorvane::parse_options(static_cast<int>(words.size()), argv.data());
+  std::vector<std::string_view> args(words.begin(), words.end());
+  return quorvane::parse_options(args, stdout);
 }
 
 struct form_case {
@@ -40,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
                       form_case{{"-t", "0", "-o", "prog.tap"}, 0}, form_case{{"-t", "2", "-r"}, 0},
                       form_case{{"-t", "7"}, 1}, form_case{{"-t", "7", "-o", "prog.tzx"}, 2},
                       form_case{{"-o", "prog.tzx", "-t", "7"}, 1}, form_case{{"-t", "tap"}, 0},
-                      form_case{{"-t", "99999999999999999999"}, 1}, form_case{{"-t", "-4294967294"}, 1}));
+                      form_case{{"-t", "99999999999999999999"}, 1}, form_case{{"-t", "-4294967294"}, 1}),
+    [](const auto& info) { return words_name(info.index, info.param.options); });
 
 TEST(Options, SettingsFromArguments) {
   auto cl = parse({"-lr", "-a", "5x", "-s", "0", "-i", "1000", "-n", "abcdefghijklmn"});
@@ -136,7 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
                       message_case{{"-i", "abc", "-"}, "", "Label line incr. must be in the range 1 to 1000.\n"},
                       message_case{{"-i", "4294967297", "-"}, "", "Label line incr. must be in the range 1 to 1000.\n"},
                       message_case{{"-s", "-1", "-"}, "", "Label start line must be in the range 0 to 9999.\n"},
-                      message_case{{"-s", "10000", "-"}, "", "Label start line must be in the range 0 to 9999.\n"}));
+                      message_case{{"-s", "10000", "-"}, "", "Label start line must be in the range 0 to 9999.\n"}),
+    [](const auto& info) { return words_name(info.index, info.param.args); });
 
 TEST(Options, MissingInputFileIsReported) {
   temp_dir dir;

@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "front/run.h"
@@ -236,10 +237,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bool to_files = dest != 0 || free_options;
   if (to_files) check(ftruncate(out_fd, 0) == 0), unlink(tap_path.c_str());
 
-  std::vector<char*> argv;
-  for (auto& s : args) argv.push_back(s.data());
-  argv.push_back(nullptr);
-  int status = quorvane::run(static_cast<int>(args.size()), argv.data());
+  std::vector<std::string_view> words(args.begin(), args.end());
+  quorvane::io::program_io io;
+  int status = quorvane::run(words, io);
   if (from_pipe) close(pipe_fds[0]);
 
   check(status == 0 || status == 1);

@@ -12,10 +12,8 @@ using quorvane::list::options;
 
 options parse(std::vector<std::string> words) {
   words.insert(words.begin(), "quorvane-list");
-  std::vector<char*> argv;
-  for (auto& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
-  return quorvane::list::parse_options(static_cast<int>(words.size()), argv.data());
+  std::vector<std::string_view> args(words.begin(), words.end());
+  return quorvane::list::parse_options(args);
 }
 
 std::string refusal(std::vector<std::string> words) {

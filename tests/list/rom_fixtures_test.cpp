@@ -73,6 +73,17 @@ TEST(RomFixtures, AnExactListingRebuildsTheTape) {
   }
 }
 
+// Numbers whose forms the ROM stored behind spaces and colour codes
+// (tests/check/fixtures): listed exactly, and rebuilt.
+TEST(RomFixtures, FormsBehindSpacesAndColourCodesAreKept) {
+  const std::string check_fixtures = QUORVANE_SOURCE_DIR "/tests/check/fixtures/";
+  std::string tape = test::read_file(check_fixtures + "rom-spaced-numbers.tap");
+  test::result listed;
+  EXPECT_EQ(test::to_hex(listtest::round_trip(tape, &listed)), test::to_hex(tape));
+  EXPECT_EQ(listed.out, test::read_file(check_fixtures + "rom-spaced-numbers.bas"));
+  EXPECT_EQ(listed.status, 0);
+}
+
 // Without its variables, the program saved after RUN is the same program.
 TEST(RomFixtures, TheProgramBesideTheVariablesRebuilds) {
   std::string tape = test::read_file(fixtures + "rom-run.tap");

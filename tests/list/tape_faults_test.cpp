@@ -118,6 +118,12 @@ TEST(ListWrites, TheInputIsNeverTheOutput) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(test::read_file(dir / "in.tap"), tape);
   }
+  // Standard input that is the file, too.
+  std::string in = (dir / "in.tap").string();
+  test::result r = test::run_program("/bin/sh", {"-c", std::string(QUORVANE_LIST_BIN) + " -o \"$0\" - <\"$0\"", in});
+  EXPECT_EQ(r.err, "The output file \"" + in + "\" is the input file; it is left as it is.\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(test::read_file(dir / "in.tap"), tape);
 }
 
 // The Spectrum's loader reads as many bytes as the header gives and the

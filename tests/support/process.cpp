@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -50,6 +51,19 @@ std::string to_hex(std::string_view bytes) {
   }
   if (!s.empty()) s.pop_back();
   return s;
+}
+
+std::string text_name(std::size_t index, std::string_view text) {
+  std::string n = std::to_string(index) + '_';
+  for (unsigned char ch : text) {
+    if (n.size() >= 48) break;
+    if (std::isalnum(ch))
+      n += static_cast<char>(ch);
+    else if (n.back() != '_')
+      n += '_';
+  }
+  if (n.back() == '_') n.pop_back();
+  return n;
 }
 
 temp_dir::temp_dir() {

@@ -40,6 +40,11 @@ inline constexpr auto case_name = [](const auto& info) {
   return n;
 };
 
+/// A gtest parameter name for a case that is named by its text: the
+/// case's index, which keeps the name unique, then the letters and digits
+/// of the text with each run of anything else one '_', at most 48 of them.
+std::string text_name(std::size_t index, std::string_view text);
+
 /// A fresh directory, removed with everything in it at the end of the test.
 struct temp_dir {
   std::filesystem::path path;

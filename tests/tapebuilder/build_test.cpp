@@ -194,9 +194,8 @@ class OutputForm : public testing::TestWithParam<form_case> {};
 TEST_P(OutputForm, FollowsTheName) {
   std::vector<std::string> words{"quorvane-tape"};
   words.insert(words.end(), GetParam().args.begin(), GetParam().args.end());
-  std::vector<char*> argv;
-  for (std::string& w : words) argv.push_back(w.data());
-  auto o = quorvane::tapebuilder::parse_options(static_cast<int>(argv.size()), argv.data());
+  std::vector<std::string_view> args(words.begin(), words.end());
+  auto o = quorvane::tapebuilder::parse_options(args);
   EXPECT_EQ(quorvane::tapebuilder::output_name(o), GetParam().name);
   EXPECT_EQ(quorvane::tapebuilder::output_form_of(o) == quorvane::output_form::tap, GetParam().tap);
 }

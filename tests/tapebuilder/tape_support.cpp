@@ -38,11 +38,10 @@ std::string tzx_start() { return std::string("ZXTape!\x1A\x01\x0D", 10); }
 built build(const std::vector<std::string>& args) {
   std::vector<std::string> words{"quorvane-tape"};
   words.insert(words.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& w : words) argv.push_back(w.data());
+  std::vector<std::string_view> argv(words.begin(), words.end());
   built b;
   try {
-    auto o = quorvane::tapebuilder::parse_options(static_cast<int>(argv.size()), argv.data());
+    auto o = quorvane::tapebuilder::parse_options(argv);
     auto bytes = quorvane::tapebuilder::build_tape(o, [&](const quorvane::message& m) { b.messages += m.text; });
     b.bytes.assign(bytes.begin(), bytes.end());
     b.ok = true;

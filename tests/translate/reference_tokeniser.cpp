@@ -5,6 +5,7 @@
 #include "core/chars.h"
 #include "core/codes.h"
 #include "core/keywords.h"
+#include "core/tokens.h"
 #include "translate/tokenise.h"
 
 namespace reference {
@@ -53,7 +54,7 @@ void replace_keyword(line_context& ctx, std::size_t text, std::size_t at, std::s
   for (std::size_t i = 1; i < len; ++i) ctx.lcasebuf[at + i] = ctx.buf[text + at + i] = fill;
   std::size_t last = at + len - 1;
   while (ctx.buf[text + last + 1] == ' ') ctx.buf[text + ++last] = fill;  // the Spectrum lists its own spaces
-  if (code == tok_bin) {
+  if (code == tok::bin) {
     // BIN's token stands right in front of its digits: a number directly
     // behind it is read as a binary literal.
     ctx.lcasebuf[at] = ctx.buf[text + at] = fill;

@@ -7,6 +7,7 @@
 
 #include "support/process.h"
 #include "core/keywords.h"
+#include "core/tokens.h"
 #include "translate/line_stages.h"
 #include "translate/tokenise.h"
 
@@ -88,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
         token_case{"VAL$VAL", "B0 01 01 24 B0 01 01"},  // a letter behind the $ refuses VAL$
         token_case{"PRINT \"x\" PRINT", "F5 01 01 01 01 01 22 78 22 20 F5 01 01 01 01"},
         token_case{"PRINT \"never closed PRINT",
-                   "F5 01 01 01 01 01 22 6E 65 76 65 72 20 63 6C 6F 73 65 64 20 50 52 49 4E 54"}));
+                   "F5 01 01 01 01 01 22 6E 65 76 65 72 20 63 6C 6F 73 65 64 20 50 52 49 4E 54"}),
+    [](const auto& info) { return text_name(info.index, info.param.text); });
 
 TEST(Tokenise, RemPositionIsReturned) {
   EXPECT_EQ(tokenise("REM x").rem, 0u);
@@ -123,7 +125,7 @@ TEST(Keywords, EveryKeywordHasItsSpectrumCode) {
       tokenised t = tokenise(text);
       if (w == "REM") {
         EXPECT_EQ(t.rem, 2u);  // the driver stores the REM code there
-        EXPECT_EQ(quorvane::tok_rem, code);
+        EXPECT_EQ(quorvane::tok::rem, code);
       } else {
         EXPECT_EQ(static_cast<int>(context().buf[1 + at]), code) << w;
       }

@@ -1,6 +1,7 @@
 # Labels mode: no line numbers, lines numbered from 10 in steps of 2, an
 # auto-start label, and references to labels before their definitions.
 # quorvane: -l -n labels -a @start
+# shows a line number behind: end at
 #|
 #|Basic: labels
 #|in sub 1

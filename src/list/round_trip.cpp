@@ -1,4 +1,4 @@
-#include "list/check_line.h"
+#include "list/round_trip.h"
 
 #include <algorithm>
 
@@ -13,13 +13,13 @@ namespace quorvane::list {
 // reads later, except the tokeniser, which reads the two line buffers a few
 // bytes past the end of a line (and ignores what it finds there); those two
 // start cleared.
-line_checker::line_checker() : ctx_(std::make_unique_for_overwrite<line_context>()) {
+round_trip::round_trip() : ctx_(std::make_unique_for_overwrite<line_context>()) {
   ctx_->buf.fill(0);
   ctx_->lcasebuf.fill(0);
 }
-line_checker::~line_checker() = default;
+round_trip::~round_trip() = default;
 
-bool line_checker::converts_back(std::string_view text, std::span<const unsigned char> body) {
+bool round_trip::converts_back(std::string_view text, std::span<const unsigned char> body) {
   line_context& ctx = *ctx_;
   if (text.size() > max_line || text.find('\0') != std::string_view::npos || !load_line(ctx, text)) return false;
   std::size_t start = 1;  // white space behind the line number is no part of the text
@@ -33,7 +33,7 @@ bool line_checker::converts_back(std::string_view text, std::span<const unsigned
 }
 
 bool converts_back(std::string_view text, std::span<const unsigned char> body) {
-  return line_checker().converts_back(text, body);
+  return round_trip().converts_back(text, body);
 }
 
 }  // namespace quorvane::list

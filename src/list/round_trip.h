@@ -15,12 +15,12 @@ namespace quorvane::list {
 /// Converts listed lines back, one after the other, in one translation
 /// context: a listing checks every line, and a fresh context per line would
 /// cost more in clearing its buffers than the translation itself.
-class line_checker {
+class round_trip {
  public:
-  line_checker();
-  ~line_checker();
-  line_checker(const line_checker&) = delete;
-  line_checker& operator=(const line_checker&) = delete;
+  round_trip();
+  ~round_trip();
+  round_trip(const round_trip&) = delete;
+  round_trip& operator=(const round_trip&) = delete;
 
   /// Does the line text (behind its number) convert into exactly this body,
   /// its final ENTER included?  A line that quorvane would refuse does not.

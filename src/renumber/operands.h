@@ -1,0 +1,41 @@
+// The line numbers that a stored line body jumps to, found as the ROM
+// reads them: GO TO, GO SUB, RESTORE, RUN, LIST, LLIST and SAVE's LINE
+// followed by an operand, outside strings and before any REM.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace quorvane::renumber {
+
+namespace tok {
+inline constexpr unsigned char val = 0xB0, line = 0xCA, then = 0xCB, llist = 0xE1, restore = 0xE5, rem = 0xEA;
+inline constexpr unsigned char go_to = 0xEC, go_sub = 0xED, list = 0xF0, run = 0xF7, save = 0xF8;
+}  // namespace tok
+
+/// How an operand reads.
+enum class operand_kind {
+  number,      // digits and their hidden form, alone up to the end of the statement
+  val_string,  // VAL "digits", alone up to the end of the statement
+  computed,    // anything else: an expression whose value only running it tells
+};
+
+/// One operand, in body offsets.
+struct operand {
+  unsigned char keyword = 0;  // the token in front of it
+  operand_kind kind = operand_kind::computed;
+  std::size_t start = 0, end = 0;          // its first byte, and the ':' or ENTER behind it
+  std::size_t digits = 0, digits_end = 0;  // number and val_string: the digits that say the line
+  int value = 0;                           // number and val_string: the line
+};
+
+/// Every operand of a body (ENTER included), in order.  A keyword with no
+/// operand (RUN alone) has none.
+std::vector<operand> find_operands(std::span<const unsigned char> body);
+
+/// A keyword as messages write it: "GO TO".
+std::string keyword_text(unsigned char token);
+
+}  // namespace quorvane::renumber

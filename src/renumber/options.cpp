@@ -1,0 +1,142 @@
+#include "renumber/options.h"
+
+#include <charconv>
+#include <vector>
+
+#include "core/diag.h"
+
+namespace quorvane::renumber {
+
+const char usage[] =
+    "usage: quorvane-renumber [-s start] [-i step] [-f first] [-t last] [-o output] [--in-place]\n"
+    "                         [--to-labels [--prefix letters] | --to-numbers] FILE|-\n"
+    "Renumbers a quorvane listing and every constant line number it jumps to;\n"
+    "computed jumps are warned about (exit status 2).\n"
+    "  -s start     the first new number (10)\n"
+    "  -i step      the step between new numbers (10); with --to-numbers the\n"
+    "               labels-mode start and step (-s and -i of quorvane -l)\n"
+    "  -f first     renumber the lines from this one (0)\n"
+    "  -t last      up to this one (9999)\n"
+    "  -o output    write the listing there (default: standard output)\n"
+    "  --in-place   replace FILE\n"
+    "  --to-labels  write a labels-mode listing: jumps refer to named lines\n"
+    "  --prefix P   --to-labels: the names are P and the old line number (l)\n"
+    "  --to-numbers write a labels-mode listing with its line numbers\n";
+
+namespace {
+
+// The letter options that take an argument: where it goes, and its range.
+struct number_option {
+  char letter;
+  std::optional<int> options::*field;
+  int low;
+  const char* what;
+};
+constexpr number_option number_options[] = {
+    {'s', &options::start, 0, "the first new number"},
+    {'i', &options::step, 1, "the step"},
+    {'f', &options::first, 0, "the first line to renumber"},
+    {'t', &options::last, 0, "the last line to renumber"},
+};
+
+int line_number(std::string_view word, const number_option& n) {
+  int value = -1;
+  auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+  if (error != std::errc() || end != word.data() + word.size() || value < n.low || value > 9999)
+    fatal("quorvane-renumber: -%c takes %s, %d to 9999, not `%.*s'\n", n.letter, n.what, n.low, int(word.size()),
+          word.data());
+  return value;
+}
+
+void set_mode(options& o, mode m) {
+  if (o.how != mode::renumber && o.how != m)
+    fatal("quorvane-renumber: --to-labels and --to-numbers exclude each other\n");
+  o.how = m;
+}
+
+// A letter option at args[i], its argument glued on (-s100) or the next word.
+std::size_t letter_option(io::program_args args, std::size_t i, options& o) {
+  std::string_view word = args[i];
+  char letter = word[1];
+  std::string_view argument = word.substr(2);
+  if (argument.empty()) {
+    if (i + 1 >= args.size()) fatal("quorvane-renumber: -%c needs an argument\n", letter);
+    argument = args[++i];
+  }
+  if (letter == 'o') {
+    o.output = std::string(argument);
+    return i;
+  }
+  for (const number_option& n : number_options)
+    if (n.letter == letter) {
+      o.*n.field = line_number(argument, n);
+      return i;
+    }
+  fatal("quorvane-renumber: unknown option -%c\n%s", letter, usage);
+}
+
+void check_combination(const options& o) {
+  if (o.input.empty()) fatal("quorvane-renumber: no listing given\n%s", usage);
+  if (o.in_place && o.output) fatal("quorvane-renumber: --in-place and -o exclude each other\n");
+  if (o.in_place && o.input == "-") fatal("quorvane-renumber: --in-place needs a file, not standard input\n");
+  if (o.how != mode::renumber && (o.first || o.last))
+    fatal("quorvane-renumber: -f and -t choose lines to renumber; --to-labels and --to-numbers take all\n");
+  if (o.how == mode::to_labels && (o.start || o.step))
+    fatal("quorvane-renumber: --to-labels keeps the lines' numbers in quorvane -l's -s and -i; it takes no -s or -i\n");
+  if (o.prefix && o.how != mode::to_labels) fatal("quorvane-renumber: --prefix names the labels of --to-labels\n");
+}
+
+}  // namespace
+
+options parse_options(io::program_args args) {
+  options o;
+  bool only_files = false;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    std::string_view a = args[i];
+    if (only_files || a == "-" || !a.starts_with('-')) {
+      if (!o.input.empty())
+        fatal("quorvane-renumber: one listing at a time, not `%.*s' as well\n", int(a.size()), a.data());
+      o.input = std::string(a);
+    } else if (a == "--") {
+      only_files = true;
+    } else if (a == "--in-place") {
+      o.in_place = true;
+    } else if (a == "--to-labels") {
+      set_mode(o, mode::to_labels);
+    } else if (a == "--to-numbers") {
+      set_mode(o, mode::to_numbers);
+    } else if (a == "--prefix") {
+      if (i + 1 >= args.size()) fatal("quorvane-renumber: --prefix needs an argument\n");
+      o.prefix = std::string(args[++i]);
+    } else if (a.size() >= 2 && a[1] != '-') {
+      i = letter_option(args, i, o);
+    } else {
+      fatal("quorvane-renumber: unknown option %s\n%s", std::string(a).c_str(), usage);
+    }
+  }
+  check_combination(o);
+  return o;
+}
+
+request request_for(const options& o, std::string_view listing) {
+  request r;
+  r.how = o.how;
+  r.listing = listing_settings(listing);
+  if (r.listing.labels && o.how == mode::renumber && (o.start || o.step))
+    fatal(
+        "quorvane-renumber: a labels-mode listing is numbered by quorvane -l's -s and -i; --to-numbers writes "
+        "those numbers\n");
+  if (o.how == mode::to_numbers) {
+    r.listing.label_start = o.start.value_or(r.listing.label_start);
+    r.listing.label_step = o.step.value_or(r.listing.label_step);
+    if (r.listing.label_step > 1000) fatal("quorvane-renumber: -i takes a step of 1 to 1000 with --to-numbers\n");
+  }
+  r.start = o.start.value_or(r.start);
+  r.step = o.step.value_or(r.step);
+  r.first = o.first.value_or(r.first);
+  r.last = o.last.value_or(r.last);
+  if (o.prefix) r.label_prefix = *o.prefix;
+  return r;
+}
+
+}  // namespace quorvane::renumber

@@ -1,0 +1,35 @@
+// The first line that quorvane-list writes, "# quorvane -n NAME -a 10 -t 1":
+// the options that build the program again.  Its auto-start line is a
+// line number like any other, so it is renumbered with the lines.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "renumber/source_text.h"
+
+namespace quorvane::renumber {
+
+/// A word of the options line: the bytes [begin, end) of the text.
+struct option_word {
+  std::size_t begin = 0, end = 0;
+};
+
+struct options_line {
+  std::size_t end_of_command = 0;  // behind "# quorvane"
+  std::vector<option_word> words;  // shell words, quotes kept
+
+  /// The index of the word that is the option `name` ("-a"), if any; an
+  /// option's argument is the word behind it.
+  std::optional<std::size_t> index_of(std::string_view text, std::string_view name) const;
+  std::string_view word(std::string_view text, std::size_t i) const {
+    return text.substr(words[i].begin, words[i].end - words[i].begin);
+  }
+};
+
+/// The options line, when the listing's first line is one.
+std::optional<options_line> find_options_line(const source_text& source);
+
+}  // namespace quorvane::renumber
