@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "core/diag.h"
+#include "core/tokens.h"
 #include "run/edit_line.h"
 #include "run/system_vars.h"
 #include "run/typist.h"
@@ -16,7 +17,7 @@ namespace {
 // Sinclair ROM tests all of its RAM first and needs between 75 and 100.
 constexpr int boot_frames = 300;
 // LOAD "" as the editor holds it: the keyword's token and two quotes.
-constexpr std::array<std::uint8_t, 3> load_command = {0xEF, '"', '"'};
+constexpr std::array<std::uint8_t, 3> load_command = {tok::load, '"', '"'};
 // PPC while the edit line runs; the report names it line 0.
 constexpr unsigned edit_line_ppc = 0xFFFE;
 // ENTER behind LOAD "" is held this long, and no key wait counts meanwhile.

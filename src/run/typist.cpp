@@ -5,6 +5,7 @@
 
 #include "core/diag.h"
 #include "core/keywords.h"
+#include "core/tokens.h"
 #include "run/system_vars.h"
 
 namespace quorvane::run {
@@ -111,7 +112,7 @@ void typist::resolve_text(const machine& m) {
         pos_ += word->length;
         after_letter_ = false;
         after_keyword_ = true;
-        if (word->token == tok_rem) after_rem_ = true;
+        if (word->token == tok::rem) after_rem_ = true;
         return;
       }
     // The ROM prints a keyword with its spaces; a space typed beside one
@@ -132,7 +133,7 @@ void typist::resolve_text(const machine& m) {
     auto strokes = keys_for_keyword(c, k_mode);
     if (!strokes) cannot_type(c);
     pending_ = *strokes;
-    if (c == tok_rem) after_rem_ = true;
+    if (c == tok::rem) after_rem_ = true;
     return;
   }
   if (auto keys = keys_for_char(c)) {
