@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -129,6 +130,10 @@ class line_walker {
 
   // Numbers (number_text.cpp).
   void number(unsigned char c);
+  bool known_number(std::string_view s, std::size_t form, bool in_name, bool bin, bool digits_only,
+                    std::uint64_t digits);
+  void put_readable(std::string_view s, std::size_t form, bool in_name, bool digits_only, bool value, bool bin);
+  std::size_t moved_form(std::size_t end) const;
   void put_number(std::string_view s, bool gap, bool digits_only);
   void put_kept_form(std::string_view s, std::size_t k);
   void put_form(std::size_t k);

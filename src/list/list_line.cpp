@@ -30,7 +30,8 @@ const line_facts& line_walker::run(std::span<const unsigned char> body, escape_l
   result_.hidden_number_differs = false;
   result_.differing_number.clear();
   result_.rounded_numbers = 0;
-  result_.reformed.clear();
+  result_.hidden_values = 0;
+  result_.edits.clear();
   if (level_ == escape_level::all) {
     for (unsigned char c : b_) {
       char e[8];

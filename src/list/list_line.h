@@ -23,14 +23,23 @@ enum class escape_level {
   all,      // every byte as \{n}: always converts back, but unreadable
 };
 
+// A change that a readable listing makes to a body: length bytes from at
+// become bytes.
+struct body_edit {
+  std::size_t at = 0, length = 0;
+  std::vector<unsigned char> bytes;
+};
+
 // What listing a line found out, beside its text.
 struct line_facts {
-  bool hidden_number_differs = false;  // a 5-byte form far from what its digits say
+  bool hidden_number_differs = false;  // a 5-byte form far from what its digits say, kept
   std::string differing_number;        // the digits of the first such number
   int rounded_numbers = 0;             // forms within the ROM's rounding of their digits
-  // readable: where each such form starts in the body, and the form that
-  // its digits will get instead
-  std::vector<std::pair<std::size_t, std::array<unsigned char, 5>>> reformed;
+  int hidden_values = 0;               // readable: numbers shown by the value of their form
+  // readable: each number whose listed text gives other bytes than the
+  // body holds (quorvane's exact rounding, a hidden value, a form that the
+  // ROM put behind spaces or colour codes), with the bytes it gives
+  std::vector<body_edit> edits;
 };
 
 struct listed_line : line_facts {
@@ -61,7 +70,10 @@ class line_lister {
 /// form is the ROM's own rounding of its digits keeps that form through
 /// escapes, unless readable is set: then its digits stand alone and the
 /// form will be quorvane's exact rounding (counted in rounded_numbers
-/// either way).
+/// either way).  Readable also lists a number whose form holds another
+/// value than its digits as that value, and a number whose form the ROM
+/// put behind spaces or colour codes as its digits alone: no number is
+/// escaped.
 listed_line list_body(std::span<const unsigned char> body, escape_level level, bool readable = false);
 
 }  // namespace quorvane::list

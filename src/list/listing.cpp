@@ -75,7 +75,8 @@ class lister {
   line_lister lines_;
   round_trip round_trip_;
   int previous_ = -1;
-  int rounded_ = 0;  // numbers whose form is the ROM's rounding of their digits
+  int rounded_ = 0;        // numbers whose form is the ROM's rounding of their digits
+  int hidden_values_ = 0;  // readable: numbers listed as the value of their form
 
   // Messages about a line name it first, the way quorvane's do.
   void report(const char* kind, const char* fmt, va_list ap) {
@@ -164,13 +165,14 @@ class lister {
       // A line longer than one input line cannot be read back at all.
       bool fits = prefix_size + text.size() <= max_line;
       fitted = fitted || fits;
-      if (fits && (l.reformed.empty() ? round_trip_.converts_back(text, record)
-                                      : round_trip_.converts_back(text, expected(record, l)))) {
+      if (fits && (l.edits.empty() ? round_trip_.converts_back(text, record)
+                                   : round_trip_.converts_back(text, expected(record, l)))) {
         if (l.hidden_number_differs)
           note("line %d: a hidden number differs from its text `%s'; kept as escapes", number,
                l.differing_number.c_str());
         rounded_ += l.rounded_numbers;
-        if (!l.reformed.empty()) out_.exact = false;
+        hidden_values_ += l.hidden_values;
+        if (!l.edits.empty()) out_.exact = false;
         out_.text.append(prefix, prefix_size).append(text) += '\n';
         previous_ = number;
         return;
@@ -187,15 +189,26 @@ class lister {
   }
 
   // The body that the listed line must give: the record itself, but with
-  // quorvane's forms where a readable listing gives numbers as digits.
+  // the bytes that a readable listing's numbers give in place of theirs.
   std::vector<unsigned char> expected(std::span<const unsigned char> record, const line_facts& l) {
-    std::vector<unsigned char> e(record.begin(), record.end());
-    for (const auto& [at, form] : l.reformed)
-      std::copy(form.begin(), form.end(), e.begin() + static_cast<std::ptrdiff_t>(at));
+    std::vector<unsigned char> e;
+    std::size_t from = 0;
+    for (const body_edit& edit : l.edits) {
+      e.insert(e.end(), record.begin() + static_cast<std::ptrdiff_t>(from),
+               record.begin() + static_cast<std::ptrdiff_t>(edit.at));
+      e.insert(e.end(), edit.bytes.begin(), edit.bytes.end());
+      from = edit.at + edit.length;
+    }
+    e.insert(e.end(), record.begin() + static_cast<std::ptrdiff_t>(from), record.end());
     return e;
   }
 
   void rounding_note() {
+    if (hidden_values_ == 1)
+      note("1 number is listed as the value its hidden form holds, not as the digits the program shows");
+    else if (hidden_values_ > 1)
+      note("%d numbers are listed as the values their hidden forms hold, not as the digits the program shows",
+           hidden_values_);
     if (rounded_ == 0) return;
     bool one = rounded_ == 1;
     if (readable_)

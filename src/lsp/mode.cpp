@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "convert/settings_check.h"
+#include "core/settings_limits.h"
 
 namespace quorvane::lsp {
 

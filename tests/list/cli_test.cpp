@@ -218,6 +218,9 @@ TEST(ListCli, ExitStatusSaysWhetherTheRebuildIsExact) {
   const std::string rom_tenth =
       record(10, hex("F1 61 3D 2E 31 0E 7D 4C CC CC CC 0D"));                   // LET a=.1, as the ROM stores it
   const std::string hidden = record(10, hex("EC 31 30 0E 00 00 14 00 00 0D"));  // GO TO 10 that goes to 20
+  // LET o=1234 computing with 4112, LET red=0 with 209, as old programs hid them
+  const std::string values =
+      record(10, hex("F1 6F 3D 31 32 33 34 0E 00 00 10 10 00 3A F1 72 65 64 3D 30 0E 00 00 D1 00 00 0D"));
   struct status_case {
     std::string tape;
     std::vector<std::string> options;
@@ -239,11 +242,27 @@ TEST(ListCli, ExitStatusSaysWhetherTheRebuildIsExact) {
        "ROM's\n",
        2},
       {tap_of(hidden, "h"),
-       {"-R"},
+       {},
        R"(10 GO TO \{49}\{48}\{14}\{0}\{0}\{20}\{0}\{0})"
        "\n",
        "line 10: note: a hidden number differs from its text `10'; kept as escapes\n",
        0},
+      {tap_of(hidden, "h"),
+       {"-R"},
+       "10 GO TO 20\n",
+       "note: 1 number is listed as the value its hidden form holds, not as the digits the program shows\n",
+       2},
+      {tap_of(values, "v"),
+       {},
+       R"(10 LET o=\{49}\{50}\{51}\{52}\{14}\{0}\{0}\{16}\{16}\{0}: LET red=\{48}\{14}\{0}\{0}\{209}\{0}\{0})"
+       "\n",
+       "line 10: note: a hidden number differs from its text `1234'; kept as escapes\n",
+       0},
+      {tap_of(values, "v"),
+       {"-R"},
+       "10 LET o=4112: LET red=209\n",
+       "note: 2 numbers are listed as the values their hidden forms hold, not as the digits the program shows\n",
+       2},
       {tap_of(hello + hex("C1 03 00 79 65 73"), "s", 32768, hello.size()),
        {},
        "10 PRINT \"A\"\n",

@@ -109,38 +109,55 @@ TEST(ListLine, FlagsAHiddenNumberThatDiffers) {
 
 // The ROM's own rounding of typed decimals (0.1 as 7D 4C CC CC CC, where the
 // nearest is ...CD) is kept by default; readable lists the digits alone and
-// says which forms quorvane will write instead.  A form far from its digits
-// is hidden on purpose and stays escaped either way.
-TEST(ListLine, RomRoundingKeptOrListedReadably) {
-  struct rounding_case {
+// says which bytes quorvane will write instead.  A form far from its digits
+// is hidden on purpose: kept through escapes, or, readable, listed as the
+// value it holds.  A form the ROM put behind a space or a colour code is
+// kept where it is, or, readable, listed behind its digits.
+TEST(ListLine, NumbersKeptOrListedReadably) {
+  struct readable_case {
     const char* body;
     const char* readable_text;
-    int rounded;
+    int rounded, hidden_values;
+    const char* rebuilt;  // the body that the readable text gives
     const char* why;
   };
-  const rounding_case cases[] = {
-      {"F1 61 3D 2E 31 0E 7D 4C CC CC CC", "LET a=.1", 1, "the ROM's 0.1"},
-      {"F5 31 2E 33 0E 81 26 66 66 65 3B 2E 31 0E 7D 4C CC CC CC", "PRINT 1.3;.1", 2, "two in a line"},
-      {"F5 31 30 0E 00 00 0B 00 00", R"(PRINT \{49}\{48}\{14}\{0}\{0}\{11}\{0}\{0})", 0, "10 hiding 11"},
-      {"F5 31 2E 35 0E 81 40 00 00 00", "PRINT 1.5", 0, "a form the digits give"},
+  const readable_case cases[] = {
+      {"F1 61 3D 2E 31 0E 7D 4C CC CC CC", "LET a=.1", 1, 0, "F1 61 3D 2E 31 0E 7D 4C CC CC CD", "the ROM's 0.1"},
+      {"F5 31 2E 33 0E 81 26 66 66 65 3B 2E 31 0E 7D 4C CC CC CC", "PRINT 1.3;.1", 2, 0,
+       "F5 31 2E 33 0E 81 26 66 66 66 3B 2E 31 0E 7D 4C CC CC CD", "two in a line"},
+      {"F5 31 30 0E 00 00 0B 00 00", "PRINT 11", 0, 1, "F5 31 31 0E 00 00 0B 00 00", "10 hiding 11"},
+      {"F1 6F 3D 31 32 33 34 0E 00 00 10 10 00", "LET o=4112", 0, 1, "F1 6F 3D 34 31 31 32 0E 00 00 10 10 00",
+       "1234 hiding 4112"},
+      {"F5 30 0E 00 FF FB FF 00 2B 31 0E 80 00 00 00 00", "PRINT (-5)+0.5", 0, 2,
+       "F5 28 2D 35 0E 00 00 05 00 00 29 2B 30 2E 35 0E 80 00 00 00 00", "hiding -5 and a fraction"},
+      {"FA 61 3D 39 20 0E 00 00 09 00 00 CB E2", "IF a=9 THEN STOP", 0, 0, "FA 61 3D 39 0E 00 00 09 00 00 CB E2",
+       "a form behind a space"},
+      {"FD 31 30 30 10 06 0E 00 00 64 00 00", R"(CLEAR 100\{16}\{6})", 0, 0, "FD 31 30 30 0E 00 00 64 00 00 10 06",
+       "a form behind a colour code"},
+      {"F5 C4 31 30 0E 00 00 07 00 00", "PRINT BIN 111", 0, 1, "F5 C4 31 31 31 0E 00 00 07 00 00", "BIN 10 hiding 7"},
+      {"F5 31 2E 35 0E 81 40 00 00 00", "PRINT 1.5", 0, 0, "F5 31 2E 35 0E 81 40 00 00 00", "a form the digits give"},
   };
   for (const auto& c : cases) {
     std::string body = test::hex(c.body);
     auto kept = list_body(bytes(body), escape_level::plain);
     EXPECT_EQ(kept.rounded_numbers, c.rounded) << c.why;
-    EXPECT_TRUE(kept.reformed.empty()) << c.why;
+    EXPECT_TRUE(kept.edits.empty()) << c.why;
     EXPECT_TRUE(converts_back(kept.text, bytes(body + "\r"))) << c.why << ": " << kept.text;
     auto readable = list_body(bytes(body), escape_level::plain, true);
     EXPECT_EQ(readable.text, c.readable_text) << c.why;
-    ASSERT_EQ(readable.reformed.size(), static_cast<std::size_t>(c.rounded)) << c.why;
-    std::string rebuilt = body + "\r";
-    for (const auto& [at, form] : readable.reformed)
-      for (std::size_t k = 0; k < 5; ++k) rebuilt[at + k] = static_cast<char>(form[k]);
-    EXPECT_TRUE(converts_back(readable.text, bytes(rebuilt))) << c.why << ": " << readable.text;
+    EXPECT_EQ(readable.rounded_numbers, c.rounded) << c.why;
+    EXPECT_EQ(readable.hidden_values, c.hidden_values) << c.why;
+    EXPECT_FALSE(readable.hidden_number_differs) << c.why;
+    std::string rebuilt;
+    std::size_t from = 0;
+    for (const auto& e : readable.edits) {
+      rebuilt += body.substr(from, e.at - from) + std::string(e.bytes.begin(), e.bytes.end());
+      from = e.at + e.length;
+    }
+    rebuilt += body.substr(from);
+    EXPECT_EQ(test::to_hex(rebuilt), test::to_hex(test::hex(c.rebuilt))) << c.why;
+    EXPECT_TRUE(converts_back(readable.text, bytes(rebuilt + "\r"))) << c.why << ": " << readable.text;
   }
-  // Only the last bits of the mantissa change.
-  auto one = list_body(bytes(test::hex("2E 31 0E 7D 4C CC CC CC")), escape_level::plain, true);
-  EXPECT_EQ(test::to_hex({reinterpret_cast<const char*>(one.reformed[0].second.data()), 5}), "7D 4C CC CC CD");
 }
 
 // Bytes weighted towards those the lister must think about: digits, signs,
