@@ -43,14 +43,19 @@ class body_walk {
     return j;
   }
 
+  // An escape reaches as far as its syntax says, and never over the text
+  // of the next body byte: braces that hold no value are no value escape,
+  // and the encoder wrote the brace as it stands.
   std::size_t escape(std::size_t i) {
     std::size_t o = r_.origin[i], end = same_origin_end(i);
-    if (in_string_) add(token_kind::string, string_from_, o);
-    token& t = add(token_kind::escape, o, std::min(o + escape_length(r_.text, o), r_.text.size()));
+    std::size_t next = end < r_.body.size() ? r_.origin[end] : r_.text.size();
+    std::size_t to = std::min({o + escape_length(r_.text, o), r_.text.size(), std::max(next, o + 1)});
+    if (in_string_ && o > string_from_) add(token_kind::string, string_from_, o);
+    token& t = add(token_kind::escape, o, to);
     t.code = r_.body[i];
     t.written = static_cast<unsigned char>(std::min<std::size_t>(end - i, t.form.size()));
     std::copy_n(r_.body.begin() + static_cast<long>(i), t.written, t.form.begin());
-    string_from_ = o + escape_length(r_.text, o);
+    string_from_ = to;
     return end;
   }
 

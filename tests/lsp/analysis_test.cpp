@@ -40,6 +40,9 @@ TEST(Analysis, TokensOfLines) {
        "line@0+2 keyword@3+5 keyword@9+3 number@13+3 number@17+3 keyword@22+4 number@27+2"},
       // Escapes split their string; the resets in front of the quote are none.
       {"10 PRINT \"\\#2a\\::\"\n", "line@0+2 keyword@3+5 string@9+1 escape@10+3 string@13+1 escape@14+3 string@17+1"},
+      // Braces that hold no value are no value escape: \{ is the brace as
+      // it stands, and \} the next escape.
+      {"10 PRINT \"\\{\\}x\"\n", "line@0+2 keyword@3+5 string@9+1 escape@10+2 escape@12+2 string@14+2"},
       // REM takes the rest, escapes and all; a comment line is one token.
       {"# quorvane\n10 REM \\a GO TO\n", "comment@0+10 line@11+2 keyword@14+3 comment@17+9"},
       // A continued line: the tokens of its second physical line.
