@@ -19,6 +19,19 @@ if(NOT QUORVANE_SANITIZE AND NOT QUORVANE_TSAN AND CMAKE_CXX_COMPILER_ID STREQUA
   endif()
 endif()
 
+# quorvane_layer(NAME target SOURCES files... [USES targets...])
+#
+# One layer of the library, or the library of a program: a static library
+# that links the targets it USES, and nothing else, and sees src/ for the
+# headers of the layers without handing that include path on.
+function(quorvane_layer)
+  cmake_parse_arguments(arg "" "NAME" "SOURCES;USES" ${ARGN})
+  add_library(${arg_NAME} STATIC ${arg_SOURCES})
+  target_link_libraries(${arg_NAME} PUBLIC ${arg_USES})
+  target_include_directories(${arg_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/src)
+  target_compile_features(${arg_NAME} PUBLIC cxx_std_20)
+endfunction()
+
 # quorvane_program(NAME name LIBRARY library [MAIN file] [MAN page] [NO_STATIC])
 #
 # Makes the program NAME from its one-line MAIN (main.cpp beside the

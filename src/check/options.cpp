@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "convert/settings_check.h"
+#include "core/settings_limits.h"
 
 namespace quorvane::check {
 

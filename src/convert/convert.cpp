@@ -2,15 +2,16 @@
 #include <memory>
 
 #include "convert/driver.h"
-#include "convert/settings_check.h"
 #include "core/chars.h"
 #include "core/diag.h"
 #include "core/limits.h"
+#include "core/settings_limits.h"
 #include "translate/line_stages.h"
 
 namespace quorvane {
 
-void check_settings(const settings& how) {
+// Throws the message of the first setting out of its range.
+static void check_settings(const settings& how) {
   if (how.autostart != no_autostart && !autostart_in_range(how.autostart)) fatal("%s", autostart_range_message);
   if (!label_step_in_range(how.label_step)) fatal("%s", label_step_range_message);
   if (!label_start_in_range(how.label_start)) fatal("%s", label_start_range_message);

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <strings.h>
 
-#include "convert/settings_check.h"
 #include "core/chars.h"
 #include "core/diag.h"
 #include "core/limits.h"
+#include "core/settings_limits.h"
 
 namespace quorvane {
 

@@ -15,7 +15,7 @@ const char* usage() {
          "\n"
          "        -a      list every program of the tape, one after the other.\n"
          "        -c      print a catalogue of every block of the tape.\n"
-         "        -h      give this usage help.\n"
+         "        -h      give this usage help (also --help).\n"
          "        -n      list the program with this tape name.\n"
          "        -o      write the listing to this file (default standard output).\n"
          "        -p      list the program with this number on the tape (1 is the first).\n"
@@ -23,6 +23,7 @@ const char* usage() {
          "        -R      readable: numbers as their digits, even where the ROM stored them\n"
          "                with another rounding, and as the value their hidden form holds\n"
          "                where it differs (the rebuilt program is then not exact).\n"
+         "        --version  print the version.\n"
          "The input file \"-\" is standard input.  Exit status: 0 listed, and the listing\n"
          "rebuilds the program exactly; 2 listed, but not exactly; 1 error, nothing listed.\n";
 }

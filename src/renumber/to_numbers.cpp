@@ -23,8 +23,9 @@ class numberer {
     while (begin < r.text.size() && is_white(static_cast<unsigned char>(r.text[begin]))) ++begin;
     if (begin < r.text.size() && r.text[begin] == '@') {
       std::size_t colon = r.text.find(':', begin);
-      // A digit behind the definition would join the line's number.
-      if (colon + 1 < r.text.size() && is_digit(static_cast<unsigned char>(r.text[colon + 1]))) number += ' ';
+      // What stands behind the definition must not join the line's number:
+      // a digit, or a reference that becomes digits.
+      if (colon + 1 < r.text.size() && !is_white(static_cast<unsigned char>(r.text[colon + 1]))) number += ' ';
       rewrite(source_.ranges(r, begin, colon + 1), number, edits_);
     } else {
       rewrite(source_.ranges(r, 0, 0), number + " ", edits_);

@@ -1,8 +1,8 @@
 #!/bin/sh
-# Installs the build into a fresh prefix, builds a small program of another
-# project against the installed package (find_package(quorvane), the target
-# quorvane::quorvane) and checks the tape it converts a listing into, byte
-# for byte.
+# Installs the build into a fresh prefix, checks that every program and its
+# man page are there, builds a small program of another project against the
+# installed package (find_package(quorvane), the target quorvane::quorvane)
+# and checks the tape it converts a listing into, byte for byte.
 #
 #   consumer-test.sh BUILD_DIR SOURCE_DIR
 set -eu
@@ -11,6 +11,10 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
 test -f "$work/prefix/include/quorvane/quorvane.h"
+for program in quorvane quorvane-list quorvane-check quorvane-tape; do
+  test -x "$work/prefix/bin/$program" || { echo "$program was not installed"; exit 1; }
+  test -f "$work/prefix/share/man/man1/$program.1" || { echo "the man page of $program was not installed"; exit 1; }
+done
 cmake -S "$source/tests/install/consumer" -B "$work/build" -DCMAKE_PREFIX_PATH="$work/prefix" >/dev/null
 cmake --build "$work/build" >/dev/null
 echo '10 PRINT "A"' >"$work/hello.bas"

@@ -36,6 +36,20 @@ TEST(BasicPart, IsTheProgramQuorvaneConverts) {
   expect_tape(build({"-t", "1", "basic:" + bas + ",autostart=10,name=hello"}), expected);
 }
 
+// Saved variables go behind the program as they are, and the header's
+// second parameter says where they start.
+TEST(BasicPart, VariablesBehindTheProgram) {
+  files f;
+  std::string bas = f.put("prog.bas", "10 PRINT a\n");
+  std::string vars = f.put("prog.vars", hex("61 00 00 05 00 00 80"));
+  std::string image = hex("00 0A 03 00 F5 61 0D") + hex("61 00 00 05 00 00 80");
+  expect_tape(build({"-t", "1", bas + ",name=v,variables=" + vars}),
+              tap({block(0x00, header(0, "v", 14, 32768, 7)), block(0xFF, image)}));
+  built b = build({"-t", "1", bas + ",variables=" + (f.dir / "none").string()});
+  EXPECT_FALSE(b.ok);
+  EXPECT_EQ(b.messages, (f.dir / "none").string() + ": No such file or directory\n");
+}
+
 // Labels mode and its settings reach the converter: lines 100, 105 and
 // 110, the jump to @top made GO TO 100 and the auto-start @end line 110,
 // as the quorvane executable makes them with the matching options.

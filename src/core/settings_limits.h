@@ -1,9 +1,7 @@
-// The limits of the settings and the messages that refuse them.  The
-// command line checks each option as it reads it; a conversion called from
-// a program checks the same before it reads anything.
+// The ranges of the settings and the messages that refuse them.  The
+// command lines check each option as they read it; a conversion called
+// from a program checks the same before it reads anything.
 #pragma once
-
-#include "quorvane/quorvane.h"
 
 namespace quorvane {
 
@@ -15,8 +13,5 @@ inline constexpr const char* autostart_label_length_message = "Auto-start label 
 constexpr bool autostart_in_range(long long v) { return v >= 0 && v <= 9999; }
 constexpr bool label_step_in_range(long long v) { return v >= 1 && v <= 1000; }
 constexpr bool label_start_in_range(long long v) { return v >= 0 && v <= 9999; }
-
-/// Throws the message of the first setting out of its range.
-void check_settings(const settings& how);
 
 }  // namespace quorvane
