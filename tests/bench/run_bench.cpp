@@ -50,7 +50,8 @@ BENCHMARK(BM_BusyBasic)->Unit(benchmark::kMillisecond);
 // standard blocks and run to its report: the boot, LOAD "" and the run.
 std::string forty_kilobytes() {
   std::string listing = "1 PRINT \"loaded\"\n";
-  for (int line = 2; listing.size() < 41000; ++line) listing += std::to_string(line) + " REM " + std::string(1000, 'x') + "\n";
+  for (int line = 2; listing.size() < 41000; ++line)
+    listing += std::to_string(line) + " REM " + std::string(1000, 'x') + "\n";
   return listing + "9999 STOP\n";
 }
 
