@@ -32,6 +32,8 @@ const operand_case operand_cases[] = {
     {"strings, comments and escapes untouched",
      "10 PRINT \"GO TO 10\";\"\\#2\\a\": GO TO 10: REM GO TO 10\n# GO TO 10\n\n20 PRINT \"\\{48}\": GOTO 10\n",
      "100 PRINT \"GO TO 10\";\"\\#2\\a\": GO TO 100: REM GO TO 10\n# GO TO 10\n\n200 PRINT \"\\{48}\": GOTO 100\n"},
+    {"a keyword's code in a string or a comment", "10 PRINT \"\\{236}5\": REM \\{236}5\n",
+     "100 PRINT \"\\{236}5\": REM \\{236}5\n"},
     {"CR LF line ends kept", "10 GO TO 20\r\n20 STOP\r\n", "100 GO TO 200\r\n200 STOP\r\n"},
     {"digits that say the same number", "10 GO TO 1e1: GO TO 0020\n20 STOP\n", "100 GO TO 100: GO TO 200\n200 STOP\n"},
     {"no operand", "10 RUN: LIST\n20 RESTORE :LLIST\n", "100 RUN: LIST\n200 RESTORE :LLIST\n"},
