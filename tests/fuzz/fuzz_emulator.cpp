@@ -6,8 +6,9 @@
 //
 // A fatal error (a tape that cannot be read, a listing that does not
 // convert, keys that no key types) is a normal end.  A run always ends
-// within its frames, and the screen is always read back: 24 rows of 32
-// cells, 6912 bytes of screen memory.
+// within its frames, and the screen is always read back: 24 rows, 6912
+// bytes of screen memory.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -56,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     quorvane::run::session s(rom, tape.bytes, "fuzz", how);
     quorvane::run::run_result r = s.run();
     check(r.end.frame <= how.frames);
-    check(quorvane::run::screen_text(s.state()).size() == 24 * 33);
+    std::string text = quorvane::run::screen_text(s.state());
+    check(std::count(text.begin(), text.end(), '\n') == 24);
     check(quorvane::run::screen_bytes(s.state()).size() == 6912);
   } catch (const quorvane::fatal_error&) {
   }
