@@ -24,6 +24,15 @@ result run_program(const std::string& program, const std::vector<std::string>& a
 /// Runs the quorvane binary under test.
 result run_quorvane(const std::vector<std::string>& args, std::string_view input = {}, feed how = feed::file);
 
+/// Runs program under a limit of limit_bytes on the size of any file it
+/// writes, as a full disk or a quota would stop it: SIGXFSZ is ignored, so
+/// that a write past the limit fails with EFBIG ("File too large").
+result run_with_file_limit(const std::string& program, const std::vector<std::string>& args, std::size_t limit_bytes);
+
+/// The names of the files in a directory, hidden ones included: what a
+/// failed write has left behind.
+std::vector<std::string> files_in(const std::filesystem::path& dir);
+
 std::string read_file(const std::filesystem::path& p);
 void write_file(const std::filesystem::path& p, std::string_view data);
 
