@@ -1,7 +1,7 @@
 #include "run/keys.h"
 
 #include <cctype>
-#include <cstdlib>
+#include <charconv>
 #include <cstring>
 
 #include "core/diag.h"
@@ -133,6 +133,14 @@ std::optional<key_chord> chord_named(std::string_view spec) {
   throw fatal_error("quorvane-run: -k: no key types " + std::string(what) + "\n");
 }
 
+// The digits and nothing else, as a number.
+std::optional<unsigned long> whole_number(std::string_view digits, int base) {
+  unsigned long v = 0;
+  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), v, base);
+  if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+  return v;
+}
+
 key_item text_item(std::uint8_t code, bool quoted) { return key_item{key_item::text, code, quoted, {}, 0}; }
 
 // One backslash escape at keys[0] == '\\'; returns its length.
@@ -162,16 +170,14 @@ std::size_t parse_escape(std::string_view keys, std::vector<key_item>& out) {
   std::string_view inside = keys.substr(2, close - 2);
   std::string whole(keys.substr(0, close + 1));
   if (inside.substr(0, 5) == "WAIT ") {
-    char* end = nullptr;
-    long n = std::strtol(std::string(inside.substr(5)).c_str(), &end, 10);
-    if (*end || n < 0 || n > 1000000) cannot_type(whole + " (a wait is 0 to 1000000 frames)");
-    out.push_back(key_item{key_item::wait, 0, false, {}, int(n)});
+    auto n = whole_number(inside.substr(5), 10);
+    if (!n || *n > 1000000) cannot_type(whole + " (a wait is 0 to 1000000 frames)");
+    out.push_back(key_item{key_item::wait, 0, false, {}, int(*n)});
   } else if (!inside.empty() && (std::isdigit(static_cast<unsigned char>(inside[0])) || inside[0] == 'h')) {
     bool hex = inside[0] == 'h';
-    char* end = nullptr;
-    long v = std::strtol(std::string(inside.substr(hex)).c_str(), &end, hex ? 16 : 10);
-    if (*end || v < 0 || v > 255) cannot_type(whole);
-    out.push_back(text_item(std::uint8_t(v), false));
+    auto v = whole_number(inside.substr(hex), hex ? 16 : 10);
+    if (!v || *v > 255) cannot_type(whole);
+    out.push_back(text_item(std::uint8_t(*v), false));
   } else if (auto k = chord_named(inside)) {
     out.push_back(key_item{key_item::chord, 0, false, *k, 0});
   } else {

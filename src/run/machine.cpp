@@ -14,8 +14,15 @@ machine::machine(std::span<const unsigned char> rom) {
 
 machine::~machine() { z80ex_destroy(cpu_); }
 
-Z80EX_BYTE machine::mem_read(Z80EX_CONTEXT*, Z80EX_WORD addr, int, void* self) {
-  return static_cast<machine*>(self)->mem_[addr];
+// An opcode fetch at a watched address reads as NOP, which stops the run
+// before the instruction there: run() takes the NOP back again.
+Z80EX_BYTE machine::mem_read(Z80EX_CONTEXT*, Z80EX_WORD addr, int m1_state, void* self) {
+  auto* m = static_cast<machine*>(self);
+  if (m1_state && m->watching_ && m->watched_[addr] && !m->resume_) {
+    m->hit_ = true;
+    return 0x00;
+  }
+  return m->mem_[addr];
 }
 
 void machine::mem_write(Z80EX_CONTEXT*, Z80EX_WORD addr, Z80EX_BYTE value, void* self) {
@@ -62,6 +69,7 @@ void machine::return_from_call() {
 }
 
 bool machine::run(bool watching) {
+  watching_ = watching && !every_;
   // The ULA holds INT low for the first 32 T-states of the frame; an
   // interrupt that the CPU cannot take in that window (DI, or right after
   // EI) is lost, as on the real machine.
@@ -75,15 +83,30 @@ bool machine::run(bool watching) {
         continue;
       }
     }
-    if (watching && !resume_ && (every_ || watched_[z80ex_get_reg(cpu_, regPC)])) {
+    if (watching && every_ && !resume_) {
       resume_ = true;
       return true;
     }
+    unsigned took = z80ex_step(cpu_);
     resume_ = false;
-    t_ += z80ex_step(cpu_);
+    if (hit_) {
+      take_back_nop();
+      return true;
+    }
+    t_ += took;
   }
   end_frame();
   return false;
+}
+
+// The NOP that stood for the watched instruction never ran: PC back on it,
+// the refresh counter back by its fetch, its 4 T-states not counted.
+void machine::take_back_nop() {
+  hit_ = false;
+  resume_ = true;
+  set_reg(regPC, std::uint16_t(reg(regPC) - 1));
+  std::uint16_t r = reg(regR);
+  set_reg(regR, std::uint16_t((r & 0x80) | ((r - 1) & 0x7F)));
 }
 
 void machine::end_frame() {

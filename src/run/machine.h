@@ -97,8 +97,11 @@ class machine {
   std::uint8_t border_ = 7;
   std::uint8_t ula_out_ = 7;
   bool int_pending_ = true;  // the frame's interrupt is not yet taken or lost
+  void take_back_nop();
   bool every_ = false;
-  bool resume_ = false;  // stopped at a watched address: step over it first
+  bool watching_ = false;  // watched addresses stop the run now
+  bool hit_ = false;       // an opcode fetch at a watched address read as NOP
+  bool resume_ = false;    // stopped before an instruction: it runs next
   std::uint64_t frame_start_ = 0;
   unsigned t_ = 0;
   std::uint64_t frames_ = 0;

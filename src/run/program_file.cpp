@@ -1,7 +1,6 @@
 #include "run/program_file.h"
 
 #include <filesystem>
-#include <libspectrum.h>
 
 #include "core/diag.h"
 #include "run/tape_deck.h"
@@ -21,14 +20,6 @@ bool is_program_image(const std::vector<unsigned char>& f) {
   return !f.empty() && at == f.size();
 }
 
-bool libspectrum_tape(const std::vector<unsigned char>& f, const std::string& name) {
-  libspectrum_id_t type;
-  libspectrum_class_t kind;
-  if (libspectrum_identify_file_with_class(&type, &kind, name.c_str(), f.data(), f.size()) != LIBSPECTRUM_ERROR_NONE)
-    return false;
-  return kind == LIBSPECTRUM_CLASS_TAPE;
-}
-
 std::string header_name(const std::string& file) {
   if (file == "-") return "program";
   return std::filesystem::path(file).stem().string().substr(0, 10);
@@ -42,8 +33,7 @@ int first_line(const std::vector<unsigned char>& image) {
 
 tape_to_load tape_of(std::vector<unsigned char> file, const std::string& name, settings how, bool autostart_given,
                      const warning_sink& warn) {
-  start_libspectrum();
-  if (tape::form_of(file) || libspectrum_tape(file, name)) return {std::move(file), false};
+  if (tape_type(file, name) != 0) return {std::move(file), false};
   std::vector<unsigned char> image;
   int start = how.autostart;
   if (is_program_image(file)) {

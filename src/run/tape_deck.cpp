@@ -69,6 +69,27 @@ bool has_rom_loader(std::span<const unsigned char> rom) {
   return at(0) || (rom.size() > ld_bytes && rom[ld_bytes] == 0xF3 && at(1));
 }
 
+// TAP and TZX by their content, as the tape layer tells them; PZX, CSW
+// and WAV as libspectrum identifies them.  libspectrum's readers of the
+// other old tape forms leave a tape it cannot free when the file is
+// damaged, so those are not taken.
+int tape_type(std::span<const unsigned char> file, const std::string& name) {
+  start_libspectrum();
+  if (auto form = tape::form_of(file))
+    return *form == tape::image_form::tzx ? LIBSPECTRUM_ID_TAPE_TZX : LIBSPECTRUM_ID_TAPE_TAP;
+  libspectrum_id_t type = LIBSPECTRUM_ID_UNKNOWN;
+  if (libspectrum_identify_file(&type, name.c_str(), file.data(), file.size()) != LIBSPECTRUM_ERROR_NONE)
+    return LIBSPECTRUM_ID_UNKNOWN;
+  switch (type) {
+    case LIBSPECTRUM_ID_TAPE_PZX:
+    case LIBSPECTRUM_ID_TAPE_CSW:
+    case LIBSPECTRUM_ID_TAPE_WAV:
+      return type;
+    default:
+      return LIBSPECTRUM_ID_UNKNOWN;
+  }
+}
+
 bool has_keyword_keys(std::span<const unsigned char> rom) {
   static constexpr unsigned char e_mode_letters[] = {0xE3, 0xC4, 0xE0, 0xE4, 0xB4, 0xBC, 0xBD, 0xBB, 0xAF,
                                                      0xB0, 0xB1, 0xC0, 0xA7, 0xA6, 0xBE, 0xAD, 0xB2, 0xBA,
@@ -79,11 +100,11 @@ bool has_keyword_keys(std::span<const unsigned char> rom) {
 tape_deck::tape_deck(std::span<const unsigned char> file, const std::string& name, bool every_block_as_edges)
     : as_edges_(every_block_as_edges) {
   start_libspectrum();
+  int type = tape_type(file, name);
+  if (type == LIBSPECTRUM_ID_UNKNOWN) throw fatal_error("quorvane-run: " + name + ": " + why_unreadable(file) + "\n");
   tape_ = libspectrum_tape_alloc();
-  libspectrum_id_t type = LIBSPECTRUM_ID_UNKNOWN;
-  if (auto form = tape::form_of(file))
-    type = *form == tape::image_form::tzx ? LIBSPECTRUM_ID_TAPE_TZX : LIBSPECTRUM_ID_TAPE_TAP;
-  if (libspectrum_tape_read(tape_, file.data(), file.size(), type, name.c_str()) != LIBSPECTRUM_ERROR_NONE ||
+  if (libspectrum_tape_read(tape_, file.data(), file.size(), libspectrum_id_t(type), name.c_str()) !=
+          LIBSPECTRUM_ERROR_NONE ||
       !libspectrum_tape_present(tape_)) {
     libspectrum_tape_free(tape_);
     tape_ = nullptr;

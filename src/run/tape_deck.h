@@ -25,6 +25,10 @@ inline constexpr std::uint16_t ld_bytes = 0x0556;
 /// there?
 bool has_rom_loader(std::span<const unsigned char> rom);
 
+/// The libspectrum type of a tape file it is to read (TAP, TZX, PZX, CSW,
+/// WAV), or LIBSPECTRUM_ID_UNKNOWN (0) when the file is none of them.
+int tape_type(std::span<const unsigned char> file, const std::string& name);
+
 /// Does the ROM take keywords from single keys, as the 48K ROM does: does it
 /// hold the 48K's table of E-mode keywords?
 bool has_keyword_keys(std::span<const unsigned char> rom);

@@ -117,7 +117,7 @@ void typist::resolve_text(const machine& m) {
       }
     // The ROM prints a keyword with its spaces; a space typed beside one
     // would be a character of the line.
-    if (ahead[0] == ' ' && (after_keyword_ || keyword_follows(ahead))) {
+    if (ahead[0] == ' ' && (after_keyword_ || keyword_follows(ahead, k_mode))) {
       ++pos_;
       return;
     }
@@ -148,12 +148,13 @@ void typist::resolve_text(const machine& m) {
   typed(c);
 }
 
-// Spaces, then a keyword that has keys in L mode.
-bool typist::keyword_follows(std::string_view ahead) const {
+// Spaces, then a keyword that has keys in the cursor's mode (a space
+// leaves the mode as it is).
+bool typist::keyword_follows(std::string_view ahead, bool k_mode) const {
   std::size_t spaces = ahead.find_first_not_of(' ');
   if (spaces == std::string_view::npos) return false;
   auto word = keyword_at(ahead.substr(spaces), false);
-  return word && keys_for_keyword(word->token, false);
+  return word && keys_for_keyword(word->token, k_mode);
 }
 
 void typist::typed(std::uint8_t c) {

@@ -37,7 +37,7 @@ class typist {
   void typed(std::uint8_t c);
   bool program_read(const machine& m) const;
   void spell(std::uint8_t token);
-  bool keyword_follows(std::string_view ahead) const;
+  bool keyword_follows(std::string_view ahead, bool k_mode) const;
 
   std::vector<key_item> items_;
   bool timed_;

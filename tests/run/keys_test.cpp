@@ -89,6 +89,27 @@ TEST_P(Keys, ReachTheProgram) {
 
 INSTANTIATE_TEST_SUITE_P(Run, Keys, testing::ValuesIn(typed), test::case_name);
 
+// A line typed into the 48K's editor is stored as the ROM stores it when a
+// person types it: each keyword from its keys, with no space of its own
+// beside it, the numbers with their hidden forms.
+TEST(Keys, ALineTypedIsStoredAsTheRomStoresIt) {
+  const auto& rom = runtest::roms().back();
+  if (rom.kind != "genuine") GTEST_SKIP() << "the genuine ROM was not assembled";
+  runtest::program_file p("1 REM\n");
+  test::temp_dir out;
+  std::string snap = (out / "s.sna").string();
+  ASSERT_EQ(
+      runtest::run_on(rom, {"-q", "-k", "20 for i=1 to 9 step 2: print \"to\";i: next i\n", "--snapshot", snap, p.path})
+          .status,
+      0);
+  // The second line: 23755 + 6 (line 1, REM), after the 27-byte header.
+  std::string stored = test::read_file(snap).substr(27 + 23755 + 6 - 16384, 4 + 38);
+  EXPECT_EQ(
+      test::to_hex(stored),
+      test::to_hex(test::hex("00 14 26 00 EB 69 3D 31 0E 00 00 01 00 00 CC 39 0E 00 00 09 00 00 CD 32 0E 00 00 02 "
+                             "00 00 3A F5 22 74 6F 22 3B 69 3A F3 69 0D")));
+}
+
 // The copyright sign is EXTEND, then SYMBOL SHIFT with P, on the 48K
 // keyboard; OpenSE BASIC has it elsewhere.
 TEST(Keys, TheCopyrightSignInExtendedMode) {

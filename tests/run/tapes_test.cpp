@@ -87,6 +87,8 @@ TEST(Tapes, ATurboBlockLoadsAsEdges) {
     test::result r = runtest::run_on(rom, {"--text", p.path});
     EXPECT_EQ(r.err, "0 OK, 10:3\n");
     EXPECT_NE(r.out.find("42 199"), std::string::npos) << r.out;
+    // Its pilot tone alone lasts two seconds: the edges take their time.
+    EXPECT_EQ(runtest::run_on(rom, {"--frames", "60", p.path}).err, "still running at frame 60, line 10\n");
   }
 }
 
