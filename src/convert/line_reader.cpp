@@ -25,6 +25,7 @@ bool file_source::rewind() {
 
 std::size_t memory_source::read(unsigned char* dst, std::size_t n) {
   if (n > bytes_.size() - at_) n = bytes_.size() - at_;
+  if (n == 0) return 0;  // an empty listing in memory may have no bytes at all to point at
   std::memcpy(dst, bytes_.data() + at_, n);
   at_ += n;
   return n;

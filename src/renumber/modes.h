@@ -16,7 +16,8 @@ outcome to_numbers(const source_text& source, const request& how);
 
 /// The note for a jump whose line is not there, or past the last line,
 /// once it is rewritten; what names the jump: "GO TO", "the auto-start line".
-note moved_note(int line, int column, const std::string& what, int value, const target& t, const std::string& now);
+note moved_note(const source_text& source, std::size_t at, const std::string& what, int value, const target& t,
+                const std::string& now);
 
 /// The new listing converts, or the renumbering is refused.
 void check_converts(const std::string& text, const settings& how, const char* what);

@@ -27,10 +27,11 @@ std::size_t comment_start(const line_report& r) {
 
 class line_reader {
  public:
-  explicit line_reader(const source_text& source) : source_(source) {}
+  line_reader(const source_text& source, numbered_listing& out, bool at_signs)
+      : source_(source), out_(out), at_signs_(at_signs) {}
 
-  numbered_line read(const line_report& r) {
-    numbered_line l;
+  void read(const line_report& r) {
+    numbered_line& l = out_.lines.emplace_back();
     l.number = r.number;
     std::size_t begin = 0;
     while (begin < r.text.size() && is_white(static_cast<unsigned char>(r.text[begin]))) ++begin;
@@ -39,17 +40,22 @@ class line_reader {
     l.digits = source_.ranges(r, begin, end);
     // Without its number, the line would begin with what follows the
     // digits and one space or tab; a '#' there makes it a comment.
-    std::size_t rest = end < r.text.size() && (r.text[end] == ' ' || r.text[end] == '\t') ? end + 1 : end;
-    l.number_and_space = source_.ranges(r, begin, rest);
+    l.space_after = end < r.text.size() && (r.text[end] == ' ' || r.text[end] == '\t');
+    std::size_t rest = l.space_after ? end + 1 : end;
+    l.text_length = r.text.size();
+    l.body_length = r.body.size();
     std::size_t text = r.text_start;
     l.text_empty = text == r.text.size();
     l.text_needs_label = !l.text_empty && (is_digit(static_cast<unsigned char>(r.text[text])) ||
                                            (begin == 0 && rest < r.text.size() && r.text[rest] == '#'));
-    for (const operand& o : find_operands(r.body)) l.jumps.push_back(placed(r, o));
-    std::size_t comment = comment_start(r);
-    for (std::size_t p = r.text_start; p < comment; ++p)
-      if (r.text[p] == '@' && r.text[p - 1] != '\\') l.at_signs.push_back(source_.place(r, p));
-    return l;
+    for (const operand& o : find_operands(r.body)) out_.jumps.push_back(placed(r, o));
+    l.jumps_end = static_cast<std::uint32_t>(out_.jumps.size());
+    if (at_signs_) {
+      std::size_t comment = comment_start(r);
+      for (std::size_t p = r.text_start; p < comment; ++p)
+        if (r.text[p] == '@' && r.text[p - 1] != '\\') out_.at_signs.push_back(source_.place(r, p));
+    }
+    l.at_signs_end = static_cast<std::uint32_t>(out_.at_signs.size());
   }
 
  private:
@@ -59,21 +65,25 @@ class line_reader {
     j.keyword = o.keyword;
     j.value = o.value;
     std::size_t start = r.origin[o.start];
-    std::size_t at = source_.place(r, start);
-    j.line = source_.line_of(at);
-    j.column = source_.column_of(at);
+    j.at = source_.place(r, start);
     if (o.kind == operand_kind::computed) {
       std::size_t end = r.body[o.end] == enter ? r.text.size() : r.origin[o.end];
       std::string_view written = r.text.substr(start, end > start ? end - start : 0);
       while (!written.empty() && is_white(static_cast<unsigned char>(written.back()))) written.remove_suffix(1);
-      j.written = written;
+      warn_computed(j, written);
     } else if (plain_digits(r, o)) {
       j.digits = source_.ranges(r, r.origin[o.digits], r.origin[o.digits_end - 1] + 1);
     } else {
       j.kind = operand_kind::computed;  // digits an escape wrote: not to be rewritten as text
-      j.written = r.text.substr(start, r.origin[o.digits_end - 1] + 1 - start);
+      warn_computed(j, r.text.substr(start, r.origin[o.digits_end - 1] + 1 - start));
     }
     return j;
+  }
+
+  void warn_computed(const jump& j, std::string_view written) const {
+    out_.computed.push_back(source_.note_at(j.at, true,
+                                            "the " + keyword_text(j.keyword) + " target `" + std::string(written) +
+                                                "' is not a line number in digits; it is left as it is"));
   }
 
   // Each digit of the body is the same character of the text, one after the other.
@@ -87,26 +97,23 @@ class line_reader {
   }
 
   const source_text& source_;
+  numbered_listing& out_;
+  bool at_signs_;
 };
 
 }  // namespace
 
-std::vector<numbered_line> read_numbered(const source_text& source) {
-  std::vector<numbered_line> lines;
-  line_reader reader(source);
+numbered_listing read_numbered(const source_text& source, bool at_signs) {
+  numbered_listing listing;
+  listing.lines.reserve(source.line_count());
+  line_reader reader(source, listing, at_signs);
   line_observer observer;
-  observer.on_line = [&](const line_report& r) { lines.push_back(reader.read(r)); };
+  observer.on_line = [&reader](const line_report& r) { reader.read(r); };
   settings how;
   how.form = output_form::raw;
   conversion c = convert(source.text(), how, {}, observer);
   if (!c.ok) throw fatal_error(c.error);
-  return lines;
-}
-
-note computed_warning(const jump& j) {
-  return {j.line, j.column, true,
-          "the " + keyword_text(j.keyword) + " target `" + j.written +
-              "' is not a line number in digits; it is left as it is"};
+  return listing;
 }
 
 }  // namespace quorvane::renumber

@@ -9,13 +9,14 @@
 
 namespace quorvane::renumber {
 
-note moved_note(int line, int column, const std::string& what, int value, const target& t, const std::string& now) {
+note moved_note(const source_text& source, std::size_t at, const std::string& what, int value, const target& t,
+                const std::string& now) {
   std::string n = std::to_string(value);
   if (t.line < 0)
-    return {line, column, false, what + " " + n + " is past the last line; it is now " + now + ", past it still"};
-  return {line, column, false,
-          "there is no line " + n + ": " + what + " went on at the next line, " + std::to_string(t.line) +
-              "; the target is now " + now};
+    return source.note_at(at, false, what + " " + n + " is past the last line; it is now " + now + ", past it still");
+  return source.note_at(at, false,
+                        "there is no line " + n + ": " + what + " went on at the next line, " + std::to_string(t.line) +
+                            "; the target is now " + now);
 }
 
 void check_converts(const std::string& text, const settings& how, const char* what) {

@@ -52,25 +52,27 @@ std::size_t source_text::place(const line_report& r, std::size_t offset) const {
 }
 
 text_ranges source_text::ranges(const line_report& r, std::size_t begin, std::size_t end) const {
-  text_ranges out;
   std::size_t k = piece_of(r, begin);
-  for (std::size_t at = begin; at < end; ++k) {
+  std::size_t first_end = k + 1 < r.pieces.size() ? std::min(end, r.pieces[k + 1].offset) : end;
+  text_ranges out({place(r, begin), place(r, begin) + (first_end - begin)});
+  for (std::size_t at = first_end; at < end;) {
+    ++k;
     std::size_t piece_end = k + 1 < r.pieces.size() ? std::min(end, r.pieces[k + 1].offset) : end;
     std::size_t from = place(r, at);
-    out.push_back({from, from + (piece_end - at)});
+    out.more.push_back({from, from + (piece_end - at)});
     at = piece_end;
   }
-  if (begin == end) out.push_back({place(r, begin), place(r, begin)});
   return out;
 }
 
 void rewrite(const text_ranges& ranges, std::string with, std::vector<edit>& edits) {
-  for (std::size_t i = 0; i < ranges.size(); ++i)
-    edits.push_back({ranges[i].begin, ranges[i].end - ranges[i].begin, i == 0 ? std::move(with) : std::string()});
+  edits.push_back({ranges.first.begin, ranges.first.end - ranges.first.begin, std::move(with)});
+  for (const text_range& r : ranges.more) edits.push_back({r.begin, r.end - r.begin, std::string()});
 }
 
 std::string source_text::edited(std::vector<edit>& edits) const {
-  std::stable_sort(edits.begin(), edits.end(), [](const edit& a, const edit& b) { return a.at < b.at; });
+  auto before = [](const edit& a, const edit& b) { return a.at < b.at; };
+  if (!std::is_sorted(edits.begin(), edits.end(), before)) std::stable_sort(edits.begin(), edits.end(), before);
   std::size_t grown = 0;
   for (const edit& e : edits) grown += e.with.size();
   std::string out;

@@ -6,9 +6,11 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "quorvane/quorvane.h"
+#include "renumber/renumber.h"
 
 namespace quorvane::renumber {
 
@@ -23,9 +25,14 @@ struct text_range {
   std::size_t begin = 0, end = 0;
 };
 
-/// A part of a logical line in the text: one range, or one for each
-/// physical line it spans.
-using text_ranges = std::vector<text_range>;
+/// A part of a logical line in the text: one range, and one more for each
+/// physical line that continues it.
+struct text_ranges {
+  text_range first;
+  std::vector<text_range> more;  // rare: empty, and so never allocated, in one line
+  text_ranges() = default;
+  text_ranges(text_range r) : first(r) {}
+};
 
 /// Edits that make the ranges read `with`: the first takes the new text,
 /// the others are emptied, so that no line end moves.
@@ -45,6 +52,10 @@ class source_text {
   int line_of(std::size_t at) const;
   /// The column of the byte at `at`, from 1, in UTF-8 characters.
   int column_of(std::size_t at) const;
+  /// A note at the byte at `at`.
+  note note_at(std::size_t at, bool warning, std::string text) const {
+    return {line_of(at), column_of(at), warning, std::move(text)};
+  }
 
   /// Where the byte at `offset` of a reported logical line stands in the text.
   std::size_t place(const line_report& r, std::size_t offset) const;

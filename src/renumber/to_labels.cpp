@@ -41,17 +41,19 @@ int even_step(const std::vector<int>& numbers) {
 
 class labeller {
  public:
-  labeller(const source_text& source, const std::vector<numbered_line>& lines, const std::string& prefix)
+  labeller(const source_text& source, const numbered_listing& listing, const std::string& prefix)
       : source_(source),
-        lines_(lines),
+        listing_(listing),
+        lines_(listing.lines),
         prefix_(prefix),
-        numbers_(old_numbers(lines)),
+        numbers_(old_numbers(listing.lines)),
         step_(even_step(numbers_.old_numbers())) {}
 
   void run(const std::optional<options_line>& o) {
-    for (const numbered_line& l : lines_) find_targets(l);
+    notes_ = listing_.computed;
+    for (std::size_t i = 0; i < lines_.size(); ++i) find_targets(i);
     if (o) options(*o);
-    for (const numbered_line& l : lines_) write_line(l);
+    for (std::size_t i = 0; i < lines_.size(); ++i) write_line(i);
   }
 
   outcome done(bool options_line) {
@@ -92,17 +94,17 @@ class labeller {
 
   // Which lines need a name: those jumped to, those whose jumps the user
   // must find again, those whose text labels mode would misread.
-  void find_targets(const numbered_line& l) {
-    for (const jump& j : l.jumps) {
+  void find_targets(std::size_t index) {
+    const numbered_line& l = lines_[index];
+    for (const jump& j : listing_.jumps_of(index)) {
       if (j.kind == operand_kind::computed) {
         named_.insert(l.number);
-        notes_.push_back(computed_warning(j));
       } else if (j.kind == operand_kind::val_string) {
         // A reference in a string ends at a space, never at the quote.
         named_.insert(l.number);
-        notes_.push_back({j.line, j.column, true,
-                          "the " + keyword_text(j.keyword) + " target VAL \"" + std::to_string(j.value) +
-                              "\" cannot name a label; it is left as it is"});
+        notes_.push_back(source_.note_at(j.at, true,
+                                         "the " + keyword_text(j.keyword) + " target VAL \"" + std::to_string(j.value) +
+                                             "\" cannot name a label; it is left as it is"));
       } else if (target t = numbers_.resolve(j.value); t.line >= 0) {
         named_.insert(t.line);
       }
@@ -125,34 +127,43 @@ class labeller {
     if (t.line < 0) return;  // past the last line: kept as a number
     named_.insert(t.line);
     autostart_label_ = name(t.line);
-    refer({{w.begin, w.end}}, n, t, 1, source_.column_of(w.begin), "the auto-start line");
+    refer({{w.begin, w.end}}, n, t, w.begin, "the auto-start line");
   }
 
-  void write_line(const numbered_line& l) {
+  void write_line(std::size_t index) {
+    const numbered_line& l = lines_[index];
     if (named_.count(l.number))
       rewrite(l.digits, "@" + name(l.number) + ":", edits_);
     else if (l.text_empty)
       rewrite(l.digits, " ", edits_);  // an empty line would be skipped; a blank one is an empty line
     else
-      rewrite(l.number_and_space, "", edits_);
-    for (const jump& j : l.jumps)
+      delete_number(l);
+    for (const jump& j : listing_.jumps_of(index))
       if (j.kind == operand_kind::number)
-        refer(j.digits, j.value, numbers_.resolve(j.value), j.line, j.column, keyword_text(j.keyword));
-    for (std::size_t at : l.at_signs) edits_.push_back({at, 0, "\\"});  // a plain '@', as typed
+        refer(j.digits, j.value, numbers_.resolve(j.value), j.at, keyword_text(j.keyword));
+    for (std::size_t at : listing_.at_signs_of(index)) edits_.push_back({at, 0, "\\"});  // a plain '@', as typed
   }
 
-  void refer(const text_ranges& digits, int value, const target& t, int line, int column, const std::string& what) {
+  // The digits go, and the one space or tab behind them.
+  void delete_number(const numbered_line& l) {
+    rewrite(l.digits, "", edits_);
+    const text_range& last = l.digits.more.empty() ? l.digits.first : l.digits.more.back();
+    if (l.space_after) edits_.push_back({last.end, 1, ""});
+  }
+
+  void refer(const text_ranges& digits, int value, const target& t, std::size_t at, const std::string& what) {
     if (t.line < 0) {
-      notes_.push_back(
-          {line, column, false, what + " " + std::to_string(value) + " is past the last line; it is kept as a number"});
+      notes_.push_back(source_.note_at(
+          at, false, what + " " + std::to_string(value) + " is past the last line; it is kept as a number"));
       return;
     }
     std::string reference = "@" + name(t.line);
-    if (t.missing) notes_.push_back(moved_note(line, column, what, value, t, reference));
+    if (t.missing) notes_.push_back(moved_note(source_, at, what, value, t, reference));
     rewrite(digits, reference, edits_);
   }
 
   const source_text& source_;
+  const numbered_listing& listing_;
   const std::vector<numbered_line>& lines_;
   std::string prefix_;
   numbering numbers_;
@@ -168,8 +179,8 @@ class labeller {
 outcome to_labels(const source_text& source, const request& how) {
   if (how.listing.labels) fatal("the listing is in labels mode already\n");
   check_prefix(how.label_prefix);
-  std::vector<numbered_line> lines = read_numbered(source);
-  labeller l(source, lines, how.label_prefix);
+  numbered_listing listing = read_numbered(source, true);
+  labeller l(source, listing, how.label_prefix);
   std::optional<options_line> o = find_options_line(source);
   l.run(o);
   outcome out = l.done(o.has_value());

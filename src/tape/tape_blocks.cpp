@@ -18,10 +18,10 @@ void append_tap_block(std::vector<unsigned char>& out, unsigned char flag, std::
   append_block(out, flag, bytes);
 }
 
-void append_tzx_preamble(std::vector<unsigned char>& out) {
+void append_tzx_preamble(std::vector<unsigned char>& out, unsigned char major, unsigned char minor) {
   out.insert(out.end(), tzx_signature, tzx_signature + 8);
-  out.push_back(1);  // version 1.13
-  out.push_back(13);
+  out.push_back(major);
+  out.push_back(minor);
 }
 
 void append_tzx_block(std::vector<unsigned char>& out, unsigned char flag, std::span<const unsigned char> bytes,

@@ -21,8 +21,8 @@ void append_block(std::vector<unsigned char>& out, unsigned char flag, std::span
 /// Appends a TAP block: the block's length (little-endian), then the block.
 void append_tap_block(std::vector<unsigned char>& out, unsigned char flag, std::span<const unsigned char> bytes);
 
-/// Appends the TZX signature and version 1.13.
-void append_tzx_preamble(std::vector<unsigned char>& out);
+/// Appends the TZX signature and the version, 1.13 unless given.
+void append_tzx_preamble(std::vector<unsigned char>& out, unsigned char major = 1, unsigned char minor = 13);
 
 /// Appends a TZX standard speed data block carrying the block.
 void append_tzx_block(std::vector<unsigned char>& out, unsigned char flag, std::span<const unsigned char> bytes,

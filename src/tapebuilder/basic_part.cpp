@@ -1,6 +1,8 @@
 // A BASIC part: the listing converted as quorvane converts it, under a
 // Program header whose second parameter, the start of the variables, is
-// the end of the program, since the image holds none.
+// the end of the program; behind it the variables of variables=FILE, the
+// area as SAVE writes it after a RUN, when given.
+#include "core/memory_map.h"
 #include "tapebuilder/failure.h"
 #include "tapebuilder/files.h"
 #include "tapebuilder/parts.h"
@@ -9,6 +11,7 @@ namespace quorvane::tapebuilder {
 namespace {
 
 constexpr std::size_t max_label = 16;
+constexpr std::size_t max_program = memory::ramtop_default - memory::prog_start;
 
 settings conversion_settings(const part_settings& s) {
   settings how;
@@ -31,7 +34,7 @@ settings conversion_settings(const part_settings& s) {
 
 built_part build_basic(const part_word& part, const part_context& context) {
   part_settings s(part);
-  s.only({"name", "autostart", "labels", "start", "step", "pause"});
+  s.only({"name", "autostart", "labels", "start", "step", "variables", "pause", "header-pause"});
   settings how = conversion_settings(s);
   how.name = header_name(s, part, context);
   // Read whole, so that a failure to read says why, as for every part.
@@ -46,11 +49,19 @@ built_part build_basic(const part_word& part, const part_context& context) {
     if (!text.empty() && text.back() == '\n') text.pop_back();
     fail(part.file + ": " + text);
   }
-  auto length = static_cast<std::uint16_t>(c.program.size());
+  std::vector<unsigned char> data = c.program;
+  if (std::optional<std::string> file = s.text("variables")) {
+    std::vector<unsigned char> variables = read_file(*file);
+    data.insert(data.end(), variables.begin(), variables.end());
+  }
+  if (data.size() > max_program)
+    fail(part.file + ": the program and its variables take " + std::to_string(data.size()) + " bytes; at most " +
+         std::to_string(max_program) + " fit below RAMTOP");
   auto header =
-      tape::make_header(tape::block_type::program, how.name, length, static_cast<std::uint16_t>(c.autostart), length);
-  built_part built = header_and_data(header, c.program, s, context);
-  built.program_length = c.program.size();
+      tape::make_header(tape::block_type::program, how.name, static_cast<std::uint16_t>(data.size()),
+                        static_cast<std::uint16_t>(c.autostart), static_cast<std::uint16_t>(c.program.size()));
+  built_part built = header_and_data(header, data, s, context);
+  built.program_length = data.size();
   return built;
 }
 

@@ -71,18 +71,36 @@ void check_text_length(const char* option, const std::optional<std::string>& tex
          " bytes; a TZX block holds at most 255");
 }
 
+// A block written with the checksum it was given: the writers' own
+// checksum fixed up behind them.
+void fix_checksum(std::vector<unsigned char>& out, const part_block& block) {
+  if (block.checksum) out.back() = *block.checksum;
+}
+
+void append_tzx(std::vector<unsigned char>& out, const part_block& block) {
+  if (!block.tzx.empty()) {
+    out.insert(out.end(), block.tzx.begin(), block.tzx.end());
+    return;
+  }
+  tape::append_tzx_block(out, block.flag, block.payload, block.pause_ms);
+  fix_checksum(out, block);
+}
+
 std::vector<unsigned char> assemble(const options& o, const std::vector<built_part>& built) {
   std::vector<unsigned char> out;
   if (output_form_of(o) == output_form::tap) {
     for (const built_part& b : built)
-      for (const part_block& block : b.blocks) tape::append_tap_block(out, block.flag, block.payload);
+      for (const part_block& block : b.blocks) {
+        tape::append_tap_block(out, block.flag, block.payload);
+        fix_checksum(out, block);
+      }
     return out;
   }
-  tape::append_tzx_preamble(out);
+  tape::append_tzx_preamble(out, o.tzx.major, o.tzx.minor);
   if (o.description) tape::append_tzx_text(out, *o.description);
   if (auto fields = archive_fields(o); !fields.empty()) tape::append_tzx_archive(out, fields);
   for (const built_part& b : built)
-    for (const part_block& block : b.blocks) tape::append_tzx_block(out, block.flag, block.payload, block.pause_ms);
+    for (const part_block& block : b.blocks) append_tzx(out, block);
   return out;
 }
 

@@ -32,7 +32,7 @@ void check_fits(const std::string& file, std::size_t at, std::size_t length) {
 
 built_part build_code(const part_word& part, const part_context& context) {
   part_settings s(part);
-  s.only({"at", "name", "pause"});
+  s.only({"at", "name", "param2", "pause", "header-pause"});
   std::optional<long> at = s.number("at", 0, 65535, "a load address");
   if (!at) s.fail("code needs at=ADDRESS, where LOAD \"\" CODE puts it");
   std::string name = header_name(s, part, context);
@@ -40,7 +40,7 @@ built_part build_code(const part_word& part, const part_context& context) {
   if (bytes.empty()) fail(part.file + ": the file is empty; there is no code to load");
   check_fits(part.file, static_cast<std::size_t>(*at), bytes.size());
   auto header = tape::make_header(tape::block_type::code, name, static_cast<std::uint16_t>(bytes.size()),
-                                  static_cast<std::uint16_t>(*at), 32768);
+                                  static_cast<std::uint16_t>(*at), unused_param(s));
   built_part built = header_and_data(header, bytes, s, context);
   built.code_at = static_cast<std::size_t>(*at);
   built.code_length = bytes.size();
@@ -49,15 +49,17 @@ built_part build_code(const part_word& part, const part_context& context) {
 
 built_part build_headerless(const part_word& part, const part_context& context) {
   part_settings s(part);
-  s.only({"flag", "pause"});
+  s.only({"flag", "checksum", "pause"});
   auto flag = static_cast<unsigned char>(s.number("flag", 0, 255, "a flag byte").value_or(tape::flag_data));
+  std::optional<long> checksum = s.number("checksum", 0, 255, "a checksum byte");
   int pause = part_pause(s, context);
   std::vector<unsigned char> bytes = read_file(part.file);
   if (bytes.size() > max_payload)
     fail(part.file + ": " + std::to_string(bytes.size()) + " bytes are more than a tape block holds (" +
          std::to_string(max_payload) + ")");
   built_part built;
-  built.blocks.push_back({flag, std::move(bytes), pause});
+  built.blocks.push_back({flag, std::move(bytes), pause, std::nullopt, {}});
+  if (checksum) built.blocks.back().checksum = static_cast<unsigned char>(*checksum);
   return built;
 }
 

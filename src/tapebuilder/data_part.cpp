@@ -8,7 +8,7 @@ namespace quorvane::tapebuilder {
 
 built_part build_data(const part_word& part, const part_context& context) {
   part_settings s(part);
-  s.only({"name", "var", "pause"});
+  s.only({"name", "var", "param1-low", "param2", "pause", "header-pause"});
   std::optional<std::string> var = s.text("var");
   if (!var) s.fail("data needs var=a() for numbers or var=a$() for characters");
   std::optional<array_variable> v = parse_variable(*var);
@@ -23,8 +23,11 @@ built_part build_data(const part_word& part, const part_context& context) {
   std::vector<unsigned char> data =
       v->character ? character_array(*v, text, part.file) : numeric_array(*v, text, part.file);
   auto type = v->character ? tape::block_type::character_array : tape::block_type::number_array;
+  // The high byte of parameter 1 names the array; its low byte is as
+  // unused as parameter 2.
+  long low = s.number("param1-low", 0, 255, "a byte").value_or(0);
   auto header = tape::make_header(type, name, static_cast<std::uint16_t>(data.size()),
-                                  static_cast<std::uint16_t>(name_byte(*v) << 8), 32768);
+                                  static_cast<std::uint16_t>(name_byte(*v) << 8 | low), unused_param(s));
   built_part built = header_and_data(header, data, s, context);
   built.array_length = data.size();
   return built;

@@ -1,5 +1,6 @@
 #include "tapebuilder/options.h"
 
+#include <charconv>
 #include <cstring>
 #include <filesystem>
 
@@ -17,30 +18,54 @@ bool ends_in_tap(const std::string& name) {
 
 [[noreturn]] void bad_option(const std::string& what) { fail("quorvane-tape: " + what); }
 
+bool byte_in(std::string_view digits, unsigned char& v) {
+  unsigned n = 0;
+  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+  if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size() || n > 255) return false;
+  v = static_cast<unsigned char>(n);
+  return true;
+}
+
+tzx_version parse_version(const std::string& text) {
+  tzx_version v;
+  std::size_t dot = text.find('.');
+  std::string_view t = text;
+  if (dot == std::string::npos || !byte_in(t.substr(0, dot), v.major) || !byte_in(t.substr(dot + 1), v.minor))
+    bad_option("--tzx-version takes MAJOR.MINOR, each 0 to 255 (1.10, 1.13, 1.20), not \"" + text + "\"");
+  return v;
+}
+
 }  // namespace
 
 const char* usage() {
   return "quorvane-tape: builds a ZX Spectrum tape from BASIC, screens, code and data\n"
          "\n"
          "usage: quorvane-tape [-o output] [-t 1|2] [-d text] [--title text] [--author text]\n"
-         "                     [--year text] PART...\n"
-         "       quorvane-tape -x TAPE DIR\n"
+         "                     [--year text] [--tzx-version MAJOR.MINOR] PART...\n"
+         "       quorvane-tape [-f] -x TAPE DIR\n"
          "\n"
          "Each PART is one block with its header, in tape order:\n"
          "  FILE.bas or basic:FILE[,name=N][,autostart=LINE|@label][,labels][,start=N][,step=N]\n"
+         "                                     [,variables=FILE]\n"
          "  code:FILE,at=ADDRESS[,name=N]      bytes for LOAD \"\" CODE\n"
          "  screen:FILE[,name=N]               a 6912-byte screen or a PNG picture, LOAD \"\" SCREEN$\n"
          "  data:FILE,var=a()|a$()[,name=N]    an array for LOAD \"\" DATA, from a file of values\n"
-         "  headerless:FILE[,flag=N]           a block without header (flag 255 unless given)\n"
-         "and any part takes pause=MS, the pause after it on a TZX tape.\n"
+         "  headerless:FILE[,flag=N][,checksum=N]  a block without header (flag 255 unless given)\n"
+         "  tzx:FILE                           a TZX block as it stands, its ID and its body\n"
+         "and any part takes pause=MS, the pause after it on a TZX tape; a part with a\n"
+         "header also header-pause=MS, and code, screens and arrays param2=N (32768),\n"
+         "arrays param1-low=N (0), the header's unused bytes.  In a part, \\{N} is the\n"
+         "byte N, and a backslash before any other character is that character.\n"
          "\n"
          "        -o      the output file (default: the first part's name, .tzx).\n"
          "        -t      fix the form: 1 TAP, 2 TZX (default: TAP for a name ending\n"
          "                in .tap, else TZX).\n"
          "        -d      a text description block (TZX).\n"
          "        --title, --author, --year   an archive info block (TZX).\n"
+         "        --tzx-version MAJOR.MINOR   the version a TZX tape gives (1.13).\n"
          "        -x      take TAPE apart into files in DIR, with DIR/rebuild.sh that\n"
-         "                builds it again.\n"
+         "                builds it again; DIR must be empty or new.\n"
+         "        -f      let -x write into a DIR that holds files.\n"
          "        -h      give this usage help (also --help).\n"
          "        --version  print the version.\n";
 }
@@ -80,20 +105,41 @@ options parse_options(io::program_args args) {
       o.author = argument();
     } else if (w == "--year") {
       o.year = argument();
+    } else if (w == "--tzx-version") {
+      o.tzx = parse_version(argument());
+      o.tzx_given = true;
+    } else if (w == "-f") {
+      o.force = true;
     } else if (w == "-x") {
+      if (k + 2 >= args.size())
+        bad_option(std::string("-x takes two arguments, TAPE and DIR: ") +
+                   (k + 1 == args.size() ? "both are missing" : "DIR, the directory for the files, is missing"));
       o.extract = true;
-      o.tape = argument();
-      o.dir = argument();
+      o.tape = args[++k];
+      o.dir = args[++k];
     } else {
       bad_option("unknown option " + w + " (quorvane-tape -h shows the usage)");
     }
   }
   if (o.extract && (!o.parts.empty() || !o.output.empty()))
     bad_option("-x TAPE DIR takes apart one tape and builds none: no parts and no -o");
+  if (o.force && !o.extract) bad_option("-f lets -x write into a directory that holds files; it builds no tape");
   if (!o.extract && o.parts.empty()) throw fatal_error(usage());
   if (output_form_of(o) == output_form::tap && (o.description || o.title || o.author || o.year))
     bad_option("-d, --title, --author and --year are blocks of a TZX tape; a TAP file holds none of them");
+  if (output_form_of(o) == output_form::tap && o.tzx_given)
+    bad_option("--tzx-version is for a TZX tape; a TAP file has no version");
   return o;
+}
+
+options parse_options(const std::vector<std::string>& words) {
+  std::vector<std::string_view> args{"quorvane-tape"};
+  args.insert(args.end(), words.begin(), words.end());
+  return parse_options(io::program_args(args));
+}
+
+std::string format_version(const tzx_version& v) {
+  return std::to_string(v.major) + "." + (v.minor < 10 ? "0" : "") + std::to_string(v.minor);
 }
 
 std::string output_name(const options& o) {

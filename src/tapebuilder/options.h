@@ -11,6 +11,16 @@
 
 namespace quorvane::tapebuilder {
 
+/// The version a TZX file gives in its preamble, as major.minor: 1.10 is
+/// 1 and 10.
+struct tzx_version {
+  unsigned char major = 1, minor = 13;
+  bool operator==(const tzx_version&) const = default;
+};
+
+/// "1.13" for 1 and 13: the minor version in at least two digits.
+std::string format_version(const tzx_version& v);
+
 struct options {
   bool help = false;                       // -h, --help
   bool version = false;                    // --version
@@ -18,14 +28,19 @@ struct options {
   std::optional<output_form> fixed_form;   // -t
   std::optional<std::string> description;  // -d
   std::optional<std::string> title, author, year;
+  tzx_version tzx;  // --tzx-version
+  bool tzx_given = false;
   std::vector<part_word> parts;
   bool extract = false;  // -x TAPE DIR
   std::string tape, dir;
+  bool force = false;  // -f: -x into a directory that holds files
 };
 
 /// Reads the command line, args[0] the program's name; a bad one is a
 /// failure.  Options may stand anywhere; after "--" every word is a part.
 options parse_options(io::program_args args);
+/// The same for the words behind the program's name.
+options parse_options(const std::vector<std::string>& words);
 
 /// The usage text.
 const char* usage();

@@ -16,7 +16,7 @@ struct kind_name {
 constexpr kind_name kind_names[] = {
     {part_kind::basic, "basic"},           {part_kind::code, "code"},
     {part_kind::screen, "screen"},         {part_kind::data, "data"},
-    {part_kind::headerless, "headerless"},
+    {part_kind::headerless, "headerless"}, {part_kind::tzx, "tzx"},
 };
 
 bool ends_in_bas(std::string_view s) {
@@ -25,24 +25,102 @@ bool ends_in_bas(std::string_view s) {
   return end[0] == '.' && (end[1] | 0x20) == 'b' && (end[2] | 0x20) == 'a' && (end[3] | 0x20) == 's';
 }
 
-// The pieces between commas, a comma inside parentheses not counting.
+[[noreturn]] void bad_part(std::string_view word, const std::string& what) {
+  fail("quorvane-tape: part \"" + std::string(word) + "\": " + what);
+}
+
+// A var= setting keeps the commas between its dimensions: "var=a(3,4)".
+bool keeps_bracketed_commas(std::string_view piece) { return piece.substr(0, 4) == "var="; }
+
+// The pieces between the commas that separate, each as written: a comma
+// behind a backslash, or inside the parentheses of a var= setting, does
+// not separate.
 std::vector<std::string_view> split(std::string_view s) {
   std::vector<std::string_view> pieces;
   int depth = 0;
   std::size_t from = 0;
+  bool bracketed = false;
   for (std::size_t i = 0; i <= s.size(); ++i) {
-    if (i < s.size() && s[i] == '(') ++depth;
-    if (i < s.size() && s[i] == ')' && depth > 0) --depth;
+    if (i + 1 < s.size() && s[i] == '\\') {  // a backslash at the end is unescaped()'s to refuse
+      ++i;
+      continue;
+    }
+    if (i < s.size() && s[i] == '(' && bracketed) ++depth;
+    if (i < s.size() && s[i] == ')' && bracketed && depth > 0) --depth;
     if (i == s.size() || (s[i] == ',' && depth == 0)) {
       pieces.push_back(s.substr(from, i - from));
       from = i + 1;
+      bracketed = keeps_bracketed_commas(s.substr(std::min(from, s.size())));
     }
   }
   return pieces;
 }
 
-[[noreturn]] void bad_part(std::string_view word, const std::string& what) {
-  fail("quorvane-tape: part \"" + std::string(word) + "\": " + what);
+// The position of the first c that no backslash escapes.
+std::size_t find_plain(std::string_view s, char c) {
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '\\')
+      ++i;
+    else if (s[i] == c)
+      return i;
+  }
+  return std::string_view::npos;
+}
+
+// A piece of a word as the bytes it stands for: "\{N}" is the byte N,
+// a backslash before any other byte is that byte.
+std::string unescaped(std::string_view s, std::string_view word) {
+  std::string out;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != '\\') {
+      out += s[i];
+      continue;
+    }
+    if (++i == s.size()) bad_part(word, "a backslash at the end, with nothing to escape");
+    std::size_t close = s.find('}', i);
+    if (s[i] != '{' || close == std::string_view::npos) {
+      out += s[i];
+      continue;
+    }
+    unsigned v = 0;
+    std::string_view digits = s.substr(i + 1, close - i - 1);
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
+    if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size() || v > 255)
+      bad_part(word, "\\{" + std::string(digits) + "} is no byte: \\{0} to \\{255}");
+    out += static_cast<char>(v);
+    i = close;
+  }
+  return out;
+}
+
+// The writer's side: bytes that would separate, escape or not show are
+// written as escapes, so that unescaped() and split() give them back.
+std::string escaped(std::string_view s, std::string_view specials) {
+  std::string out;
+  for (unsigned char c : s) {
+    if (c < 0x20 || c >= 0x7F)
+      out += "\\{" + std::to_string(c) + "}";
+    else if (c == '\\' || specials.find(static_cast<char>(c)) != std::string_view::npos)
+      out += std::string("\\") + static_cast<char>(c);
+    else
+      out += static_cast<char>(c);
+  }
+  return out;
+}
+
+// A var= value keeps its commas where the reader keeps them, inside
+// parentheses, and only those outside are escaped; a value whose
+// parentheses stay open would take the next settings in, and has them
+// escaped too.
+std::string escaped_variable(std::string_view s) {
+  std::string out;
+  int depth = 0;
+  for (char c : s) {
+    out += escaped(std::string_view(&c, 1), depth == 0 ? "," : "");
+    if (c == '(') ++depth;
+    if (c == ')' && depth > 0) --depth;
+  }
+  return depth == 0 ? out : escaped(s, ",()");
 }
 
 }  // namespace
@@ -53,20 +131,20 @@ part_word parse_part(std::string_view word) {
   std::vector<std::string_view> pieces = split(word);
   std::string_view file = pieces[0];
   bool kind_given = false;
-  if (std::size_t colon = file.find(':'); colon != std::string_view::npos) {
+  if (std::size_t colon = find_plain(file, ':'); colon != std::string_view::npos) {
     for (const kind_name& k : kind_names)
       if (file.substr(0, colon) == k.name) part.kind = k.kind, kind_given = true;
     if (kind_given) file.remove_prefix(colon + 1);
   }
-  if (!kind_given && !ends_in_bas(file))
-    bad_part(word, "say what it is: basic:, code:, screen:, data: or headerless: in front of the file name");
-  if (file.empty()) bad_part(word, "no file name");
-  part.file = file;
+  part.file = unescaped(file, word);
+  if (!kind_given && !ends_in_bas(part.file))
+    bad_part(word, "say what it is: basic:, code:, screen:, data:, headerless: or tzx: in front of the file name");
+  if (part.file.empty()) bad_part(word, "no file name");
   for (std::size_t i = 1; i < pieces.size(); ++i) {
     std::string_view piece = pieces[i];
-    std::size_t eq = piece.find('=');
-    setting s{std::string(piece.substr(0, eq)), std::nullopt};
-    if (eq != std::string_view::npos) s.value = std::string(piece.substr(eq + 1));
+    std::size_t eq = find_plain(piece, '=');
+    setting s{unescaped(piece.substr(0, eq), word), std::nullopt};
+    if (eq != std::string_view::npos) s.value = unescaped(piece.substr(eq + 1), word);
     if (s.key.empty()) bad_part(word, "an empty setting");
     part.settings.push_back(std::move(s));
   }
@@ -77,8 +155,12 @@ std::string format_part(const part_word& part) {
   std::string word;
   for (const kind_name& k : kind_names)
     if (k.kind == part.kind) word = std::string(k.name) + ":";
-  word += part.file;
-  for (const setting& s : part.settings) word += "," + s.key + (s.value ? "=" + *s.value : "");
+  word += escaped(part.file, ",");
+  for (const setting& s : part.settings) {
+    word += "," + escaped(s.key, ",=");
+    if (!s.value) continue;
+    word += "=" + (s.key == "var" ? escaped_variable(*s.value) : escaped(*s.value, ","));
+  }
   return word;
 }
 

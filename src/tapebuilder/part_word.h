@@ -10,7 +10,7 @@
 
 namespace quorvane::tapebuilder {
 
-enum class part_kind { basic, code, screen, data, headerless };
+enum class part_kind { basic, code, screen, data, headerless, tzx };
 
 struct setting {
   std::string key;
@@ -25,11 +25,14 @@ struct part_word {
 };
 
 /// Reads a PART word.  A bare file name ending in ".bas" is a BASIC part;
-/// every other part names its kind.  Settings are split at the commas that
-/// stand outside parentheses, so "var=a(3,4)" is one setting.
+/// every other part names its kind.  Settings are split at the commas,
+/// except those inside the parentheses of var=, so "var=a(3,4)" is one
+/// setting.  A backslash escapes: "\{N}" is the byte N (0 to 255), and a
+/// backslash before any other byte is that byte, never a separator.
 part_word parse_part(std::string_view word);
 
-/// The part as a word that parse_part reads back.
+/// The part as a word that parse_part reads back as the same part: the
+/// bytes that would separate, escape or not show escaped, nothing else.
 std::string format_part(const part_word& part);
 
 /// The setting's value, read by the part builders: each knows its keys and

@@ -17,8 +17,8 @@ int run(io::program_args args, io::program_io& io) {
     if (o.help) return io::answer_help(io, usage());
     if (o.version) return io::answer_version(io, "quorvane-tape");
     if (o.extract) {
-      extraction x = extract_tape(o.tape, o.dir, warn);
-      io.write((std::filesystem::path(o.dir) / "rebuild.sh").string(), rebuild_script(x.rebuild, o.tape));
+      extraction x = extract_tape(o.tape, o.dir, o.force, warn);
+      io.write((std::filesystem::path(o.dir) / "rebuild.sh").string(), rebuild_script(x.words, o.tape));
       return x.exact ? 0 : 2;
     }
     std::vector<unsigned char> tape = build_tape(o, warn);

@@ -25,7 +25,7 @@ std::vector<unsigned char> screen_from_png(const std::vector<unsigned char>& byt
 
 built_part build_screen(const part_word& part, const part_context& context) {
   part_settings s(part);
-  s.only({"name", "pause"});
+  s.only({"name", "param2", "pause", "header-pause"});
   std::string name = header_name(s, part, context);
   std::vector<unsigned char> bytes = read_file(part.file);
   if (looks_like_png(bytes)) {
@@ -34,7 +34,8 @@ built_part build_screen(const part_word& part, const part_context& context) {
     fail(part.file + ": " + std::to_string(bytes.size()) +
          " bytes; a screen file holds exactly 6912 (or give a PNG picture)");
   }
-  auto header = tape::make_header(tape::block_type::code, name, memory::screen_size, memory::screen_start, 32768);
+  auto header =
+      tape::make_header(tape::block_type::code, name, memory::screen_size, memory::screen_start, unused_param(s));
   return header_and_data(header, bytes, s, context);
 }
 

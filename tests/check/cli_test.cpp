@@ -10,24 +10,46 @@ test::result check(const std::vector<std::string>& args, std::string_view input 
   return test::run_program(QUORVANE_CHECK_BIN, args, input, how);
 }
 
+// 0 clean, 1 errors in a listing, 2 a file or the command line at fault,
+// each with what it prints.  A usage error is its message, then the usage
+// that -h prints.
 TEST(Cli, ExitStatusSaysWhetherThereWereErrors) {
   test::temp_dir dir;
-  test::write_file(dir / "good.bas", "10 GO TO 20\n");  // a warning only
-  test::write_file(dir / "bad.bas", "10 PRINT 1 2\n");
-  EXPECT_EQ(check({(dir / "good.bas").string()}).status, 0);
-  EXPECT_EQ(check({(dir / "bad.bas").string()}).status, 1);
-  EXPECT_EQ(check({(dir / "good.bas").string(), (dir / "missing.bas").string()}).status, 2);
-  test::result r = check({"-m", "64", "x.bas"});
+  std::string good = (dir / "good.bas").string(), bad = (dir / "bad.bas").string();
+  test::write_file(good, "10 GO TO 20\n");  // a jump to a line it lacks: a warning under -W jumps only
+  test::write_file(bad, "10 PRINT 1 2\n");
+  test::result r = check({good});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out + r.err, "");
+  r = check({bad});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, bad +
+                       ":1:12: error: two numbers in a row: the digits on each side of a space are stored as separate "
+                       "numbers (typed on a Spectrum they would be one); remove the space\n"
+                       "10 PRINT 1 2\n"
+                       "           ^\n");
+  r = check({good, (dir / "missing.bas").string()});
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err.rfind("quorvane-check: -m takes 48 or 128\nusage: quorvane-check", 0), 0u) << r.err;
-  r = check({"-W", "loops", "x.bas"});
-  EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err.rfind("quorvane-check: -W takes jumps or all, not \"loops\"\nusage: quorvane-check", 0), 0u) << r.err;
+  EXPECT_EQ(r.err, "quorvane-check: cannot read " + (dir / "missing.bas").string() + ": No such file or directory\n");
   r = check({dir.path.string()});
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err, "quorvane-check: cannot read " + dir.path.string() + ": Is a directory\n");
-  EXPECT_EQ(check({}).status, 2);
-  EXPECT_EQ(check({"-x", "a.bas"}).status, 2);
+
+  test::result help = check({"-h"});
+  ASSERT_EQ(help.status, 0);
+  ASSERT_EQ(help.out.rfind("usage: quorvane-check [-l] [-m 48|128]", 0), 0u) << help.out;
+  const std::pair<std::vector<std::string>, std::string> usage_errors[] = {
+      {{"-m", "64", "x.bas"}, "quorvane-check: -m takes 48 or 128\n"},
+      {{"-W", "loops", "x.bas"}, "quorvane-check: -W takes jumps or all, not \"loops\"\n"},
+      {{}, "quorvane-check: no input file\n"},
+      {{"-x", "a.bas"}, "quorvane-check: unknown option -x\n"},
+  };
+  for (const auto& [args, message] : usage_errors) {
+    r = check(args);
+    EXPECT_EQ(r.status, 2) << message;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, message + help.out);
+  }
 }
 
 TEST(Cli, ChecksEveryFileInTurnAndStandardInput) {

@@ -191,8 +191,14 @@ TEST(Listing, SaysNothingOfVariablesWhereItCannotKnow) {
   // MERGE may bring the lines that give them values.
   EXPECT_EQ(check("10 MERGE \"more\": PRINT total\n").err, "");
   // A line that does not check may be the one that gives the value.
+  // (The line's own error, and no word of total.)
   outcome o = check("10 LET total=1 2\n20 PRINT total\n");
-  EXPECT_EQ(o.err.find("is read"), std::string::npos) << o.err;
+  EXPECT_EQ(o.err,
+            "t.bas:1:16: "
+            "error: two numbers in a row: the digits on each side of a space are stored as separate numbers "
+            "(typed on a Spectrum they would be one); remove the space\n"
+            "10 LET total=1 2\n"
+            "               ^\n");
 }
 
 TEST(Listing, LabelsModeAndLineZero) {
@@ -200,7 +206,12 @@ TEST(Listing, LabelsModeAndLineZero) {
   EXPECT_EQ(check("0 PRINT \"line 0 loads and runs\"\n").err, "");
   outcome o = check("@top: PRINT 1 2\n", {"-l"});
   EXPECT_EQ(o.status, 1);
-  EXPECT_NE(o.err.find("t.bas:1:15: error: two numbers in a row"), std::string::npos) << o.err;
+  EXPECT_EQ(o.err,
+            "t.bas:1:15: "
+            "error: two numbers in a row: the digits on each side of a space are stored as separate numbers "
+            "(typed on a Spectrum they would be one); remove the space\n"
+            "@top: PRINT 1 2\n"
+            "              ^\n");
 }
 
 TEST(Listing, The128KTakesPlayAndSpectrum) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "quorvane/quorvane.h"
@@ -22,10 +23,27 @@ const std::string program =
     "20 PRINT \"\\#2red\\|inv\";\\{300}\n"
     "30 DEF FN s(x)=x*x: PRINT FN s(1.5): GO TO 10\n";
 
-TEST(Convert, GivesTheBytesOfTheBinary) {
-  for (auto [form, flag] : {std::pair{quorvane::output_form::raw, "0"},
-                            {quorvane::output_form::tap, "1"},
-                            {quorvane::output_form::tzx, "2"}}) {
+// The program's line records: number (high byte first), body length, body.
+const std::string image =
+    hex("00 0A 09 00 EA 63 6F 6C 6F 75 72 73 0D"  // 10 REM colours
+        // 20 PRINT "INK 2 red INVERSE 1 inv INK 0 INVERSE 0";, (300 kept to 8 bits)
+        "00 14 14 00 F5 22 10 02 72 65 64 14 01 69 6E 76 10 00 14 00 22 3B 2C 0D"
+        // 30 DEF FN s(x)=x*x: PRINT FN s(1.5): GO TO 10, the hidden numbers behind
+        // the digits and the slot of x
+        "00 1E 29 00 CE 73 28 78 0E 00 00 00 00 00 29 3D 78 2A 78 3A F5 A8 73 28 31 2E 35 0E 81 40 00 00 00 29 3A"
+        "EC 31 30 0E 00 00 0A 00 00 0D");
+// The header: Program, the name cut to 10, length 82, LINE 30, variables
+// at 82; then its checksum.
+const std::string header = hex("00 00 73 71 75 61 72 65 73 20 61 6E 52 00 1E 00 52 00 43");
+const std::string data = "\xFF" + image + "\x4A";
+const std::string tap = hex("13 00") + header + hex("54 00") + data;
+const std::string tzx = "ZXTape!\x1A\x01\x0D" + hex("30 25") + "\"squares an\" created by Quorvane 1.1c" +
+                        hex("10 B8 0B 13 00") + header + hex("10 B8 0B 54 00") + data;
+
+TEST(Convert, GivesTheSpectrumsBytesAsTheBinaryDoes) {
+  for (auto [form, flag, bytes] : {std::tuple{quorvane::output_form::raw, "0", image},
+                                   {quorvane::output_form::tap, "1", tap},
+                                   {quorvane::output_form::tzx, "2", tzx}}) {
     quorvane::settings how;
     how.form = form;
     how.name = "squares and more";
@@ -33,12 +51,14 @@ TEST(Convert, GivesTheBytesOfTheBinary) {
     std::string warnings;
     quorvane::conversion c = quorvane::convert(program, how, [&](const quorvane::message& m) { warnings += m.text; });
     ASSERT_TRUE(c.ok) << c.error.text;
+    EXPECT_EQ(to_hex(text_of(c.output)), to_hex(bytes)) << flag;
+    EXPECT_EQ(to_hex(text_of(c.program)), to_hex(image));
+    EXPECT_EQ(warnings, "line 2: {Ascii}=300 [300] value too big !!! \n");
+    EXPECT_EQ(c.autostart, 30);
     result r = run_quorvane({"-t", flag, "-n", "squares and more", "-a", "30", "-o", "-", "-"}, program);
     ASSERT_EQ(r.status, 0);
-    EXPECT_EQ(to_hex(text_of(c.output)), to_hex(r.out)) << flag;
-    EXPECT_EQ(warnings + "\"-\" : Compiled.\n", r.err);
-    EXPECT_EQ(c.autostart, 30);
-    EXPECT_EQ(text_of(c.output).find(text_of(c.program)) != std::string::npos, true);
+    EXPECT_EQ(to_hex(r.out), to_hex(bytes)) << flag;
+    EXPECT_EQ(r.err, warnings + "\"-\" : Compiled.\n");
   }
 }
 

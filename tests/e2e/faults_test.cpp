@@ -114,9 +114,12 @@ TEST(Faults, LabelsModeOnAPipe) {
   expect_refused({"-l"}, "-", "Need seekable input for label support\n", listing, feed::pipe);
   // An error of the first pass comes before the pipe is found out.
   expect_refused({"-l"}, "-", "line 1: incomplete token definition\n", "@x PRINT\n", feed::pipe);
-  // The same listing from a file on standard input, which seeks, converts.
+  // The same listing from a file on standard input, which seeks, converts:
+  // 10 PRINT 1, 12 GO TO 10.
   result r = run_quorvane({"-l", "-t", "0", "-o", "-", "-"}, listing, feed::file);
   EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(test::to_hex(r.out), "00 0A 09 00 F5 31 0E 00 00 01 00 00 0D 00 0C 0A 00 EC 31 30 0E 00 00 0A 00 00 0D");
+  EXPECT_EQ(r.err, "\"-\" : Compiled.\n");
 }
 
 TEST(Faults, InputThatIsADirectory) {

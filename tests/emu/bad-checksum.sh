@@ -1,12 +1,12 @@
 #!/bin/bash
-# The harness must not load what a Spectrum would not: a tape whose data
-# block checksum is wrong ends in "Loading error", and one whose header
-# checksum is wrong is passed over while the ROM goes on looking for a
-# header, so nothing loads at all.
+# A tape that a Spectrum would not load does not load: a data block whose
+# checksum is wrong ends in "R Tape loading error" and names the block; a
+# header whose checksum is wrong is passed over while the ROM goes on
+# looking for a header, until the tape has ended.  Both are exit 2.
 #
-#   bad-checksum.sh QUORVANE SPECCY_RUN
+#   bad-checksum.sh QUORVANE QUORVANE_RUN ROM
 set -u
-quorvane=$1 run=$2
+quorvane=$1 run=$2 rom=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail=0
@@ -20,21 +20,27 @@ flip() {
            substr($d, $o, 1) = chr(ord(substr($d, $o, 1)) ^ 1); print $d' -- "$1" <"$work/good.tap"
 }
 
-screen=$("$run" "$work/good.tap")
-grep -q '^loaded$' <<<"$screen" || { echo "the intact tape does not run:"; echo "$screen"; fail=1; }
+# expect NAME STATUS STDERR: runs NAME.tap and compares.
+expect() {
+  local got status
+  # The frame at which the ROM is found waiting for more tape is its own.
+  "$run" --rom "$rom" "$work/$1.tap" 2>"$work/err" >/dev/null
+  status=$?
+  got=$(sed 's/^still loading at frame [0-9]*,/still loading at frame F,/' "$work/err")
+  if [ $status -ne "$2" ] || [ "$got" != "$3" ]; then
+    echo "$1.tap: status $status, expected $2; stderr:"
+    diff -u <(echo "$3") <(echo "$got")
+    fail=1
+  fi
+}
 
+expect good 0 '0 OK, 10:1'
 # The TAP's last byte is the data block's checksum.
 flip -1 >"$work/data.tap"
-screen=$("$run" "$work/data.tap")
-if ! grep -q '^Loading error, 0:1$' <<<"$screen" || grep -q '^loaded$' <<<"$screen"; then
-  echo "a bad data checksum did not give a loading error:"; echo "$screen"; fail=1
-fi
-
+expect data 2 "R Tape loading error, 0:1
+quorvane-run: $work/data.tap: block 1 did not load: bad checksum"
 # Byte 20 is the header block's checksum.
 flip 20 >"$work/header.tap"
-screen=$("$run" "$work/header.tap" --frames 2000 2>/dev/null)
-status=$?
-if [ $status -ne 3 ] || grep -q 'Basic:\|loaded' <<<"$screen"; then
-  echo "a bad header checksum was not passed over (status $status):"; echo "$screen"; fail=1
-fi
+expect header 2 "still loading at frame F, the tape at its end
+quorvane-run: $work/header.tap: the tape ended after block 1 with the ROM still loading (block 0: bad checksum)"
 exit $fail

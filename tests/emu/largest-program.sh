@@ -6,7 +6,7 @@
 # 41475 bytes; one more and LOAD reports "Out of memory".  (The converter's
 # own limit, 49151 bytes, is more than any 48K machine can hold.)
 #
-#   largest-program.sh QUORVANE SPECCY_RUN tap|tzx
+tzx|tzx
 set -u
 here=$(dirname "$0")
 size=41475
@@ -21,4 +21,4 @@ trap 'rm -rf "$work"' EXIT
   echo "#|OK, 9999:1"
   "$here/make-large-listing.sh" "$size"
 } >"$work/largest.bas"
-exec bash "$here/run-program.sh" "$1" "$2" "$work/largest.bas" "$3"
+exec bash "$here/run-program.sh" "$1" "$2" "$3" "$4" "$work/largest.bas" "$5"

@@ -3,9 +3,9 @@
 # loads it on the emulated Spectrum, runs it, and compares the report with
 # the case's verdict: run-ok for 0 OK, run-error for C Nonsense in BASIC.
 #
-#   stored-form.sh QUORVANE SPECCY_EDIT ROM STORED_TSV
+#   stored-form.sh QUORVANE QUORVANE_RUN ROM STORED_TSV
 set -u
-quorvane=$1 edit=$2 rom=$3 cases=$4
+quorvane=$1 run=$2 rom=$3 cases=$4
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -26,13 +26,13 @@ if [ ${#texts[@]} -eq 0 ]; then
   exit 1
 fi
 
-mapfile -t reports < <("$edit" --rom "$rom" --run "${tapes[@]}")
 failed=0
 for i in "${!texts[@]}"; do
-  case ${reports[$i]:-none} in
-    'report 0 10:'*) got=run-ok ;;
-    'report C 10:'*) got=run-error ;;
-    *) got="'${reports[$i]:-nothing}'" ;;
+  report=$("$run" --rom "$rom" -k 'run\n' "${tapes[$i]}" 2>&1)
+  case $report in
+    '0 OK, 10:'*) got=run-ok ;;
+    'C Nonsense in BASIC, 10:'*) got=run-error ;;
+    *) got="'$report'" ;;
   esac
   if [ "$got" != "${verdicts[$i]}" ]; then
     echo "${texts[$i]}: expected ${verdicts[$i]}, the ROM says $got"

@@ -178,7 +178,11 @@ std::string lines(int n) {
 
 TEST(LabelErrors, GeneratedNumbersEndAt9999WithAHint) {
   const std::string past = "Generated line number is >9999 - ";
-  EXPECT_EQ(convert_labels(lines(4995)).status, 0);  // 10 .. 9998
+  result r = convert_labels(lines(4995));  // 10 .. 9998
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.out.size(), 4995u * 6);
+  EXPECT_EQ(to_hex(r.out.substr(0, 6)), "00 0A 02 00 F5 0D");
+  EXPECT_EQ(to_hex(r.out.substr(r.out.size() - 6)), "27 0E 02 00 F5 0D");
   EXPECT_EQ(convert_labels(lines(4996)).err, past + "try using `-s 1 -i 1'\n");
   // 9999 lines are numbered in the first pass; the image cannot hold them.
   EXPECT_EQ(convert_labels(lines(9999), {"-s", "1", "-i", "1"}).err, "program too big!\n");
@@ -190,7 +194,12 @@ TEST(LabelErrors, GeneratedNumbersEndAt9999WithAHint) {
   EXPECT_EQ(convert_labels(lines(4995) + "@end:\n").err, past + "try using `-s 1 -i 1'\n");
 }
 
-TEST(LabelErrors, NineteenNinetyNineLabelsFit) { EXPECT_EQ(convert_labels(many_labels(1999)).status, 0); }
+// Definitions alone on their lines hand their number on: STOP is line 10.
+TEST(LabelErrors, NineteenNinetyNineLabelsFit) {
+  result r = convert_labels(many_labels(1999));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(to_hex(r.out), "00 0A 02 00 E2 0D");
+}
 
 // Replacing references lengthens a line; it may grow to the 2046 characters
 // that buf holds behind its leading space, and no further.

@@ -2,12 +2,11 @@
 # Installs the build into a fresh prefix, checks that every program and its
 # man page are there, builds a small program of another project against the
 # installed package (find_package(quorvane), the target quorvane::quorvane)
-# and checks that it converts the shipped example into the same tape as the
-# quorvane program.
+# and checks the tape it converts a listing into, byte for byte.
 #
-#   consumer-test.sh BUILD_DIR SOURCE_DIR QUORVANE
+#   consumer-test.sh BUILD_DIR SOURCE_DIR
 set -eu
-build=$1 source=$2 quorvane=$3
+build=$1 source=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
@@ -18,7 +17,15 @@ for program in quorvane quorvane-list quorvane-check quorvane-tape; do
 done
 cmake -S "$source/tests/install/consumer" -B "$work/build" -DCMAKE_PREFIX_PATH="$work/prefix" >/dev/null
 cmake --build "$work/build" >/dev/null
-"$work/build/consumer" "$source/examples/hello.bas" "$work/consumer.tap" hello
-"$quorvane" -n hello -a 10 -o "$work/quorvane.tap" "$source/examples/hello.bas" 2>/dev/null
-cmp "$work/consumer.tap" "$work/quorvane.tap"
-echo "the installed library converts as quorvane does"
+echo '10 PRINT "A"' >"$work/hello.bas"
+"$work/build/consumer" "$work/hello.bas" "$work/consumer.tap" hello
+# The header block (Program "hello", 9 bytes, LINE 10), then the data block:
+# the line record of PRINT "A".
+want='13 00 00 00 68 65 6c 6c 6f 20 20 20 20 20 09 00 0a 00 09 00 48 0b 00 ff 00 0a 05 00 f5 22 41 22 0d 49'
+got=$(od -An -v -tx1 "$work/consumer.tap" | tr -s ' \n' '  ' | sed 's/^ //; s/ $//')
+if [ "$got" != "$want" ]; then
+  echo "the installed library wrote: $got"
+  echo "instead of:                  $want"
+  exit 1
+fi
+echo "the installed library converts a listing to the expected tape"

@@ -23,16 +23,15 @@ fail() {
   exit 1
 }
 
-# The one place that knows the emulator's command line.  The Sinclair ROM
-# takes a keyword from one key: LOAD is j, RUN is r.
+# The one place that knows the emulator's command line: quorvane-run types
+# each command when the program waits (keywords by their keys on the
+# Sinclair ROM), and the screen is kept as its rows with trailing spaces
+# and empty rows at the bottom cut.  A report ends the run (status 0 or 1).
 run_tape() {
-  local args=(--rom "$rom")
-  [ "$kind" = genuine ] && args+=(--load 'j""')
-  while IFS= read -r text; do
-    [ "$kind" = genuine ] && [[ $text =~ ^(run|RUN)$ ]] && text=r
-    args+=(--type "$text")
-  done < <(sed -n 's/^# type: //p' "$expect")
-  "$runner" "$1" "${args[@]}"
+  local args=(--rom "$rom" --text)
+  while IFS= read -r text; do args+=(-k "$text\\n"); done < <(sed -n 's/^# type: //p' "$expect")
+  "$runner" "${args[@]}" "$1" 2>"$work/report" | sed 's/ *$//' | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}'
+  [ "${PIPESTATUS[0]}" -le 1 ] || { cat "$work/report"; return 1; }
 }
 
 # Converts a listing with the options of its first line (quorvane-list's

@@ -104,6 +104,7 @@ const labels_case to_numbers_cases[] = {
      "10   PRINT 1\n12   GO TO 12\n# end\n"},
     {"references in strings, next to keywords, and escaped", "@x1:PRINT \"@x1 \";\\@x1: GO TO @x1THEN\n",
      "10 PRINT \"10 \";\\@x1: GO TO 10THEN\n"},
+    {"the blanks behind a reference kept", "@a: GO TO @a  : GO SUB @a\tSTOP\n", "10 GO TO 10  : GO SUB 10\tSTOP\n"},
     {"a digit or a reference behind a definition", "@a:1\n@b:@b\n", "10 1\n12 12\n"},
     {"the options line", "# quorvane -l -s 100 -i 5 -n p -a @b -t 1\nSTOP\n@b: RUN @b\n",
      "# quorvane -n p -a 105 -t 1\n100 STOP\n105 RUN 105\n"},

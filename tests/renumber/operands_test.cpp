@@ -18,6 +18,8 @@ struct operand_case {
 const operand_case operand_cases[] = {
     {"every keyword", "10 GO TO 30\n20 GO SUB 30\n30 RESTORE 10: RUN 20: LIST 30: LLIST 10\n",
      "100 GO TO 300\n200 GO SUB 300\n300 RESTORE 100: RUN 200: LIST 300: LLIST 100\n"},
+    {"LIST and LLIST to a stream", "10 LIST #3: LIST #3;20: LLIST #4,10\n20 LIST #(2+1); 10: LIST #CODE \";\"\n",
+     "100 LIST #3: LIST #3;200: LLIST #4,100\n200 LIST #(2+1); 100: LIST #CODE \";\"\n"},
     {"spellings and spacing kept", "10 goto 20: GOSUB 20: Go To   20\n20 go sub\t10 :STOP\n",
      "100 goto 200: GOSUB 200: Go To   200\n200 go sub\t100 :STOP\n"},
     {"SAVE LINE, not INPUT LINE", "10 SAVE \"p\" LINE 20: INPUT LINE a$\n20 IF 1 THEN SAVE \"q\"LINE 10\n",
@@ -32,6 +34,8 @@ const operand_case operand_cases[] = {
     {"strings, comments and escapes untouched",
      "10 PRINT \"GO TO 10\";\"\\#2\\a\": GO TO 10: REM GO TO 10\n# GO TO 10\n\n20 PRINT \"\\{48}\": GOTO 10\n",
      "100 PRINT \"GO TO 10\";\"\\#2\\a\": GO TO 100: REM GO TO 10\n# GO TO 10\n\n200 PRINT \"\\{48}\": GOTO 100\n"},
+    {"a keyword's code in a string or a comment", "10 PRINT \"\\{236}5\": REM \\{236}5\n",
+     "100 PRINT \"\\{236}5\": REM \\{236}5\n"},
     {"CR LF line ends kept", "10 GO TO 20\r\n20 STOP\r\n", "100 GO TO 200\r\n200 STOP\r\n"},
     {"digits that say the same number", "10 GO TO 1e1: GO TO 0020\n20 STOP\n", "100 GO TO 100: GO TO 200\n200 STOP\n"},
     {"no operand", "10 RUN: LIST\n20 RESTORE :LLIST\n", "100 RUN: LIST\n200 RESTORE :LLIST\n"},

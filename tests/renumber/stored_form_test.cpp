@@ -113,7 +113,9 @@ void expect_renumbered(const std::string& listing, const request& how) {
   ASSERT_EQ(after.size(), before.size());
   for (std::size_t k = 0; k < before.size(); ++k)
     EXPECT_EQ(show(after[k]), show({map.now[k], mapped_body(before[k].body, map)})) << "record " << k;
-  if (how.first == 0 && how.last == 9999) EXPECT_EQ(renumber(out.text, how).text, out.text) << "renumbering twice";
+  if (how.first == 0 && how.last == 9999) {
+    EXPECT_EQ(renumber(out.text, how).text, out.text) << "renumbering twice";
+  }
 }
 
 class every_listing : public testing::TestWithParam<fs::path> {};

@@ -73,6 +73,25 @@ request labels_listing() {
 
 const std::string longest_line = "1 GO TO 1: REM " + std::string(2029 - 15, 'x') + "\n";
 
+// A line whose body is `body` bytes long (ENTER included), with GO TO 2 in
+// front: PRINT and its numbers of 8 bytes each ("1," and the form), some
+// of 9 ("11,").
+std::string line_of_body(std::size_t body) {
+  std::size_t items = (body - 10) / 8, longer = (body - 10) % 8;
+  std::string line = "1 GO TO 2:PRINT ";
+  for (std::size_t i = 0; i < items; ++i) line += i < longer ? "11," : "1,";
+  line.back() = '\n';
+  return line + "2 STOP\n";
+}
+
+// The largest image, 49151 bytes: GO TO 2 in 13 bytes, 24 REM lines of
+// 2006 and one of 994.
+std::string fullest_program() {
+  std::string listing = "1 GO TO 2\n";
+  for (int n = 2; n <= 25; ++n) listing += std::to_string(n) + " REM " + std::string(2000, 'x') + "\n";
+  return listing + "26 REM " + std::string(988, 'y') + "\n";
+}
+
 const refusal_case refusal_cases[] = {
     {"past 9999", "10 STOP\n20 STOP\n30 STOP\n", test::numbered_from(9990, 5),
      "line 30 would be numbered 10000, past 9999\n"},
@@ -89,6 +108,10 @@ const refusal_case refusal_cases[] = {
      "a labels-mode listing has no line numbers to renumber; --to-numbers gives it numbers\n"},
     {"a line grown past what a line holds", longest_line, test::numbered_from(1000, 10),
      "the renumbered listing would not convert: line 1: line too big for input buffer\n"},
+    {"a body grown past what a body holds", line_of_body(4092), test::numbered_from(1, 1000),
+     "the renumbered listing would not convert: line 1: line too big\n"},
+    {"a program grown past the image", fullest_program(), test::numbered_from(1000, 1),
+     "the renumbered listing would not convert: program too big!\n"},
 };
 
 class refusals : public testing::TestWithParam<refusal_case> {};
@@ -103,11 +126,21 @@ TEST_P(refusals, say_why_and_give_nothing) {
 
 INSTANTIATE_TEST_SUITE_P(listings, refusals, testing::ValuesIn(refusal_cases), test::case_name);
 
-TEST(targets, longest_line_that_still_fits_is_renumbered) {
-  std::string listing = "1 GO TO 1: REM " + std::string(2029 - 15 - 6, 'x') + "\n";
-  outcome out = renumber(listing, test::numbered_from(1000, 10));
+TEST(targets, grown_up_to_the_limits_is_renumbered) {
+  const std::pair<std::string, const char*> fitting[] = {
+      {"1 GO TO 1: REM " + std::string(2029 - 15 - 6, 'x') + "\n", "1000 GO TO 1000"},
+      {line_of_body(4089), "1000 GO TO 1010"},
+  };
+  for (const auto& [listing, start] : fitting) {
+    outcome out = renumber(listing, test::numbered_from(1000, 10));
+    ASSERT_TRUE(out.ok) << out.error;
+    EXPECT_EQ(out.text.substr(0, 15), start);
+  }
+  outcome out = renumber(fullest_program(), test::numbered_from(1, 1));
   ASSERT_TRUE(out.ok) << out.error;
-  EXPECT_EQ(out.text.substr(0, 19), "1000 GO TO 1000: RE");
+  quorvane::settings raw;
+  raw.form = quorvane::output_form::raw;
+  EXPECT_EQ(quorvane::convert(out.text, raw).program.size(), 49151u);
 }
 
 }  // namespace

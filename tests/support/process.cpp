@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -63,7 +64,23 @@ std::string text_name(std::size_t index, std::string_view text) {
       n += '_';
   }
   if (n.back() == '_') n.pop_back();
+  // A text of no letter or digit at all is named by what it is.
+  if (n.find('_') == std::string::npos) n += text.find_first_not_of(' ') == text.npos ? "_blank" : "_marks";
   return n;
+}
+
+result run_with_file_limit(const std::string& program, const std::vector<std::string>& args, std::size_t limit_bytes) {
+  std::vector<std::string> words{"-c", "trap '' XFSZ; exec prlimit --fsize=\"$0\" -- \"$@\"",
+                                 std::to_string(limit_bytes), program};
+  words.insert(words.end(), args.begin(), args.end());
+  return run_program("/bin/sh", words);
+}
+
+std::vector<std::string> files_in(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 temp_dir::temp_dir() {

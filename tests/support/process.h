@@ -24,6 +24,15 @@ result run_program(const std::string& program, const std::vector<std::string>& a
 /// Runs the quorvane binary under test.
 result run_quorvane(const std::vector<std::string>& args, std::string_view input = {}, feed how = feed::file);
 
+/// Runs program under a limit of limit_bytes on the size of any file it
+/// writes, as a full disk or a quota would stop it: SIGXFSZ is ignored, so
+/// that a write past the limit fails with EFBIG ("File too large").
+result run_with_file_limit(const std::string& program, const std::vector<std::string>& args, std::size_t limit_bytes);
+
+/// The names of the files in a directory, hidden ones included: what a
+/// failed write has left behind.
+std::vector<std::string> files_in(const std::filesystem::path& dir);
+
 std::string read_file(const std::filesystem::path& p);
 void write_file(const std::filesystem::path& p, std::string_view data);
 
@@ -42,7 +51,8 @@ inline constexpr auto case_name = [](const auto& info) {
 
 /// A gtest parameter name for a case that is named by its text: the
 /// case's index, which keeps the name unique, then the letters and digits
-/// of the text with each run of anything else one '_', at most 48 of them.
+/// of the text with each run of anything else one '_', at most 48 of them
+/// ("blank" or "marks" for a text without letters or digits).
 std::string text_name(std::size_t index, std::string_view text);
 
 /// A fresh directory, removed with everything in it at the end of the test.

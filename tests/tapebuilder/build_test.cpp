@@ -36,15 +36,34 @@ TEST(BasicPart, IsTheProgramQuorvaneConverts) {
   expect_tape(build({"-t", "1", "basic:" + bas + ",autostart=10,name=hello"}), expected);
 }
 
-// Labels mode and its settings reach the converter: the same file as the
-// quorvane executable makes with the matching options.
+// Saved variables go behind the program as they are, and the header's
+// second parameter says where they start.
+TEST(BasicPart, VariablesBehindTheProgram) {
+  files f;
+  std::string bas = f.put("prog.bas", "10 PRINT a\n");
+  std::string vars = f.put("prog.vars", hex("61 00 00 05 00 00 80"));
+  std::string image = hex("00 0A 03 00 F5 61 0D") + hex("61 00 00 05 00 00 80");
+  expect_tape(build({"-t", "1", bas + ",name=v,variables=" + vars}),
+              tap({block(0x00, header(0, "v", 14, 32768, 7)), block(0xFF, image)}));
+  built b = build({"-t", "1", bas + ",variables=" + (f.dir / "none").string()});
+  EXPECT_FALSE(b.ok);
+  EXPECT_EQ(b.messages, (f.dir / "none").string() + ": No such file or directory\n");
+}
+
+// Labels mode and its settings reach the converter: lines 100, 105 and
+// 110, the jump to @top made GO TO 100 and the auto-start @end line 110,
+// as the quorvane executable makes them with the matching options.
 TEST(BasicPart, LabelsModeAsQuorvaneWithTheSameOptions) {
   files f;
   std::string bas = f.put("loop.bas", "@top: PRINT \"x\"\nGO TO @top\n@end: STOP\n");
+  std::string image =
+      hex("00 64 05 00 F5 22 78 22 0D  00 69 0B 00 EC 31 30 30 0E 00 00 64 00 00 0D  00 6E 02 00 E2 0D");
+  std::string expected = tap({block(0x00, header(0, "loop", 30, 110, 30)), block(0xFF, image)});
+  expect_tape(build({"-o", "x.tap", bas + ",labels,start=100,step=5,autostart=@end"}), expected);
   std::string out = (f.dir / "q.tap").string();
   test::result q = test::run_quorvane({"-l", "-s", "100", "-i", "5", "-a", "@end", "-n", "loop", "-o", out, bas});
   ASSERT_EQ(q.status, 0) << q.err;
-  expect_tape(build({"-o", "x.tap", bas + ",labels,start=100,step=5,autostart=@end"}), test::read_file(out));
+  EXPECT_EQ(to_hex(test::read_file(out)), to_hex(expected));
 }
 
 TEST(CodePart, LoadsAtItsAddress) {
@@ -152,13 +171,20 @@ TEST(TzxTape, DescriptionArchiveInfoAndPauses) {
   expect_tape(b, expected);
 }
 
+// One BASIC part with quorvane's description is the TZX file that quorvane
+// writes: the text block, then header and data at the standard pause.
 TEST(TzxTape, OneBasicPartIsQuorvanesOwnTzx) {
   files f;
-  std::string bas = f.put("hello.bas", test::read_file(std::string(QUORVANE_SOURCE_DIR) + "/examples/hello.bas"));
+  std::string bas = f.put("hello.bas", "10 PRINT \"A\"\n");
+  std::string text = "\"hello\" created by Quorvane 1.1c";
+  std::string expected = tzx_start() + "\x30" + static_cast<char>(text.size()) + text +
+                         tzx_block(block(0x00, header(0, "hello", 9, 10, 9))) +
+                         tzx_block(block(0xFF, hex("00 0A 05 00 F5 22 41 22 0D")));
+  expect_tape(build({"-d", text, bas + ",autostart=10"}), expected);
   std::string out = (f.dir / "q.tzx").string();
   test::result q = test::run_quorvane({"-n", "hello", "-a", "10", "-o", out, bas});
   ASSERT_EQ(q.status, 0) << q.err;
-  expect_tape(build({"-d", "\"hello\" created by Quorvane 1.1c", bas + ",autostart=10"}), test::read_file(out));
+  EXPECT_EQ(to_hex(test::read_file(out)), to_hex(expected));
 }
 
 TEST(Names, LongerThanTenAreCutWithAWarning) {

@@ -5,9 +5,9 @@
 # integers, floating forms, a form given as bytes, rows of characters
 # padded with spaces.
 #
-#   emu-data.sh QUORVANE_TAPE SPECCY_RUN tap|tzx
+#   emu-data.sh QUORVANE_TAPE QUORVANE_RUN ROM opense|genuine tap|tzx
 set -u
-tape_builder=$1 run=$2 form=$3
+tape_builder=$1 run=$2 rom=$3 kind=$4 form=$5
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -52,14 +52,11 @@ HELLO /WORLD!/
 
 OK, 30:1
 SCREEN
-"$run" "$work/data.$form" >"$work/screen"
+"$run" --rom "$rom" --text "$work/data.$form" >"$work/screen" 2>"$work/report"
 status=$?
 if [ $status -ne 0 ]; then
-  echo "speccy-run ended with status $status; the screen:"
+  echo "quorvane-run ended with status $status: $(cat "$work/report"); the screen:"
   cat "$work/screen"
   exit 1
 fi
-if ! diff -u "$work/expected" "$work/screen"; then
-  echo "the screen differs from the expected (- expected, + shown)"
-  exit 1
-fi
+exec bash "$(dirname "$0")/../emu/compare-screen.sh" "$kind" "$work/expected" "$work/screen" "$(head -n 1 "$work/report")"

@@ -4,11 +4,11 @@
 # LOAD "" SCREEN$, must leave in screen memory exactly the 6912 bytes that
 # fixtures/full-screen.scr holds (every third, pixel row and character row;
 # two colours a cell).  The loader then waits in PAUSE 0, so that no report
-# is printed over the bottom rows: the run ends when its frames are spent.
+# is printed over the bottom rows: the run ends waiting for a key.
 #
-#   emu-full-screen.sh QUORVANE_TAPE SPECCY_RUN FIXTURES tap|tzx
+#   emu-full-screen.sh QUORVANE_TAPE QUORVANE_RUN ROM FIXTURES tap|tzx
 set -u
-tape_builder=$1 run=$2 fixtures=$3 form=$4
+tape_builder=$1 run=$2 rom=$3 fixtures=$4 form=$5
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -20,22 +20,14 @@ if ! "$tape_builder" -o "$work/picture.$form" "$work/loader.bas,name=picture,aut
   exit 1
 fi
 
-# 80 seconds of the machine: the boot, the loader and the picture (about 45
-# seconds of tape), and then some.
-"$run" "$work/picture.$form" --frames 4000 --dump-mem 16384 6912 >"$work/out"
+"$run" --rom "$rom" --scr "$work/shown.scr" "$work/picture.$form" 2>"$work/report"
 status=$?
-if [ $status -ne 3 ]; then
-  echo "speccy-run ended with status $status, not 3 (its frames spent in PAUSE 0):"
-  cat "$work/out"
+if [ $status -ne 0 ] || [ "$(cat "$work/report")" != "waiting for a key at line 10" ]; then
+  echo "quorvane-run ended with status $status, not waiting in PAUSE 0: $(cat "$work/report")"
   exit 1
 fi
-echo "mem 16384: $(od -An -v -tx1 "$fixtures/full-screen.scr" | tr -s ' \n' '  ' | sed 's/^ //; s/ $//' | tr a-f A-F)" \
-  >"$work/expected"
-grep '^mem ' "$work/out" >"$work/shown"
-if ! cmp -s "$work/expected" "$work/shown"; then
-  echo "the screen memory differs from fixtures/full-screen.scr; the first bytes that differ:"
-  tr ' ' '\n' <"$work/expected" | tail -n +3 >"$work/want"
-  tr ' ' '\n' <"$work/shown" | tail -n +3 >"$work/got"
-  diff "$work/want" "$work/got" | head -n 12
+if ! cmp -s "$fixtures/full-screen.scr" "$work/shown.scr"; then
+  echo "the screen memory differs from fixtures/full-screen.scr; the first bytes that differ (offset, want, got):"
+  cmp -l "$fixtures/full-screen.scr" "$work/shown.scr" | head -n 12
   exit 1
 fi

@@ -5,9 +5,9 @@
 # must hold the picture with the attributes worked out by hand below, and
 # the border must show the colour that the code sets.
 #
-#   emu-loader.sh QUORVANE_TAPE SPECCY_RUN PICTURE tap|tzx
+#   emu-loader.sh QUORVANE_TAPE QUORVANE_RUN ROM PICTURE tap|tzx
 set -u
-tape_builder=$1 run=$2 picture=$3 form=$4
+tape_builder=$1 run=$2 rom=$3 picture=$4 form=$5
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -45,24 +45,29 @@ cells() { printf '%s' "$1"; printf ' %s' $(printf "$2 %.0s" $(seq "$3")); }
   echo "border 2"
 } >"$work/expected"
 
-dumps=(--dump-mem 22528 64 --dump-mem 22592 640)
-for row in 0 32; do
-  for line in 0 1 2 3 4 5 6 7; do dumps+=(--dump-mem $((16384 + row + 256 * line)) 32); done
-done
-"$run" "$work/game.$form" "${dumps[@]}" --border >"$work/out"
+# The machine as it ended, as a .sna file: a 27-byte header whose last
+# byte is the border colour, then the 48K of RAM from 16384 on.
+"$run" --rom "$rom" --snapshot "$work/end.sna" "$work/game.$form" 2>"$work/report"
 status=$?
 if [ $status -ne 0 ]; then
-  echo "speccy-run ended with status $status:"
-  cat "$work/out"
+  echo "quorvane-run ended with status $status:"
+  cat "$work/report"
   exit 1
 fi
 # The program must have run to its end: the report of line 10, statement 3.
-if ! grep -q '^OK, 10:3$' "$work/out"; then
+if ! grep -q '^0 OK, 10:3$' "$work/report"; then
   echo "the loader did not run to its end:"
-  cat "$work/out"
+  cat "$work/report"
   exit 1
 fi
-sed -n '/^mem \|^border /p' "$work/out" >"$work/shown"
+mem() { echo "mem $1: $(od -An -tx1 -v -j $((27 + $1 - 16384)) -N "$2" "$work/end.sna" | xargs | tr a-f A-F)"; }
+{
+  mem 22528 64
+  mem 22592 640
+  for line in 0 1 2 3 4 5 6 7; do mem $((16384 + 256 * line)) 32; done
+  for line in 0 1 2 3 4 5 6 7; do mem $((16416 + 256 * line)) 32; done
+  echo "border $(od -An -tu1 -j 26 -N 1 "$work/end.sna" | xargs)"
+} >"$work/shown"
 if ! diff -u "$work/expected" "$work/shown"; then
   echo "the screen or the border differs from the expected (- expected, + shown)"
   exit 1

@@ -84,11 +84,52 @@ const error_case errors[] = {
      "quorvane-tape: part \"@/ok.bas,step=5\": start= and step= are for labels mode: add labels"},
     {"unknown_setting",
      {"code:@/c.bin,at=32768,size=5"},
-     "quorvane-tape: part \"code:@/c.bin,at=32768,size=5\": unknown setting \"size\"; this part takes at, name, pause"},
+     "quorvane-tape: part \"code:@/c.bin,at=32768,size=5\": unknown setting \"size\"; this part takes at, name, "
+     "param2, pause, header-pause"},
     {"part_of_no_kind",
      {"@/c.bin"},
-     "quorvane-tape: part \"@/c.bin\": say what it is: basic:, code:, screen:, data: or headerless: in front of "
-     "the file name"},
+     "quorvane-tape: part \"@/c.bin\": say what it is: basic:, code:, screen:, data:, headerless: or tzx: in "
+     "front of the file name"},
+    {"escape_of_no_byte",
+     {"code:@/c.bin,at=32768,name=a\\{256}"},
+     "quorvane-tape: part \"code:@/c.bin,at=32768,name=a\\{256}\": \\{256} is no byte: \\{0} to \\{255}"},
+    {"backslash_at_the_end",
+     {"code:@/c.bin,at=32768,name=a\\"},
+     "quorvane-tape: part \"code:@/c.bin,at=32768,name=a\\\": a backslash at the end, with nothing to escape"},
+    {"tzx_block_on_a_tap",
+     {"-t", "1", "tzx:@/c.bin"},
+     "quorvane-tape: part \"tzx:@/c.bin\": a TZX block needs TZX output: a TAP file holds only standard blocks"},
+    {"tzx_block_that_is_not_one",
+     {"tzx:@/c.bin"},
+     "@/c.bin: 5 bytes that are not one whole TZX block (its ID and its body, as in a TZX file)"},
+    {"tzx_block_and_more",
+     {"tzx:@/two.tzxblock"},
+     "@/two.tzxblock: 4 bytes that are not one whole TZX block (its ID and its body, as in a TZX file)"},
+    {"header_pause_on_a_tap",
+     {"-t", "1", "code:@/c.bin,at=32768,header-pause=100"},
+     "quorvane-tape: part \"code:@/c.bin,at=32768,header-pause=100\": header-pause= needs TZX output: a TAP file "
+     "holds no pauses"},
+    {"param2_too_big",
+     {"code:@/c.bin,at=32768,param2=65536"},
+     "quorvane-tape: part \"code:@/c.bin,at=32768,param2=65536\": param2= takes a parameter from 0 to 65535, not "
+     "\"65536\""},
+    {"checksum_too_big",
+     {"headerless:@/c.bin,checksum=256"},
+     "quorvane-tape: part \"headerless:@/c.bin,checksum=256\": checksum= takes a checksum byte from 0 to 255, not "
+     "\"256\""},
+    {"tzx_version_unreadable",
+     {"--tzx-version", "1.x", "@/ok.bas"},
+     "quorvane-tape: --tzx-version takes MAJOR.MINOR, each 0 to 255 (1.10, 1.13, 1.20), not \"1.x\""},
+    {"tzx_version_on_a_tap",
+     {"-t", "1", "--tzx-version", "1.10", "@/ok.bas"},
+     "quorvane-tape: --tzx-version is for a TZX tape; a TAP file has no version"},
+    {"extract_without_a_directory",
+     {"-x", "@/p.tap"},
+     "quorvane-tape: -x takes two arguments, TAPE and DIR: DIR, the directory for the files, is missing"},
+    {"force_without_extract",
+     {"-f", "@/ok.bas"},
+     "quorvane-tape: -f lets -x write into a directory that holds files; it builds no tape"},
+    {"extract_without_a_tape", {"-x"}, "quorvane-tape: -x takes two arguments, TAPE and DIR: both are missing"},
     {"flag_too_big",
      {"headerless:@/c.bin,flag=256"},
      "quorvane-tape: part \"headerless:@/c.bin,flag=256\": flag= takes a flag byte from 0 to 255, not \"256\""},
@@ -128,6 +169,7 @@ TEST_P(BuildError, OneMessageNoFile) {
   test::write_file(d / "v.txt", "1 2 3\n");
   test::write_file(d / "text.txt", "1\n2 x\n");
   test::write_file(d / "ok.bas", "10 STOP\n");
+  test::write_file(d / "two.tzxblock", test::hex("20 00 00 22"));  // a pause, then a group end
   test::write_file(d / "bin.bas", "10 STOP\n20 PRINT BIN 2\n");
   std::string good_png = test::read_file(fixture("screen.png"));
   test::write_file(d / "bad.png", good_png.substr(0, 29) + "\xFF\xFF" + good_png.substr(31));

@@ -25,11 +25,13 @@ struct taken_apart {
   std::string rebuilt;
 };
 
-// Extracts the tape file into dir and rebuilds it in process from there.
+// Extracts the tape file into dir (where the tape may lie too) and
+// rebuilds it in process from there, from the words of the script.
 taken_apart take_apart(const std::string& tape_file, const std::filesystem::path& dir) {
   taken_apart t;
-  t.x = extract_tape(tape_file, dir.string(), [&](const quorvane::message& m) { t.warnings += m.text; });
-  auto bytes = quorvane::tapebuilder::build_tape(in_directory(t.x.rebuild, dir.string()), {});
+  t.x = extract_tape(tape_file, dir.string(), true, [&](const quorvane::message& m) { t.warnings += m.text; });
+  auto bytes = quorvane::tapebuilder::build_tape(
+      in_directory(quorvane::tapebuilder::parse_options(t.x.words), dir.string()), {});
   t.rebuilt.assign(bytes.begin(), bytes.end());
   return t;
 }
@@ -167,47 +169,82 @@ TEST(WholeTape, ExtractedAndRebuiltByTheScript) {
 }
 
 // Tapes from elsewhere, written by hand.  What no part gives back goes as
-// headerless blocks, which rebuild exactly; what nothing gives back is
-// reported, and then the tape is not rebuilt exactly.
+// headerless blocks or as the TZX blocks they are, which rebuild exactly;
+// what nothing gives back is reported, and then the tape is not rebuilt
+// exactly.
 struct foreign_case {
   const char* what;
   std::string tape;
   bool exact;
   std::string warnings;  // @ is the tape file
+  std::string words;     // the parts of the rebuild, one a line; empty: not looked at
 };
 
 void PrintTo(const foreign_case& c, std::ostream* os) { *os << c.what; }
 
 const std::string prog = test::hex("00 0A 02 00 E2 0D");  // 10 STOP
 const std::string vars = test::hex("61 00 00 05 00 00");  // a = 5
+const std::string one = tzx_block(block(0xFF, "x"));
+
+std::string tzx_of(const std::string& hex) { return tzx_start() + one + test::hex(hex) + one; }
 
 const foreign_case foreign[] = {
-    {"program_with_variables", tap({block(0, header(0, "saved", 12, 10, 6)), block(0xFF, prog + vars)}), true,
-     "@/saved.bas: warning: does not give the program back exactly (12 bytes); it is there to read, and the "
-     "rebuild takes the blocks as they are\n"},
+    {"program_with_variables", tap({block(0, header(0, "saved", 12, 10, 6)), block(0xFF, prog + vars)}), true, "",
+     "basic:saved.bas,name=saved,autostart=10,variables=saved.vars\n"},
+    {"program_no_listing_gives",
+     tap({block(0, header(0, "big", 12, 10, 6)), block(0xFF, test::hex("27 10 02 00 E2 0D") + vars)}), true,
+     "@/big.bas: warning: does not give the program back exactly (12 bytes); it is there to read, and the "
+     "rebuild takes the blocks as they are\n",
+     "headerless:block-0.bin,flag=0\nheaderless:block-1.bin,flag=255\n"},
     {"code_header_with_other_parameter", tap({block(0, header(3, "rom", 3, 40000, 0x2020)), block(0xFF, "abc")}), true,
-     ""},
+     "", "code:rom-40000.bin,at=40000,name=rom,param2=8224\n"},
     {"code_at_an_address_that_cannot_load", tap({block(0, header(3, "low", 3, 100, 32768)), block(0xFF, "abc")}), true,
-     ""},
-    {"header_without_its_data", tap({block(0, header(3, "lone", 3, 40000, 32768))}), true, ""},
+     "", "headerless:block-0.bin,flag=0\nheaderless:block-1.bin,flag=255\n"},
+    {"header_without_its_data", tap({block(0, header(3, "lone", 3, 40000, 32768))}), true, "", ""},
     {"numbers_in_forms_no_number_text_gives",
      tap({block(0, header(1, "n", 13, 0x8E00, 32768)),
           block(0xFF, test::hex("01 02 00 81 00 00 00 00 00 00 00 00 00"))}),
-     true, ""},
+     true, "", ""},
     {"array_saved_with_other_unused_bytes",
-     tap({block(0, header(2, "s", 5, 0xD320, 0x2020)), block(0xFF, test::hex("01 02 00") + "hi")}), true,
-     "@/s.txt: warning: the header's unused bytes are not those that data: writes; it is there to read, and the "
-     "rebuild takes the blocks as they are\n"},
-    {"header_pause_of_its_own",
-     tzx_start() + tzx_block(block(0, header(3, "c", 1, 40000, 32768)), 1000) + tzx_block(block(0xFF, "x")), true, ""},
-    {"pause_block", tzx_start() + tzx_block(block(0xFF, "x")) + test::hex("20 E8 03"), false,
-     "@: warning: block 1: pause, which quorvane-tape does not write; the rebuild will differ there\n"},
-    {"bad_checksum", tap({block(0xFF, "x").substr(0, 2) + "\x00"}), false,
-     "@: warning: block 0: its checksum is wrong, and the rebuild writes it right; the rebuild will differ there\n"},
-    {"other_tzx_version", std::string("ZXTape!\x1A\x01\x14", 10) + tzx_block(block(0xFF, "x")), false,
-     "@: warning: TZX version 1.20, where quorvane-tape writes 1.13; the rebuild will differ there\n"},
-    {"text_after_the_data", tzx_start() + tzx_block(block(0xFF, "x")) + "\x30\x02hi", false,
-     "@: warning: block 1: a text description that -d cannot place there; the rebuild will differ there\n"},
+     tap({block(0, header(2, "s", 5, 0xD320, 0x2020)), block(0xFF, test::hex("01 02 00") + "hi")}), true, "",
+     "data:s.txt,var=s$(2),name=s,param1-low=32,param2=8224\n"},
+    {"header_and_data_pauses_of_their_own",
+     tzx_start() + tzx_block(block(0, header(3, "c", 1, 40000, 32768)), 1000) + tzx_block(block(0xFF, "x"), 0), true,
+     "", "code:c-40000.bin,at=40000,name=c,header-pause=1000,pause=0\n"},
+    {"bad_checksum", tap({block(0xFF, "x").substr(0, 2) + "\x07"}), true, "",
+     "headerless:block-0.bin,flag=255,checksum=7\n"},
+    {"header_with_a_bad_checksum",
+     tap({block(0, header(3, "c", 1, 40000, 32768)).substr(0, 18) + "\x01", block(0xFF, "x")}), true, "",
+     "headerless:block-0.bin,flag=0,checksum=1\nheaderless:block-1.bin,flag=255\n"},
+    {"tap_block_without_flag_and_checksum", tap({block(0, header(3, "c", 1, 40000, 32768)), "\x07"}), false,
+     "@: warning: block 1: no flag and checksum, which no part gives; the rebuild will differ there\n", ""},
+    {"tzx_block_without_flag_and_checksum", tzx_of("10 E8 03 00 00"), true, "",
+     "headerless:block-0.bin,flag=255\ntzx:block-1.tzxblock\nheaderless:block-2.bin,flag=255\n"},
+    {"other_tzx_version", std::string("ZXTape!\x1A\x01\x14", 10) + one, true, "", "headerless:block-0.bin,flag=255\n"},
+    {"pause", tzx_of("20 E8 03"), true, "", ""},
+    {"turbo_speed_data", tzx_of("11 78 08 9B 02 DF 02 57 03 AE 06 7F 1F 08 E8 03 03 00 00 FF 61 9E"), true, "", ""},
+    {"pure_tone", tzx_of("12 78 08 7F 1F"), true, "", ""},
+    {"pulse_sequence", tzx_of("13 02 9B 02 DF 02"), true, "", ""},
+    {"pure_data", tzx_of("14 57 03 AE 06 08 00 00 02 00 00 FF 00"), true, "", ""},
+    {"direct_recording", tzx_of("15 4F 00 00 00 08 01 00 00 AA"), true, "", ""},
+    {"csw_recording", tzx_of("18 0A 00 00 00 00 00 44 AC 00 01 00 00 00 00"), true, "", ""},
+    {"group", tzx_of("21 04 67 61 6D 65") + test::hex("22"), true, "", ""},
+    {"loop", tzx_of("24 02 00") + test::hex("25"), true, "", ""},
+    {"stop_the_tape_in_48k_mode", tzx_of("2A 00 00 00 00"), true, "", ""},
+    {"message", tzx_of("31 05 02 68 69"), true, "", ""},
+    {"hardware_type", tzx_of("33 01 00 00 01"), true, "", ""},
+    {"custom_info", tzx_of("35 50 4F 4B 45 73 20 20 20 20 20 20 20 20 20 20 20 02 00 00 00 68 69"), true, "", ""},
+    {"glue", tzx_of("5A 58 54 61 70 65 21 1A 01 14"), true, "", ""},
+    {"text_after_the_data", tzx_start() + one + "\x30\x02hi", true, "",
+     "headerless:block-0.bin,flag=255\ntzx:block-1.tzxblock\n"},
+    {"text_that_holds_a_nul", tzx_start() + std::string("\x30\x02h\0", 4) + one, true, "",
+     "tzx:block-0.tzxblock\nheaderless:block-1.bin,flag=255\n"},
+    {"archive_info_with_a_publisher", tzx_start() + test::hex("32 07 00 02 00 01 61 01 01 62") + one, true, "",
+     "tzx:block-0.tzxblock\nheaderless:block-1.bin,flag=255\n"},
+    {"archive_info_with_the_year_first", tzx_start() + test::hex("32 07 00 02 03 01 31 00 01 74") + one, true, "",
+     "tzx:block-0.tzxblock\nheaderless:block-1.bin,flag=255\n"},
+    {"archive_info_in_the_order_of_the_options", tzx_start() + test::hex("32 07 00 02 00 01 74 03 01 31") + one, true,
+     "", "headerless:block-1.bin,flag=255\n"},
 };
 
 class ForeignTape : public testing::TestWithParam<foreign_case> {};
@@ -225,6 +262,11 @@ TEST_P(ForeignTape, RebuiltOrTheDifferenceReported) {
   if (c.exact) {
     EXPECT_EQ(test::to_hex(t.rebuilt), test::to_hex(c.tape));
   }
+  if (!c.words.empty()) {
+    std::string parts;
+    for (const auto& p : t.x.rebuild.parts) parts += quorvane::tapebuilder::format_part(p) + "\n";
+    EXPECT_EQ(parts, c.words);
+  }
 }
 
 // A part that does not give its blocks back leaves no file of its own.
@@ -234,6 +276,12 @@ TEST(ForeignTape, OnlyTheFilesTheRebuildUses) {
   taken_apart t = take_apart((d / "t.tap").string(), d / "parts");
   EXPECT_EQ(names_in(d / "parts"), (std::set<std::string>{"block-0.bin", "block-1.bin"}));
   EXPECT_EQ(test::read_file(d / "parts" / "block-0.bin"), header(3, "low", 3, 100, 32768));
+
+  // A listing is kept to read, the variables beside it are not.
+  test::write_file(d / "p.tap",
+                   tap({block(0, header(0, "big", 12, 10, 6)), block(0xFF, test::hex("27 10 02 00 E2 0D") + vars)}));
+  take_apart((d / "p.tap").string(), d / "program");
+  EXPECT_EQ(names_in(d / "program"), (std::set<std::string>{"big.bas", "block-0.bin", "block-1.bin"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Tapes, ForeignTape, testing::ValuesIn(foreign), test::case_name);
@@ -255,8 +303,8 @@ TEST(ArrayBlock, DimensionsBeyondTheBlockMakeNoArray) {
 
 TEST(ExtractCommandLine, StatusAndErrors) {
   test::temp_dir d;
-  test::write_file(d / "p.tzx", tzx_start() + tzx_block(block(0xFF, "x")) + test::hex("20 E8 03"));
-  test::result r = run_tape({"-x", (d / "p.tzx").string(), (d / "out").string()});
+  test::write_file(d / "p.tap", tap({block(0, header(3, "c", 1, 40000, 32768)), "\x07"}));
+  test::result r = run_tape({"-x", (d / "p.tap").string(), (d / "out").string()});
   EXPECT_EQ(r.status, 2) << r.err;
   EXPECT_TRUE(std::filesystem::exists(d / "out" / "rebuild.sh"));
 

@@ -10,6 +10,9 @@
 #include <sstream>
 
 #include "tape_support.h"
+#include "tapebuilder/build.h"
+#include "tapebuilder/extract.h"
+#include "tapebuilder/options.h"
 
 namespace {
 
@@ -84,6 +87,38 @@ TEST(FuseTools, TapeconvTurnsTheTzxIntoTheTap) {
   test::result r = test::run_program("/usr/bin/tapeconv", {tzx, converted});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(test::to_hex(test::read_file(converted)), test::to_hex(test::read_file(tap)));
+}
+
+// Tapes that tapeconv wrote (TZX 1.20, 1000 ms behind every block), from
+// quorvane-tape's tapes of every part kind and from the project's tapes,
+// come back byte for byte from -x.
+std::string taken_apart_and_rebuilt(const std::string& tape, const std::filesystem::path& dir) {
+  std::string warnings;
+  auto x = quorvane::tapebuilder::extract_tape(tape, dir.string(), false,
+                                               [&](const quorvane::message& m) { warnings += m.text; });
+  EXPECT_TRUE(x.exact) << tape << ": " << warnings;  // a program with saved variables is warned about, and exact
+  auto o = quorvane::tapebuilder::in_directory(quorvane::tapebuilder::parse_options(x.words), dir.string());
+  auto bytes = quorvane::tapebuilder::build_tape(o, {});
+  return {bytes.begin(), bytes.end()};
+}
+
+TEST(FuseTools, TapesTapeconvWroteComeBackFromExtraction) {
+  if (!have_fuse_tools()) GTEST_SKIP() << "fuse-emulator-utils not installed";
+  every_kind k;
+  std::vector<std::string> tapes{
+      k.make({"-o", (k.d / "t.tzx").string(), "-d", "text", "--title", "T", "--year", "1984"}),
+      k.make({"-o", (k.d / "t.tap").string()})};
+  for (const auto& e : std::filesystem::directory_iterator(std::string(QUORVANE_SOURCE_DIR) + "/tests/list/fixtures"))
+    if (e.path().extension() == ".tap") tapes.push_back(e.path().string());
+  int n = 0;
+  for (const std::string& tape : tapes)
+    for (const char* to : {".tzx", ".tap"}) {
+      std::string converted = (k.d / ("conv" + std::to_string(++n) + to)).string();
+      test::result r = test::run_program("/usr/bin/tapeconv", {tape, converted});
+      ASSERT_EQ(r.status, 0) << r.err;
+      std::string rebuilt = taken_apart_and_rebuilt(converted, k.d / ("parts" + std::to_string(n)));
+      EXPECT_EQ(test::to_hex(rebuilt), test::to_hex(test::read_file(converted))) << tape << " as " << to;
+    }
 }
 
 }  // namespace

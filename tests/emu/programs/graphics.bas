@@ -1,12 +1,13 @@
 # User-defined graphics and block graphics.  The screen reader shows a UDG
-# cell as a circled letter when it matches the UDG area and not a
-# character, and block graphics as quadrant characters.  UDG a is redrawn
+# cell as quorvane's escape (\a) when it matches the UDG area and not a
+# character, and block graphics as their escapes (\::); the empty block
+# reads as the space it looks like.  UDG a is redrawn
 # as stripes; UDG b keeps its default shape, a copy of the letter B.
 # quorvane: -n graphics -a 10
-#|ⒶBU█▝▘▟ ▞©
+#|\aBU\::\ '\' \.: \.'\*
 #|144 145 164 128 143
 #|129 142 127 65C
-#|B©2 65368
+#|B\*2 65368
 #|
 #|
 #|

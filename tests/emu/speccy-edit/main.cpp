@@ -1,8 +1,7 @@
 // speccy-edit: types BASIC lines into the line editor of an emulated 48K
 // Spectrum, presses ENTER after each and says what the ROM made of it.
 //
-//   speccy-edit [--rom ROM] [FILE]
-//   speccy-edit [--rom ROM] --run TAPE...
+//   speccy-edit --rom ROM [FILE]
 //
 // FILE (standard input when left out or "-") holds one line to enter per
 // text line, as the bytes a person would type, in hexadecimal: the line
@@ -24,57 +23,31 @@
 // that the ROM took is deleted from the program again.  A line costs a few
 // emulated frames, so thousands take seconds.
 //
-// With --run, each TAPE (TAP or TZX) is loaded on a freshly booted machine
-// with LOAD "" and run with RUN, both typed into the editor as their
-// tokens, and one line tells the report that RUN ends with:
-//   report C 10:1 the report code ('0' is OK) and where the program stopped
-//   load-failed R LOAD "" ended with report R
-//   timeout       the program did not end within a minute
-//
 // Exit status: 0, or 2 on a usage error or a ROM or file that cannot be
 // read.
 #include <cstdio>
 #include <exception>
 #include <fstream>
+#include <iterator>
+#include <stdexcept>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "editor.h"
-#include "tape.h"
 
 namespace {
 
-#ifndef SPECCY_DEFAULT_ROM
-#define SPECCY_DEFAULT_ROM "/usr/share/spectrum-roms/opense.rom"
-#endif
-
 int usage() {
-  std::fprintf(stderr,
-               "usage: speccy-edit [--rom ROM] [FILE]\n"
-               "       speccy-edit [--rom ROM] --run TAPE...\n");
+  std::fprintf(stderr, "usage: speccy-edit --rom ROM [FILE]\n");
   return 2;
 }
 
-// The tokens of LOAD "" and RUN, as the keys J, SYMBOL SHIFT P twice, and
-// R in keyword mode give them.
-const speccy::Bytes kLoad = {0xEF, '"', '"'};
-const speccy::Bytes kRun = {0xF7};
-
-void run_tape(const std::string& rom, const std::string& path) {
-  speccy::Editor editor(rom);
-  auto tape = std::make_unique<speccy::TapePlayer>(speccy::read_tape_file(path));
-  auto loaded = editor.command(kLoad, std::move(tape));
-  if (!loaded) {
-    std::printf("timeout\n");
-  } else if (loaded->code != '0') {
-    std::printf("load-failed %c\n", loaded->code);
-  } else if (auto ran = editor.command(kRun)) {
-    std::printf("report %c %u:%u\n", ran->code, ran->line, ran->statement);
-  } else {
-    std::printf("timeout\n");
-  }
+std::vector<unsigned char> read_rom(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot open ROM " + path);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 int hex_digit(char c) {
@@ -121,33 +94,22 @@ void print_outcome(const speccy::EditOutcome& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string rom = SPECCY_DEFAULT_ROM, file = "-";
-  std::vector<std::string> tapes;
-  bool have_file = false, run = false;
+  std::string rom, file = "-";
+  bool have_file = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--rom" && i + 1 < argc) {
       rom = argv[++i];
-    } else if (a == "--run") {
-      run = true;
-    } else if (a.size() > 1 && a[0] == '-') {
-      return usage();
-    } else if (run) {
-      tapes.push_back(a);
-    } else if (have_file) {
+    } else if ((a.size() > 1 && a[0] == '-') || have_file) {
       return usage();
     } else {
       file = a;
       have_file = true;
     }
   }
-  if (run && (tapes.empty() || have_file)) return usage();
+  if (rom.empty()) return usage();
 
   try {
-    if (run) {
-      for (const std::string& tape : tapes) run_tape(rom, tape);
-      return 0;
-    }
     std::ifstream named;
     if (file != "-") {
       named.open(file);
@@ -157,7 +119,7 @@ int main(int argc, char** argv) {
       }
     }
     std::istream& in = file == "-" ? std::cin : named;
-    speccy::Editor editor(rom);
+    speccy::Editor editor(read_rom(rom));
     std::string text;
     while (std::getline(in, text)) {
       auto line = parse_hex(text);

@@ -1,0 +1,159 @@
+#include "run/options.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+#include "core/diag.h"
+
+namespace quorvane::run {
+
+const char* const usage =
+    "usage: quorvane-run [-lqv] [-s line] [-i incr] [-a line|@label] [--rom FILE] [-k KEYS]...\n"
+    "                    [--key-at FRAME:KEYS]... [--frames N | --seconds S] [--until report|idle|frames]\n"
+    "                    [--real-tape] [--text] [--png FILE] [--scr FILE] [--snapshot FILE.z80|.sna|.szx]\n"
+    "                    [--vars] PROGRAM\n"
+    "Runs a BASIC listing, a tape or a program image on an emulated 48K Spectrum.\n";
+
+namespace {
+
+[[noreturn]] void bad(const std::string& what) { throw fatal_error("quorvane-run: " + what + "\n" + usage); }
+
+long number(std::string_view option, std::string_view arg, long low, long high) {
+  std::string s(arg);
+  char* end = nullptr;
+  errno = 0;
+  long v = std::strtol(s.c_str(), &end, 10);
+  if (s.empty() || *end || errno || v < low || v > high)
+    bad(std::string(option) + " wants a number from " + std::to_string(low) + " to " + std::to_string(high) +
+        ", not '" + s + "'");
+  return v;
+}
+
+bool snapshot_name(const std::string& name) {
+  if (name.size() < 4) return false;
+  std::string end = name.substr(name.size() - 4);
+  for (char& c : end) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return end == ".z80" || end == ".sna" || end == ".szx";
+}
+
+void key_at(options& o, std::string_view arg) {
+  std::size_t colon = arg.find(':');
+  if (colon == std::string_view::npos) bad("--key-at wants FRAME:KEYS, not '" + std::string(arg) + "'");
+  unsigned long frame = number("--key-at", arg.substr(0, colon), 0, 100000000);
+  o.run.keys_at.push_back({frame, parse_keys(arg.substr(colon + 1))});
+}
+
+void seconds(options& o, std::string_view arg) {
+  std::string s(arg);
+  char* end = nullptr;
+  double v = std::strtod(s.c_str(), &end);
+  if (s.empty() || *end || !(v >= 0 && v <= 2000000)) bad("--seconds wants a number of seconds, not '" + s + "'");
+  o.run.frames = static_cast<unsigned long>(std::lround(v * 50));
+}
+
+void until(options& o, std::string_view arg) {
+  using u = run_settings::until_t;
+  if (arg == "report") {
+    o.run.until = u::report;
+  } else if (arg == "idle") {
+    o.run.until = u::idle;
+  } else if (arg == "frames") {
+    o.run.until = u::frames;
+  } else {
+    bad("--until wants report, idle or frames, not '" + std::string(arg) + "'");
+  }
+}
+
+void autostart(options& o, std::string_view arg) {
+  o.autostart_given = true;
+  if (!arg.empty() && arg[0] == '@') {
+    o.convert.autostart_label = std::string(arg.substr(1));
+  } else {
+    o.convert.autostart = int(number("-a", arg, 0, 9999));
+  }
+}
+
+// An option that takes the next word; true when it was one.
+bool with_argument(options& o, std::string_view opt, std::string_view arg) {
+  if (opt == "-s") {
+    o.convert.label_start = int(number("-s", arg, 0, 9999));
+  } else if (opt == "-i") {
+    o.convert.label_step = int(number("-i", arg, 1, 1000));
+  } else if (opt == "-a") {
+    autostart(o, arg);
+  } else if (opt == "--rom") {
+    o.rom = std::string(arg);
+  } else if (opt == "-k") {
+    auto keys = parse_keys(arg);
+    o.run.keys.insert(o.run.keys.end(), keys.begin(), keys.end());
+  } else if (opt == "--key-at") {
+    key_at(o, arg);
+  } else if (opt == "--frames") {
+    o.run.frames = number("--frames", arg, 1, 100000000);
+  } else if (opt == "--seconds") {
+    seconds(o, arg);
+  } else if (opt == "--until") {
+    until(o, arg);
+  } else if (opt == "--png") {
+    o.png = arg;
+  } else if (opt == "--scr") {
+    o.scr = arg;
+  } else if (opt == "--snapshot") {
+    o.snapshot = arg;
+    if (!snapshot_name(o.snapshot))
+      throw fatal_error("quorvane-run: " + o.snapshot + ": a snapshot is written as .z80, .sna or .szx\n");
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool flag(options& o, std::string_view opt) {
+  if (opt == "-l") {
+    o.convert.labels = true;
+  } else if (opt == "-q") {
+    o.quiet = true;
+  } else if (opt == "-v") {
+    o.verbose = true;
+  } else if (opt == "--text") {
+    o.text = true;
+  } else if (opt == "--vars") {
+    o.vars = true;
+  } else if (opt == "--real-tape") {
+    o.run.real_tape = true;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+constexpr std::string_view takes_argument[] = {"-s",       "-i",        "-a",      "--rom", "-k",    "--key-at",
+                                               "--frames", "--seconds", "--until", "--png", "--scr", "--snapshot"};
+
+}  // namespace
+
+options parse_options(io::program_args args) {
+  options o;
+  bool named = false;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    std::string_view a = args[i];
+    if (a.size() > 1 && a[0] == '-') {
+      if (flag(o, a)) continue;
+      bool wants = false;
+      for (auto t : takes_argument) wants = wants || t == a;
+      if (!wants) bad("unknown option '" + std::string(a) + "'");
+      if (i + 1 >= args.size()) bad(std::string(a) + " wants an argument");
+      with_argument(o, a, args[++i]);
+      continue;
+    }
+    if (named) bad("one PROGRAM only: '" + std::string(a) + "' is a second");
+    o.program = a;
+    named = true;
+  }
+  if (!named) bad("no PROGRAM to run");
+  return o;
+}
+
+}  // namespace quorvane::run

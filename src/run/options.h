@@ -1,0 +1,32 @@
+// quorvane-run's command line.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "io/program_io.h"
+#include "quorvane/quorvane.h"
+#include "run/session.h"
+
+namespace quorvane::run {
+
+struct options {
+  std::string program;             // the file to run, "-" for standard input
+  settings convert;                // -l, -s, -i, -a for a listing
+  bool autostart_given = false;    // -a: else a listing starts at its first line
+  std::optional<std::string> rom;  // --rom
+  run_settings run;
+  bool text = false;               // --text
+  std::string png, scr, snapshot;  // --png, --scr, --snapshot
+  bool vars = false;               // --vars
+  bool quiet = false;              // -q
+  bool verbose = false;            // -v
+};
+
+/// The usage text of -h.
+extern const char* const usage;
+
+/// Reads the command line; a fatal_error says what is wrong with it.
+options parse_options(io::program_args args);
+
+}  // namespace quorvane::run

@@ -1,0 +1,119 @@
+#include "run/run.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "core/diag.h"
+#include "list/variables.h"
+#include "run/options.h"
+#include "run/program_file.h"
+#include "run/screen.h"
+#include "run/session.h"
+#include "run/snapshot.h"
+#include "run/system_vars.h"
+
+#ifndef QUORVANE_DEFAULT_ROM
+#define QUORVANE_DEFAULT_ROM "/usr/share/spectrum-roms/opense.rom"
+#endif
+
+namespace quorvane::run {
+namespace {
+
+constexpr const char* no_rom =
+    "quorvane-run: no ROM to run on: install the free OpenSE BASIC ROM (apt-get install opense-basic),\n"
+    "or name a 16K ROM image with --rom FILE or in QUORVANE_ROM\n";
+
+struct rom_image {
+  std::string name;
+  std::vector<unsigned char> bytes;
+};
+
+rom_image read_rom(const options& o, const io::program_io& io) {
+  std::string name;
+  if (o.rom) {
+    name = *o.rom;
+  } else if (const char* env = std::getenv("QUORVANE_ROM"); env && *env) {
+    name = env;
+  } else {
+    name = QUORVANE_DEFAULT_ROM;
+    if (FILE* f = std::fopen(name.c_str(), "rb")) {
+      std::fclose(f);
+    } else {
+      throw fatal_error(no_rom);
+    }
+  }
+  rom_image rom{name, {}};
+  try {
+    rom.bytes = io.read(name);
+  } catch (const fatal_error& e) {
+    throw fatal_error("quorvane-run: ROM " + std::string(e.what()));
+  }
+  if (rom.bytes.size() != 16384)
+    throw fatal_error("quorvane-run: ROM " + name + ": " + std::to_string(rom.bytes.size()) +
+                      " bytes, not the 16384 of a 16K ROM image\n");
+  return rom;
+}
+
+// The variables area, from VARS up to the edit line.
+std::string variables(const machine& m) {
+  std::uint16_t from = m.peek16(sysvar::vars), to = m.peek16(sysvar::e_line);
+  if (to < from) to = from;
+  std::span<const unsigned char> area(m.memory().data() + from, to - from);
+  list::decoded_variables d = list::decode_variables(area);
+  std::string out;
+  for (const auto& line : d.lines) out += line + "\n";
+  if (!d.fault.empty()) out += "# " + d.fault + "\n";
+  return out;
+}
+
+void write_outputs(const options& o, const session& s, const rom_image& rom, io::program_io& io) {
+  const machine& m = s.state();
+  std::string out;
+  if (o.text) out += screen_text(m);
+  if (o.vars) out += variables(m);
+  if (!out.empty()) io.write("-", out);
+  if (!o.scr.empty()) io.write(o.scr, screen_bytes(m));
+  if (!o.png.empty()) io.write(o.png, screen_png(m));
+  if (!o.snapshot.empty()) {
+    std::string note;
+    std::string snap = snapshot_file(m, rom.bytes, o.snapshot, note);
+    io.write(o.snapshot, snap);
+    std::fputs(note.c_str(), io.err);
+  }
+}
+
+int run_program(const options& o, io::program_io& io) {
+  rom_image rom = read_rom(o, io);
+  if (o.verbose) std::fprintf(io.err, "quorvane-run: ROM %s\n", rom.name.c_str());
+  warning_sink warn = [&](const message& w) { std::fputs(w.text.c_str(), io.err); };
+  std::vector<unsigned char> file;
+  try {
+    file = io.read(o.program);
+  } catch (const fatal_error& e) {
+    throw fatal_error("quorvane-run: " + std::string(e.what()));
+  }
+  tape_to_load tape = tape_of(std::move(file), o.program, o.convert, o.autostart_given, warn);
+  session s(rom.bytes, tape.bytes, o.program, o.run);
+  run_result r = s.run();
+  if (!o.quiet) std::fprintf(io.err, "%s\n", describe(r.end).c_str());
+  write_outputs(o, s, rom, io);
+  if (r.load_failure) {
+    std::fprintf(io.err, "quorvane-run: %s: %s\n", o.program.c_str(), r.load_failure->c_str());
+    return 2;
+  }
+  return exit_status(r.end);
+}
+
+}  // namespace
+
+int run(io::program_args args, io::program_io& io) {
+  if (io::answer_standard_options(args, "quorvane-run", usage, io)) return 0;
+  try {
+    return run_program(parse_options(args), io);
+  } catch (const fatal_error& e) {
+    std::fputs(e.what(), io.err);
+    return 2;
+  }
+}
+
+}  // namespace quorvane::run

@@ -1,0 +1,66 @@
+// quorvane-run's emulator on any PROGRAM file: a listing, a program image
+// or a tape of any kind libspectrum reads, loaded and run for a bounded
+// number of frames on OpenSE BASIC.  The first byte chooses: bit 0 plays
+// every block as edges (--real-tape); with bit 1 the bytes up to the first
+// zero are keys to type (-k), the rest is the file.
+//
+// A fatal error (a tape that cannot be read, a listing that does not
+// convert, keys that no key types) is a normal end.  A run always ends
+// within its frames, and the screen is always read back: 24 rows, 6912
+// bytes of screen memory.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "core/diag.h"
+#include "run/program_file.h"
+#include "run/screen.h"
+#include "run/session.h"
+
+namespace {
+
+std::vector<unsigned char> rom;
+
+void check(bool ok) {
+  if (!ok) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  std::ifstream f("/usr/share/spectrum-roms/opense.rom", std::ios::binary);
+  rom.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+  check(rom.size() == 16384);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  quorvane::run::run_settings how;
+  how.real_tape = data[0] & 1;
+  how.frames = 60;
+  std::size_t at = 1;
+  try {
+    if (data[0] & 2) {
+      std::string keys;
+      while (at < size && data[at] != 0) keys += char(data[at++]);
+      ++at;
+      how.keys = quorvane::run::parse_keys(keys);
+    }
+    std::vector<unsigned char> file(data + std::min(at, size), data + size);
+    quorvane::run::tape_to_load tape = quorvane::run::tape_of(file, "fuzz", {}, false, {});
+    quorvane::run::session s(rom, tape.bytes, "fuzz", how);
+    quorvane::run::run_result r = s.run();
+    check(r.end.frame <= how.frames);
+    std::string text = quorvane::run::screen_text(s.state());
+    check(std::count(text.begin(), text.end(), '\n') == 24);
+    check(quorvane::run::screen_bytes(s.state()).size() == 6912);
+  } catch (const quorvane::fatal_error&) {
+  }
+  return 0;
+}
