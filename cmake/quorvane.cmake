@@ -8,11 +8,22 @@ include(CheckCXXSourceCompiles)
 # libraries were a fifth of a listing.  So every program is linked
 # statically where the C library's static archive is there, else with the
 # C++ runtime alone linked in; sanitizer builds keep their runtimes shared.
+# Static as a position-independent executable where the toolchain can:
+# a plain -static program registers its frame tables with the unwinder,
+# which sorts all of them on the first exception thrown (the checker throws
+# for every line it refuses: 14 million instructions, three times the whole
+# check), while a static PIE looks them up in the table the linker sorted.
 if(NOT QUORVANE_SANITIZE AND NOT QUORVANE_TSAN AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(quorvane_link_test "#include <cstdio>\nint main() { std::puts(\"\"); }")
+  set(CMAKE_REQUIRED_LINK_OPTIONS -static-pie)
+  check_cxx_source_compiles("${quorvane_link_test}" QUORVANE_LINKS_STATIC_PIE)
   set(CMAKE_REQUIRED_LINK_OPTIONS -static)
-  check_cxx_source_compiles("#include <cstdio>\nint main() { std::puts(\"\"); }" QUORVANE_LINKS_STATICALLY)
+  check_cxx_source_compiles("${quorvane_link_test}" QUORVANE_LINKS_STATICALLY)
   unset(CMAKE_REQUIRED_LINK_OPTIONS)
-  if(QUORVANE_LINKS_STATICALLY)
+  if(QUORVANE_LINKS_STATIC_PIE)
+    set(quorvane_program_link_options -static-pie)
+    set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+  elseif(QUORVANE_LINKS_STATICALLY)
     set(quorvane_program_link_options -static)
   else()
     set(quorvane_program_link_options -static-libstdc++ -static-libgcc)

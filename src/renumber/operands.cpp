@@ -36,8 +36,9 @@ class operand_scanner {
         i += number_form_size;  // the form may hold any byte
       } else if (c == tok::rem) {
         break;  // the rest is a comment
-      } else if (is_jump(c, command) && i + 1 < b_.size() && !ends_statement(b_[i + 1])) {
-        found_.push_back(read_operand(c, i + 1));
+      } else if (is_jump(c, command) && i + 1 < b_.size()) {
+        std::size_t at = operand_start(c, i + 1);
+        if (at < b_.size() && !ends_statement(b_[at])) found_.push_back(read_operand(c, at));
       }
     }
     return std::move(found_);
@@ -108,6 +109,23 @@ class operand_scanner {
       if (c == number_marker) at += number_form_size;
     }
     return at < b_.size() ? at : b_.size() - 1;
+  }
+
+  // LIST and LLIST may name a stream first, "LIST #3;100": the line is
+  // behind the ';' or ',', and without one there is none.
+  std::size_t operand_start(unsigned char keyword, std::size_t at) const {
+    if ((keyword != tok::list && keyword != tok::llist) || b_[at] != '#') return at;
+    std::size_t end = statement_end(at);
+    bool in_string = false;
+    for (std::size_t p = at; p < end; ++p) {
+      if (b_[p] == '"') in_string = !in_string;
+      if (in_string) continue;
+      if (b_[p] == number_marker)
+        p += number_form_size;
+      else if (b_[p] == ';' || b_[p] == ',')
+        return p + 1;
+    }
+    return end;
   }
 
   operand read_operand(unsigned char keyword, std::size_t at) const {

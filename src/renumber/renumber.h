@@ -15,10 +15,12 @@ namespace quorvane::renumber {
 /// listing turned back into numbered lines.
 enum class mode { renumber, to_labels, to_numbers };
 
-/// What is asked for.
+/// What is asked for.  to_numbers numbers the lines as quorvane -l does,
+/// from listing.label_start in steps of listing.label_step; to_labels and
+/// to_numbers take every line.
 struct request {
-  int start = 10, step = 10;   // the new numbers
-  int first = 0, last = 9999;  // the old lines renumbered
+  int start = 10, step = 10;   // renumber: the new numbers
+  int first = 0, last = 9999;  // renumber: the old lines renumbered
   mode how = mode::renumber;
   settings listing;                // how the listing reads: labels mode, its start and step
   std::string label_prefix = "l";  // to_labels: a line's name is this and its old number
@@ -26,7 +28,7 @@ struct request {
 
 /// Something said about a place in the input text.
 struct note {
-  int line = 0, column = 0;  // where, in the input text, from 1 (column in characters)
+  int line = 0, column = 0;  // where, in the input text, from 1 (column in characters); 0 for the whole listing
   bool warning = false;      // a target left as it is (computed), else a note (a missing target moved)
   std::string text;          // what is said, without "FILE:LINE:COL: warning: "
 };

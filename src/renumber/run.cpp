@@ -39,7 +39,9 @@ int renumber_file(const options& o, io::program_io& io) {
 }  // namespace
 
 int run(io::program_args args, io::program_io& io) {
-  if (io::answer_standard_options(args, "quorvane-renumber", usage, io)) return 0;
+  // -o -h names a file -h: the options that take the next word say so.
+  if (io::answer_standard_options(args, "quorvane-renumber", usage, io, {"-s", "-i", "-f", "-t", "-o", "--prefix"}))
+    return 0;
   try {
     return renumber_file(parse_options(args), io);
   } catch (const fatal_error& e) {

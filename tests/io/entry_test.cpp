@@ -12,6 +12,7 @@
 #include "front/run.h"
 #include "io/program_io.h"
 #include "list/run.h"
+#include "renumber/run.h"
 #include "support/in_process.h"
 #include "support/process.h"
 #include "tapebuilder/run.h"
@@ -29,6 +30,7 @@ const program converter{"quorvane", quorvane::run};
 const program lister{"quorvane-list", quorvane::list::run};
 const program checker{"quorvane-check", quorvane::check::run};
 const program tapebuilder{"quorvane-tape", quorvane::tapebuilder::run};
+const program renumberer{"quorvane-renumber", quorvane::renumber::run};
 
 struct entry_case {
   const char* what;
@@ -43,6 +45,7 @@ struct entry_case {
 const std::string list_usage = "quorvane-list: lists a ZX Spectrum BASIC program";
 const std::string check_usage = "usage: quorvane-check [-l]";
 const std::string tape_usage = "quorvane-tape: builds a ZX Spectrum tape";
+const std::string renumber_usage = "usage: quorvane-renumber";
 
 const entry_case entry_cases[] = {
     // The converter's command line stays as it was: -h is usage and status 1.
@@ -84,6 +87,14 @@ const entry_case entry_cases[] = {
      1,
      "",
      "quorvane-tape: unknown option -q (quorvane-tape -h shows the usage)\n"},
+    {"renumber_help", renumberer, {"--help"}, 0, renumber_usage, ""},
+    {"renumber_version", renumberer, {"--version"}, 0, "quorvane-renumber " + version + "\n", ""},
+    {"renumber_h_as_the_argument_of_o",
+     renumberer,
+     {"-o", "-h"},
+     1,
+     "",
+     "quorvane-renumber: no listing given\n" + renumber_usage},
 };
 
 void PrintTo(const entry_case& c, std::ostream* os) { *os << c.what; }

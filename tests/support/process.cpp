@@ -64,6 +64,8 @@ std::string text_name(std::size_t index, std::string_view text) {
       n += '_';
   }
   if (n.back() == '_') n.pop_back();
+  // A text of no letter or digit at all is named by what it is.
+  if (n.find('_') == std::string::npos) n += text.find_first_not_of(' ') == text.npos ? "_blank" : "_marks";
   return n;
 }
 

@@ -51,7 +51,8 @@ inline constexpr auto case_name = [](const auto& info) {
 
 /// A gtest parameter name for a case that is named by its text: the
 /// case's index, which keeps the name unique, then the letters and digits
-/// of the text with each run of anything else one '_', at most 48 of them.
+/// of the text with each run of anything else one '_', at most 48 of them
+/// ("blank" or "marks" for a text without letters or digits).
 std::string text_name(std::size_t index, std::string_view text);
 
 /// A fresh directory, removed with everything in it at the end of the test.
