@@ -113,74 +113,79 @@ run_result session::run() {
   m_.poke(sysvar::err_nr, 0xFF);
   deck_.play(m_.now());
   if (trap_) m_.watch(ld_bytes);
+  typed_.emplace(how_.keys, false, keyword_keys_);
+  for (const auto& t : how_.keys_at) timed_.emplace_back(t.keys, true, keyword_keys_);
 
-  typist typed(how_.keys, false, keyword_keys_);
-  std::vector<typist> timed;
-  for (const auto& t : how_.keys_at) timed.emplace_back(t.keys, true, keyword_keys_);
-  key_chord enter{};
-  enter[enter_row] = 1 << enter_bit;
-
-  bool waited = false;
-  int waits = 0;  // frames in a row in which the program waited for a key
-  int stuck = 0;
-  bool entered = false;
-  for (unsigned long frame = 0;; ++frame) {
-    if (frame >= how_.frames) {
-      ending e;
-      e.kind = ending::running;
-      e.line = m_.peek16(sysvar::ppc);
-      e.frame = frame;
-      return {e, std::nullopt};
-    }
-    bool left = !typed.done();
-    key_chord keys{};
-    if (frame < enter_frames && !entered) {
-      keys = enter;
-    } else if (frame >= enter_frames + released_frames) {
-      keys = typed.frame(m_, waits >= settled_waits);
-    }
-    for (std::size_t i = 0; i < timed.size(); ++i) {
-      if (frame < how_.keys_at[i].frame) {
-        left = true;
-      } else {
-        left = left || !timed[i].done();
-        keys = merge(keys, timed[i].frame(m_, true));
-      }
-    }
-    m_.set_keys(keys);
-    waited = false;
-    std::uint16_t input = keyboard_input(m_);
-    m_.watch(input);
-    while (m_.run(true)) {
-      std::uint16_t pc = m_.reg(regPC);
-      if (trap_ && pc == ld_bytes) {
-        // LOAD "" runs: ENTER has been taken, and a program that loads at
-        // once must not find it still down.
-        if (frame < enter_frames) entered = true, m_.set_keys({});
-        if (deck_.ended()) return {ending{ending::loading, '0', 0, 0, frame}, tape_ended()};
-        deck_.load_at_once(m_);
-      } else if (pc == input && frame >= enter_frames && waits_for_key(m_)) {
-        waited = true;
-        bool input_wait = m_.peek(sysvar::flagx) & 0x20;
-        if (!left && ends_at(input_wait)) {
-          m_.unwatch(input);
-          if (input_wait) return {ending{ending::waiting, '0', m_.peek16(sysvar::ppc), 0, frame}, std::nullopt};
-          return reported(report_ending(frame));
-        }
-      }
-    }
-    m_.unwatch(input);
-    if (trap_) m_.watch(ld_bytes);
-    if (in_pause_for_key(m_)) {
-      waited = true;
-      if (!left && how_.until != run_settings::until_t::report && how_.until != run_settings::until_t::frames)
-        return {ending{ending::waiting, '0', m_.peek16(sysvar::ppc), 0, frame}, std::nullopt};
-    }
-    waits = waited ? waits + 1 : 0;
-    std::uint16_t pc = m_.reg(regPC);
-    stuck = deck_.ended() && pc >= loader_first && pc < loader_end ? stuck + 1 : 0;
-    if (stuck >= stuck_frames) return {ending{ending::loading, '0', 0, 0, frame}, tape_ended()};
+  for (unsigned long frame = 0; frame < how_.frames; ++frame) {
+    bool left = false;
+    m_.set_keys(keys_for(frame, left));
+    if (auto end = run_frame(frame, left)) return *end;
   }
+  ending e;
+  e.kind = ending::running;
+  e.line = m_.peek16(sysvar::ppc);
+  e.frame = how_.frames;
+  return {e, std::nullopt};
+}
+
+// ENTER behind LOAD "" first, then the keys of -k and of --key-at; `left`
+// is set while any key is still to be typed.
+key_chord session::keys_for(unsigned long frame, bool& left) {
+  key_chord keys{};
+  left = !typed_->done();
+  if (frame < enter_frames && !entered_) {
+    keys[enter_row] = 1 << enter_bit;
+  } else if (frame >= enter_frames + released_frames) {
+    keys = typed_->frame(m_, waits_ >= settled_waits);
+  }
+  for (std::size_t i = 0; i < timed_.size(); ++i) {
+    if (frame < how_.keys_at[i].frame) {
+      left = true;
+    } else {
+      left = left || !timed_[i].done();
+      keys = merge(keys, timed_[i].frame(m_, true));
+    }
+  }
+  return keys;
+}
+
+// One frame, stopped at the tape loader (which the deck answers) and at
+// the keyboard's input routine (a wait for a key, which ends the run when
+// nothing is left to type).
+std::optional<run_result> session::run_frame(unsigned long frame, bool left) {
+  bool waited = false;
+  std::uint16_t input = keyboard_input(m_);
+  m_.watch(input);
+  while (m_.run(true)) {
+    std::uint16_t pc = m_.reg(regPC);
+    if (trap_ && pc == ld_bytes) {
+      // LOAD "" runs: ENTER has been taken, and a program that loads at
+      // once must not find it still down.
+      if (frame < enter_frames) entered_ = true, m_.set_keys({});
+      if (deck_.ended()) return run_result{ending{ending::loading, '0', 0, 0, frame}, tape_ended()};
+      deck_.load_at_once(m_);
+    } else if (pc == input && frame >= enter_frames && waits_for_key(m_)) {
+      waited = true;
+      bool input_wait = m_.peek(sysvar::flagx) & 0x20;
+      if (!left && ends_at(input_wait)) {
+        m_.unwatch(input);
+        if (input_wait) return run_result{ending{ending::waiting, '0', m_.peek16(sysvar::ppc), 0, frame}, std::nullopt};
+        return reported(report_ending(frame));
+      }
+    }
+  }
+  m_.unwatch(input);
+  if (trap_) m_.watch(ld_bytes);
+  if (in_pause_for_key(m_)) {
+    waited = true;
+    if (!left && ends_at(true))
+      return run_result{ending{ending::waiting, '0', m_.peek16(sysvar::ppc), 0, frame}, std::nullopt};
+  }
+  waits_ = waited ? waits_ + 1 : 0;
+  std::uint16_t pc = m_.reg(regPC);
+  stuck_ = deck_.ended() && pc >= loader_first && pc < loader_end ? stuck_ + 1 : 0;
+  if (stuck_ >= stuck_frames) return run_result{ending{ending::loading, '0', 0, 0, frame}, tape_ended()};
+  return std::nullopt;
 }
 
 }  // namespace quorvane::run

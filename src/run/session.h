@@ -14,6 +14,7 @@
 #include "run/machine.h"
 #include "run/report.h"
 #include "run/tape_deck.h"
+#include "run/typist.h"
 
 namespace quorvane::run {
 
@@ -46,6 +47,8 @@ class session {
   bool ends_at(bool input_wait) const;
   std::string tape_ended() const;
   run_result reported(const ending& e) const;
+  key_chord keys_for(unsigned long frame, bool& left);
+  std::optional<run_result> run_frame(unsigned long frame, bool left);
   ending report_ending(unsigned long frame) const;
 
   machine m_;
@@ -53,6 +56,11 @@ class session {
   run_settings how_;
   bool trap_;
   bool keyword_keys_;
+  std::optional<typist> typed_;  // -k
+  std::vector<typist> timed_;    // --key-at
+  int waits_ = 0;                // frames in a row in which the program waited for a key
+  int stuck_ = 0;                // frames in a row in the loader with the tape at its end
+  bool entered_ = false;         // LOAD "" has been taken
 };
 
 }  // namespace quorvane::run

@@ -32,6 +32,11 @@ void check(bool ok) {
 
 }  // namespace
 
+// libspectrum's reader of a damaged CSW tape leaves the bytes it took
+// unfreed: a leak inside the library, not quorvane's, and not one to stop
+// the fuzzer at.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libspectrum.so\n"; }
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::ifstream f("/usr/share/spectrum-roms/opense.rom", std::ios::binary);
   rom.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());

@@ -107,6 +107,22 @@ TEST(Tapes, RealTapePlaysEveryBlock) {
   EXPECT_EQ(done.err, "0 OK, 10:1\n");
 }
 
+// A CSW recording (made by Fuse's tapeconv from a TZX) holds no blocks,
+// only the signal: every bit of it goes in as edges.
+TEST(Tapes, ACswRecordingLoadsAsEdges) {
+  if (std::string(TAPECONV).empty()) GTEST_SKIP() << "tapeconv (fuse-emulator-utils) is missing";
+  test::temp_dir dir;
+  test::write_file(dir / "p.tzx", text_of(quorvane::write_tape(program_of("10 PRINT \"recorded\"\n"),
+                                                               quorvane::output_form::tzx, "csw", 10)));
+  test::result conv = test::run_program(TAPECONV, {(dir / "p.tzx").string(), (dir / "p.csw").string()});
+  ASSERT_EQ(conv.status, 0) << conv.err;
+  for (const auto& rom : runtest::roms()) {
+    test::result r = runtest::run_on(rom, {"--text", (dir / "p.csw").string()});
+    EXPECT_EQ(r.err, "0 OK, 10:1\n") << rom.kind;
+    EXPECT_EQ(runtest::row_of(r.out, 2), "recorded") << rom.kind;
+  }
+}
+
 struct bad_tape_case {
   const char* what;
   std::size_t cut;     // bytes of the good tape kept, 0 for all
