@@ -162,14 +162,16 @@ std::size_t parse_escape(std::string_view keys, std::vector<key_item>& out) {
   std::string_view inside = keys.substr(2, close - 2);
   std::string whole(keys.substr(0, close + 1));
   if (inside.substr(0, 5) == "WAIT ") {
+    std::string digits(inside.substr(5));  // strtol's end points into it
     char* end = nullptr;
-    long n = std::strtol(std::string(inside.substr(5)).c_str(), &end, 10);
+    long n = std::strtol(digits.c_str(), &end, 10);
     if (*end || n < 0 || n > 1000000) cannot_type(whole + " (a wait is 0 to 1000000 frames)");
     out.push_back(key_item{key_item::wait, 0, false, {}, int(n)});
   } else if (!inside.empty() && (std::isdigit(static_cast<unsigned char>(inside[0])) || inside[0] == 'h')) {
     bool hex = inside[0] == 'h';
+    std::string digits(inside.substr(hex));  // strtol's end points into it
     char* end = nullptr;
-    long v = std::strtol(std::string(inside.substr(hex)).c_str(), &end, hex ? 16 : 10);
+    long v = std::strtol(digits.c_str(), &end, hex ? 16 : 10);
     if (*end || v < 0 || v > 255) cannot_type(whole);
     out.push_back(text_item(std::uint8_t(v), false));
   } else if (auto k = chord_named(inside)) {
