@@ -4,9 +4,8 @@
 #include <cstring>
 #include <memory>
 
-#include <sys/stat.h>
-
 #include "check/options.h"
+#include "io/files.h"
 
 namespace quorvane::check {
 
@@ -17,22 +16,15 @@ struct closer {
 };
 using file = std::unique_ptr<std::FILE, closer>;
 
-// Standard input is copied to a temporary file first: labels mode reads a
+// Standard input is read through a temporary copy: labels mode reads a
 // listing twice, and the source lines of the diagnostics are read again.
-file seekable_copy(std::FILE* in) {
-  file copy(std::tmpfile());
-  if (!copy) return copy;
-  char chunk[65536];
-  for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, in)) > 0;)
-    if (std::fwrite(chunk, 1, n, copy.get()) != n) return nullptr;
-  if (std::ferror(in)) return nullptr;
-  std::rewind(copy.get());
-  return copy;
-}
-
-bool is_directory(std::FILE* f) {
-  struct stat s;
-  return fstat(fileno(f), &s) == 0 && S_ISDIR(s.st_mode);
+file open_listing(const std::string& name, const io::program_io& io) {
+  file f(name == "-" ? io::seekable_copy(io.in) : io::open_read(name, io.in));
+  if (f && io::is_directory(f.get())) {
+    f.reset();
+    errno = EISDIR;
+  }
+  return f;
 }
 
 }  // namespace
@@ -52,11 +44,7 @@ int run(io::program_args args, io::program_io& io) {
   text_sink out = [err](std::string_view s) { std::fwrite(s.data(), 1, s.size(), err); };
   for (const std::string& name : o.files) {
     bool standard = name == "-";
-    file f(standard ? seekable_copy(io.in) : file(std::fopen(name.c_str(), "rb")));
-    if (f && is_directory(f.get())) {
-      f.reset();
-      errno = EISDIR;  // fopen opens a directory for reading; reading it fails
-    }
+    file f = open_listing(name, io);
     if (!f) {
       std::fprintf(err, "quorvane-check: cannot read %s: %s\n", standard ? "standard input" : name.c_str(),
                    std::strerror(errno));

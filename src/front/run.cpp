@@ -16,8 +16,7 @@ static void refuse_input_as_output(const command_line& cl, const io::program_io&
 }
 
 static std::FILE* open_input(const std::string& name, const io::program_io& io) {
-  if (name == "-") return io.in;
-  std::FILE* f = std::fopen(name.c_str(), "r");
+  std::FILE* f = io::open_read(name, io.in);
   if (!f) fatal("[Aborted] Couldn't open \"%s\" input file.\n", name.c_str());
   return f;
 }
@@ -26,7 +25,7 @@ static conversion convert_input(const command_line& cl, const io::program_io& io
   std::FILE* in = open_input(cl.infile, io);
   warning_sink to_err = [&io](const message& m) { std::fputs(m.text.c_str(), io.err); };
   conversion result = convert(in, cl.infile, cl.how, to_err);
-  if (in != io.in) std::fclose(in);
+  io::close_read(in, io.in);
   if (!result.ok) throw fatal_error(result.error);
   return result;
 }

@@ -140,4 +140,31 @@ bool same_file(std::FILE* f, const std::string& name) {
          sf.st_ino == sn.st_ino;
 }
 
+std::FILE* open_read(const std::string& name, std::FILE* standard_input) {
+  return name == "-" ? standard_input : std::fopen(name.c_str(), "rb");
+}
+
+void close_read(std::FILE* f, std::FILE* standard_input) {
+  if (f && f != standard_input) std::fclose(f);
+}
+
+std::FILE* seekable_copy(std::FILE* in) {
+  std::FILE* copy = std::tmpfile();
+  if (!copy) return nullptr;
+  char chunk[65536];
+  bool ok = true;
+  for (std::size_t n; ok && (n = std::fread(chunk, 1, sizeof chunk, in)) > 0;) ok = std::fwrite(chunk, 1, n, copy) == n;
+  if (!ok || std::ferror(in)) {
+    std::fclose(copy);
+    return nullptr;
+  }
+  std::rewind(copy);
+  return copy;
+}
+
+bool is_directory(std::FILE* f) {
+  struct stat st;
+  return fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 }  // namespace quorvane::io

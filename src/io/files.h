@@ -33,6 +33,22 @@ write_result write_stream(std::FILE* f, std::string_view bytes);
 /// refused (opened false), as opening it would be.
 write_result replace_file(const std::string& name, std::string_view bytes);
 
+/// Opens the file to be read as a stream; "-" is standard_input itself.
+/// nullptr, with errno set, when it cannot be opened.
+std::FILE* open_read(const std::string& name, std::FILE* standard_input);
+
+/// Closes a stream that open_read opened; standard input stays open.
+void close_read(std::FILE* f, std::FILE* standard_input);
+
+/// All of in copied into a temporary file, rewound, for a reader that goes
+/// over its input twice (standard input cannot be sought back); nullptr
+/// when the copy fails.
+std::FILE* seekable_copy(std::FILE* in);
+
+/// Whether the open stream is a directory: fopen opens one for reading,
+/// and only the reads fail.
+bool is_directory(std::FILE* f);
+
 /// Whether the two names are one file (device and inode, links followed).
 bool same_file(const std::string& a, const std::string& b);
 /// Whether the open stream (standard input) is the file of that name.

@@ -22,11 +22,11 @@ namespace {
 }  // namespace
 
 std::vector<unsigned char> read_input(const std::string& name, const io::program_io& io) {
-  std::FILE* f = name == "-" ? io.in : std::fopen(name.c_str(), "rb");
+  std::FILE* f = io::open_read(name, io.in);
   if (!f) fatal("Couldn't open \"%s\" input file.\n", name.c_str());
   std::vector<unsigned char> bytes;
   bool failed = io::read_all(f, bytes) != 0;
-  if (f != io.in) std::fclose(f);
+  io::close_read(f, io.in);
   if (failed) fatal("Couldn't read \"%s\".\n", name.c_str());
   return bytes;
 }
