@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bitset>
+#include <functional>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -19,17 +20,6 @@
 namespace quorvane::check {
 
 namespace {
-
-enum class severity { error, warning };
-
-// A diagnostic waiting for its source line: those are read in one pass
-// over the input at the end, so that no line of the listing is kept.
-struct diagnostic {
-  int line = 0;  // physical line, from 1; 0 for the file as a whole
-  std::size_t column = 1;
-  severity kind = severity::error;
-  std::string text;
-};
 
 // A constant jump, to be compared with the lines of the program at the end.
 struct pending_jump {
@@ -61,9 +51,13 @@ std::string whole_text(std::FILE* in) {
   return text;
 }
 
+// Gives the whole text of the listing, when a check needs more of it than
+// quorvane gave.
+using source_reader = std::function<std::string()>;
+
 class listing_checker {
  public:
-  explicit listing_checker(const check_settings& how) : how_(how) {}
+  listing_checker(const check_settings& how, source_reader read) : how_(how), read_source_(std::move(read)) {}
 
   void on_line(const line_report& r) {
     ++numbered_;
@@ -95,7 +89,7 @@ class listing_checker {
   void on_message(const message& m, severity kind) {
     std::string text = bare_message(m.text);
     if (kind == severity::error && m.line > 0) (text == missing_number ? unnumbered_ : numbered_) += 1;
-    found_.push_back({m.line, 1, kind, shown(text)});
+    found_.push_back({m.line, 1, kind, shown(text), true});
     any_error_ = any_error_ || kind == severity::error;
   }
 
@@ -110,10 +104,10 @@ class listing_checker {
   }
 
   // quorvane's label errors with the label named and the place it stands.
-  void explain_labels(std::FILE* in) {
+  void explain_labels() {
     for (diagnostic& d : found_) {
       if (d.kind != severity::error || (d.text != "undefined label" && d.text != "attempt to redefine label")) continue;
-      const std::vector<std::string_view>& lines = source_lines(in);
+      const std::vector<std::string_view>& lines = source_lines();
       if (std::optional<label_fault> f = explain_label_error(d.text, lines, d.line)) {
         d.text = shown(f->text);
         d.column = character_column(lines[static_cast<std::size_t>(d.line) - 1], f->offset);
@@ -125,14 +119,14 @@ class listing_checker {
   // with it as the listing's comments show.  When a line could not be
   // checked, or a MERGE may bring lines and variables of another program,
   // nothing can be said without false alarms.
-  void check_variables(std::FILE* in) {
+  void check_variables() {
     if (any_error_ || merges_) return;
     auto unset = [&] {
       return std::any_of(variables_.begin(), variables_.end(),
                          [](const auto& v) { return v.second.read && !v.second.assigned; });
     };
     if (!unset()) return;
-    for (const std::string& name : saved_variables(source(in)))
+    for (const std::string& name : saved_variables(source()))
       if (auto it = variables_.find(name); it != variables_.end()) it->second.assigned = true;
     for (const auto& [name, rec] : variables_)
       if (rec.read && !rec.assigned) found_.push_back({rec.line, rec.column, severity::warning, unassigned(name)});
@@ -157,7 +151,13 @@ class listing_checker {
     }
   }
 
-  check_counts write(std::FILE* in, std::string_view name, const text_sink& out);
+  // The diagnostics in the order of the text.
+  std::vector<diagnostic> sorted() {
+    std::stable_sort(found_.begin(), found_.end(), [](const diagnostic& a, const diagnostic& b) {
+      return a.line != b.line ? a.line < b.line : a.column < b.column;
+    });
+    return std::move(found_);
+  }
 
  private:
   static std::string unassigned(const std::string& name) {
@@ -195,14 +195,14 @@ class listing_checker {
   static constexpr std::string_view missing_number = "missing line number";
 
   // The whole input, read when a check needs more of it than quorvane gave.
-  const std::string& source(std::FILE* in) {
-    if (!source_read_) source_ = whole_text(in), source_read_ = true;
+  const std::string& source() {
+    if (!source_read_) source_ = read_source_(), source_read_ = true;
     return source_;
   }
 
-  const std::vector<std::string_view>& source_lines(std::FILE* in) {
+  const std::vector<std::string_view>& source_lines() {
     if (lines_of_source_.empty()) {
-      std::string_view text = source(in);
+      std::string_view text = source();
       while (!text.empty()) {
         std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
@@ -215,6 +215,7 @@ class listing_checker {
   }
 
   const check_settings& how_;
+  source_reader read_source_;
   std::string source_;
   bool source_read_ = false;
   std::vector<std::string_view> lines_of_source_;
@@ -237,16 +238,15 @@ bool read_physical_line(std::FILE* in, std::string& line) {
   return true;
 }
 
-check_counts listing_checker::write(std::FILE* in, std::string_view name, const text_sink& out) {
-  std::stable_sort(found_.begin(), found_.end(), [](const diagnostic& a, const diagnostic& b) {
-    return a.line != b.line ? a.line < b.line : a.column < b.column;
-  });
+// Writes each diagnostic, with its source line read again from in: those
+// are read in one pass at the end, so that no line of the listing is kept.
+check_counts write(const std::vector<diagnostic>& found, std::FILE* in, std::string_view name, const text_sink& out) {
   check_counts counts;
   std::rewind(in);
   std::string source;
   int read = 0;
   bool more = true;
-  for (const diagnostic& d : found_) {
+  for (const diagnostic& d : found) {
     ++(d.kind == severity::error ? counts.errors : counts.warnings);
     const char* kind = d.kind == severity::error ? "error" : "warning";
     if (d.line <= 0) {
@@ -261,10 +261,11 @@ check_counts listing_checker::write(std::FILE* in, std::string_view name, const 
   return counts;
 }
 
-}  // namespace
-
-check_counts check_listing(std::FILE* in, std::string_view name, const check_settings& how, const text_sink& out) {
-  listing_checker checker(how);
+// Checks the listing that run converts.
+std::vector<diagnostic> diagnose(
+    const check_settings& how, source_reader read_source,
+    const std::function<conversion(const settings&, const warning_sink&, const line_observer&)>& run) {
+  listing_checker checker(how, std::move(read_source));
   settings s;
   s.form = output_form::raw;
   s.labels = how.labels;
@@ -274,13 +275,32 @@ check_counts check_listing(std::FILE* in, std::string_view name, const check_set
   lines.on_line = [&](const line_report& r) { checker.on_line(r); };
   lines.on_line_error = [&](const message& m) { checker.on_message(m, severity::error); };
   warning_sink warn = [&](const message& m) { checker.on_message(m, severity::warning); };
-  conversion c = convert(in, name, s, warn, lines);
+  conversion c = run(s, warn, lines);
   if (!c.ok) checker.on_message(c.error, severity::error);
   checker.check_numbering();
-  checker.explain_labels(in);
+  checker.explain_labels();
   checker.check_jumps();
-  checker.check_variables(in);
-  return checker.write(in, name, out);
+  checker.check_variables();
+  return checker.sorted();
+}
+
+}  // namespace
+
+std::vector<diagnostic> diagnose_listing(std::string_view text, const check_settings& how) {
+  return diagnose(
+      how, [text] { return std::string(text); },
+      [text](const settings& s, const warning_sink& warn, const line_observer& lines) {
+        return convert(text, s, warn, lines);
+      });
+}
+
+check_counts check_listing(std::FILE* in, std::string_view name, const check_settings& how, const text_sink& out) {
+  std::vector<diagnostic> found = diagnose(
+      how, [in] { return whole_text(in); },
+      [&](const settings& s, const warning_sink& warn, const line_observer& lines) {
+        return convert(in, name, s, warn, lines);
+      });
+  return write(found, in, name, out);
 }
 
 }  // namespace quorvane::check

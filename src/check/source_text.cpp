@@ -32,6 +32,12 @@ std::size_t character_column(std::string_view line, std::size_t offset) {
   return column;
 }
 
+std::size_t column_offset(std::string_view line, std::size_t column) {
+  std::size_t at = 0;
+  for (std::size_t k = 1; k < column && at < line.size(); ++k) at += character_at(line, at).size;
+  return at < line.size() ? at : line.size();
+}
+
 std::string shown(std::string_view text) {
   std::string s;
   s.reserve(text.size());

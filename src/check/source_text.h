@@ -14,6 +14,10 @@ namespace quorvane::check {
 /// front of it, plus one.
 std::size_t character_column(std::string_view line, std::size_t offset);
 
+/// The byte offset in line of the character at column (from 1): the
+/// inverse of character_column; the line's end for a column past it.
+std::size_t column_offset(std::string_view line, std::size_t column);
+
 /// The text as it can be shown: every byte that is no tab, no printable
 /// ASCII and no part of a UTF-8 character written as \{n}.
 std::string shown(std::string_view text);

@@ -31,9 +31,11 @@ int write_and_close(std::FILE* f, std::string_view bytes) {
 // (else the usual 0666 less the umask).  Returns its descriptor, -1 with
 // errno set on failure.
 int create_beside(const std::string& target, const struct stat* existing, std::string& temp) {
-  // ".NAME.PID.N" in the target's directory: hidden, and unique to the run.
+  // ".NAME.PID.N" in the target's directory: hidden, and unique to the run;
+  // NAME cut short so that a name of the longest length still has one.
   std::filesystem::path t(target);
-  std::string hidden = std::string(".").append(t.filename().string()).append(".").append(std::to_string(getpid()));
+  std::string hidden = std::string(".").append(t.filename().string().substr(0, 200));
+  hidden.append(".").append(std::to_string(getpid()));
   std::string stem = (t.parent_path() / hidden).string();
   for (int attempt = 0; attempt < 100; ++attempt) {
     temp = stem;

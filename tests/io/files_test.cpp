@@ -97,6 +97,15 @@ TEST(ReplaceFile, AnOpenFileNamedThroughProcIsWrittenInPlace) {
   std::fclose(f);
 }
 
+TEST(ReplaceFile, ANameOfTheLongestLengthHasItsTemporaryFileToo) {
+  temp_dir dir;
+  std::string longest(255, 'n');
+  write_file(dir / longest, earlier);
+  EXPECT_EQ(quorvane::io::replace_file((dir / longest).string(), tape).error, 0);
+  EXPECT_EQ(read_file(dir / longest), tape);
+  EXPECT_EQ(names_in(dir.path), std::vector<std::string>{longest});
+}
+
 TEST(ReplaceFile, AFailureBeforeAnyWriteIsNotOpened) {
   temp_dir dir;
   quorvane::io::write_result r = quorvane::io::replace_file((dir / "missing" / "out.tap").string(), tape);

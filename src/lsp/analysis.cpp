@@ -1,0 +1,164 @@
+#include "lsp/analysis.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "lsp/line_tokens.h"
+#include "quorvane/quorvane.h"
+
+namespace quorvane::lsp {
+
+namespace {
+
+bool is_white(char c) { return c == ' ' || c == '\t'; }
+
+// Labels mode: the definitions, and the number each names, found as the
+// converter finds them: every line that is neither empty nor a comment
+// takes the next number, and a definition alone on its line gives it back,
+// so that it names the next line with text.
+std::vector<label_definition> find_labels(std::string_view text, const line_index& lines,
+                                          const check::check_settings& how) {
+  std::vector<label_definition> found;
+  int number = how.label_start - how.label_step;
+  bool continued = false;
+  std::vector<std::size_t> waiting;  // lone definitions, waiting for their line
+  for (int l = 0; l < lines.lines(); ++l) {
+    std::string_view line = lines.text_of(text, l);
+    bool was_continued = continued;
+    continued = !line.empty() && line.back() == '\\' && line[0] != '#';
+    if (was_continued || line.empty() || line[0] == '#') continue;
+    number += how.label_step;
+    std::size_t p = 0;
+    while (p < line.size() && is_white(line[p])) ++p;
+    for (std::size_t w : waiting) found[w].line = number;
+    if (p >= line.size() || line[p] != '@') {
+      waiting.clear();
+      continue;
+    }
+    std::size_t colon = line.find(':', p);
+    if (colon == std::string_view::npos) continue;
+    found.push_back({std::string(line.substr(p + 1, colon - p - 1)), lines.start(l) + p, number});
+    std::size_t rest = colon + 1;
+    while (rest < line.size() && is_white(line[rest])) ++rest;
+    if (rest < line.size()) {
+      waiting.clear();
+    } else {
+      waiting.push_back(found.size() - 1);
+      number -= how.label_step;
+    }
+  }
+  for (std::size_t w : waiting) found[w].line = number + how.label_step;
+  return found;
+}
+
+class analyser {
+ public:
+  analyser(std::string_view text, const line_index& lines, analysis& a) : text_(text), lines_(lines), a_(a) {}
+
+  void on_line(const line_report& r) {
+    offset_map to_document = [&](std::size_t o) {
+      std::size_t k = 0;
+      while (k + 1 < r.pieces.size() && r.pieces[k + 1].offset <= o) ++k;
+      return lines_.start(r.pieces[k].line - 1) + (o - r.pieces[k].offset);
+    };
+    program_line p;
+    p.number = r.number;
+    p.first = r.pieces.front().line - 1;
+    p.last = r.pieces.back().line - 1;
+    p.start = lines_.start(p.first);
+    p.text_start = to_document(r.text_start);
+    p.end = to_document(r.text.size());
+    if (std::optional<token> head = head_token(r, to_document)) p.head = head->at, p.head_size = head->size;
+    a_.lines.push_back(p);
+    line_tokens(r, to_document, a_.labels, a_.tokens, a_.targets);
+  }
+
+ private:
+  // The line number in front of the statements, or the label definition.
+  // (The definitions' tokens are made with the labels, lone ones too.)
+  std::optional<token> head_token(const line_report& r, const offset_map& to_document) {
+    std::size_t p = 0;
+    while (p < r.text_start && is_white(r.text[p])) ++p;
+    std::size_t q = p;
+    if (a_.how.labels) {
+      if (p >= r.text.size() || r.text[p] != '@') return std::nullopt;
+      return token{to_document(p), r.text.find(':', p) - p, token_kind::label};
+    }
+    while (q < r.text_start && r.text[q] >= '0' && r.text[q] <= '9') ++q;
+    if (q == p) return std::nullopt;
+    return a_.tokens.emplace_back(token{to_document(p), q - p, token_kind::line_number});
+  }
+
+  std::string_view text_;
+  const line_index& lines_;
+  analysis& a_;
+};
+
+// The comment lines, which the converter skips without a word.
+void find_comments(std::string_view text, const line_index& lines, analysis& a) {
+  for (int l = 0; l < lines.lines(); ++l) {
+    std::string_view line = lines.text_of(text, l);
+    if (!line.empty() && line[0] == '#') {
+      a.comments.push_back(lines.start(l));
+      a.tokens.push_back({lines.start(l), line.size(), token_kind::comment});
+    }
+  }
+}
+
+}  // namespace
+
+analysis analyse(std::string_view text, const line_index& lines, const check::check_settings& how) {
+  analysis a;
+  a.how = how;
+  if (how.labels) a.labels = find_labels(text, lines, how);
+  for (const label_definition& l : a.labels) a.tokens.push_back({l.at, 1 + l.name.size(), token_kind::label});
+  settings s;
+  s.form = output_form::raw;
+  s.labels = how.labels;
+  s.label_start = how.label_start;
+  s.label_step = how.label_step;
+  analyser reader(text, lines, a);
+  line_observer observer;
+  observer.on_line = [&](const line_report& r) { reader.on_line(r); };
+  observer.on_line_error = [](const message&) {};  // the diagnostics report them
+  convert(text, s, {}, observer);
+  find_comments(text, lines, a);
+  std::stable_sort(a.tokens.begin(), a.tokens.end(), [](const token& x, const token& y) { return x.at < y.at; });
+  return a;
+}
+
+const token* analysis::token_at(std::size_t offset) const {
+  auto it =
+      std::upper_bound(tokens.begin(), tokens.end(), offset, [](std::size_t o, const token& t) { return o < t.at; });
+  if (it == tokens.begin()) return nullptr;
+  --it;
+  return offset <= it->at + it->size ? &*it : nullptr;
+}
+
+const token* analysis::first_token_from(std::size_t offset) const {
+  auto it =
+      std::lower_bound(tokens.begin(), tokens.end(), offset, [](const token& t, std::size_t o) { return t.at < o; });
+  return it == tokens.end() ? nullptr : &*it;
+}
+
+const program_line* analysis::line_at(std::size_t offset) const {
+  auto it = std::upper_bound(lines.begin(), lines.end(), offset,
+                             [](std::size_t o, const program_line& l) { return o < l.start; });
+  if (it == lines.begin()) return nullptr;
+  --it;
+  return offset <= it->end ? &*it : nullptr;
+}
+
+const program_line* analysis::line_reached(int number) const {
+  auto it =
+      std::lower_bound(lines.begin(), lines.end(), number, [](const program_line& l, int n) { return l.number < n; });
+  return it == lines.end() ? nullptr : &*it;
+}
+
+int analysis::label_named(std::string_view name) const {
+  for (std::size_t k = 0; k < labels.size(); ++k)
+    if (labels[k].name == name) return static_cast<int>(k);
+  return -1;
+}
+
+}  // namespace quorvane::lsp

@@ -1,0 +1,128 @@
+#include "lsp/code_actions.h"
+
+#include "check/listing_check.h"
+#include "check/source_text.h"
+#include "lsp/mode.h"
+
+namespace quorvane::lsp {
+
+namespace {
+
+json action(std::string title, const char* kind, json edit) {
+  return {{"title", std::move(title)}, {"kind", kind}, {"edit", std::move(edit)}};
+}
+
+json replace(const document& d, std::size_t from, std::size_t to, const std::string& text, encoding e) {
+  return {{"changes", {{d.uri, json::array({{{"range", d.range(from, to, e)}, {"newText", text}}})}}}};
+}
+
+// The escape or spelling that the checker's message says to write: the
+// word behind "write it " or "write ".
+std::string suggested(const std::string& message) {
+  std::size_t at = message.rfind("write it ");
+  std::size_t from = at == std::string::npos ? message.rfind("write ") : at + 3;
+  if (from == std::string::npos) return "";
+  from += 6;
+  std::size_t to = message.find(' ', from);
+  return message.substr(from, to == std::string::npos ? std::string::npos : to - from);
+}
+
+// The checker's fixes for the diagnostics on the lines of [from, to].
+void fixes(const document& d, std::size_t from, std::size_t to, json& actions, encoding e) {
+  int first = d.lines.line_of(from), last = d.lines.line_of(to);
+  for (const check::diagnostic& f : check::diagnose_listing(d.text, d.facts.how)) {
+    if (f.line - 1 < first || f.line - 1 > last) continue;
+    std::string_view line = d.lines.text_of(d.text, f.line - 1);
+    std::size_t at = d.lines.start(f.line - 1) + check::column_offset(line, f.column);
+    std::string fix = suggested(f.text);
+    if (f.text.find("no line of the listing has one") != std::string::npos && !d.facts.how.labels) {
+      check::check_settings labels = d.facts.how;
+      labels.labels = true;
+      actions.push_back(action("Add the options line of labels mode", "quickfix",
+                               replace(d, 0, 0, labels_options_line(labels) + "\n", e)));
+    } else if (f.text.find("a variable named like the keyword") != std::string::npos && !fix.empty()) {
+      const token* t = d.facts.token_at(at);
+      if (t && t->at == at && t->kind == token_kind::keyword)
+        actions.push_back(
+            action("Write " + fix + " to keep it a variable", "quickfix", replace(d, at, at + t->size, fix, e)));
+    } else if (f.text.starts_with("the UTF-8 character") && fix.starts_with("\\")) {
+      std::size_t size = utf8_length(d.text, at);
+      actions.push_back(
+          action("Write " + fix + " for " + d.text.substr(at, size), "quickfix", replace(d, at, at + size, fix, e)));
+    }
+  }
+}
+
+// A rewrite by the renumberer, offered when it succeeds.
+void rewrite(const document& d, std::string title, const renumber::request& how, const std::string& first_line,
+             json& actions, std::vector<offered_rewrite>& offered, encoding e) {
+  renumbered r;
+  try {
+    r = renumber_document(d, how);
+  } catch (const request_error&) {
+    return;  // nothing to offer where the renumberer refuses
+  }
+  if (!first_line.empty()) {
+    std::size_t end = options_line_settings(r.text) ? r.text.find('\n') : std::string::npos;
+    r.text = end == std::string::npos ? first_line + "\n" + r.text : first_line + r.text.substr(end);
+  }
+  if (r.text == d.text) return;
+  document after;
+  after.text = r.text;
+  after.lines = line_index(after.text);
+  offered.push_back({r.text, notes_as_diagnostics(d, r, after, e)});
+  actions.push_back(action(std::move(title), "refactor.rewrite", whole_text_edit(d, r.text, e)));
+}
+
+// The options line of the document with labels mode set or taken out.
+std::string options_line_with(const document& d, bool labels, int start, int step) {
+  check::check_settings how = d.facts.how;
+  how.labels = labels;
+  how.label_start = start;
+  how.label_step = step;
+  if (labels) return labels_options_line(how);
+  return how.basic == check::machine::zx128 ? "# quorvane -m 128" : "# quorvane";
+}
+
+void rewrites(const document& d, std::size_t from, std::size_t to, json& actions, std::vector<offered_rewrite>& offered,
+              encoding e) {
+  renumber::request how;
+  if (d.facts.how.labels) {
+    how.how = renumber::mode::to_numbers;
+    rewrite(d, "Give the lines their numbers (leave labels mode)", how,
+            options_line_settings(d.text) ? options_line_with(d, false, 0, 0) : "", actions, offered, e);
+    return;
+  }
+  rewrite(d, "Renumber the program from 10 in steps of 10", how, "", actions, offered, e);
+  const program_line* a = d.facts.line_at(from);
+  const program_line* b = d.facts.line_at(to);
+  if (a && b && b->number > a->number) {
+    const program_line* next = d.facts.line_reached(b->number + 1);
+    int count = static_cast<int>(b - a) + 1, room = (next ? next->number : 10000) - a->number;
+    renumber::request part;
+    part.first = a->number, part.last = b->number, part.start = a->number;
+    part.step = std::max(1, std::min(10, room / count));
+    rewrite(d, "Renumber lines " + std::to_string(a->number) + " to " + std::to_string(b->number), part, "", actions,
+            offered, e);
+  }
+  renumber::request labels;
+  labels.how = renumber::mode::to_labels;
+  labels.start = labels.step = 10;
+  rewrite(d, "Convert to labels mode", labels, options_line_with(d, true, 10, 10), actions, offered, e);
+}
+
+}  // namespace
+
+json code_actions(const document& d, const json& params, encoding e, std::vector<offered_rewrite>& offered) {
+  if (!params.contains("range") || !params["range"].is_object() || !params["range"].contains("start") ||
+      !params["range"].contains("end"))
+    throw request_error{invalid_params, "range missing"};
+  std::size_t from = d.offset_of(params["range"]["start"], e), to = d.offset_of(params["range"]["end"], e);
+  if (to < from) std::swap(from, to);
+  json actions = json::array();
+  fixes(d, from, to, actions, e);
+  rewrites(d, from, to, actions, offered, e);
+  return actions;
+}
+
+}  // namespace quorvane::lsp

@@ -1,0 +1,62 @@
+#include "lsp/documents.h"
+
+namespace quorvane::lsp {
+
+json document::position_at(std::size_t offset, encoding e) const {
+  position p = lines.position_of(text, offset, e);
+  return {{"line", p.line}, {"character", p.character}};
+}
+
+json document::range(std::size_t from, std::size_t to, encoding e) const {
+  return {{"start", position_at(from, e)}, {"end", position_at(to, e)}};
+}
+
+std::size_t document::offset_of(const json& p, encoding e) const {
+  if (!p.is_object() || !p.contains("line") || !p.contains("character") || !p["line"].is_number_integer() ||
+      !p["character"].is_number_integer())
+    throw request_error{invalid_params, "a position needs a line and a character"};
+  return lines.offset_of(text, {p["line"].get<int>(), p["character"].get<int>()}, e);
+}
+
+void apply_change(document& d, const json& change, encoding e) {
+  if (!change.is_object() || !change.contains("text") || !change["text"].is_string())
+    throw request_error{invalid_params, "a content change needs its text"};
+  const std::string& text = change["text"].get_ref<const std::string&>();
+  if (!change.contains("range")) {
+    d.text = text;
+  } else {
+    const json& r = change["range"];
+    if (!r.is_object() || !r.contains("start") || !r.contains("end"))
+      throw request_error{invalid_params, "a range needs a start and an end"};
+    std::size_t from = d.offset_of(r["start"], e), to = d.offset_of(r["end"], e);
+    if (to < from) std::swap(from, to);
+    d.text.replace(from, to - from, text);
+  }
+  d.lines = line_index(d.text);
+}
+
+document& document_store::open(const std::string& uri, int version, std::string text) {
+  auto& slot = docs_[uri];
+  slot = std::make_unique<document>();
+  slot->uri = uri;
+  slot->version = version;
+  slot->text = std::move(text);
+  slot->lines = line_index(slot->text);
+  return *slot;
+}
+
+document* document_store::find(const std::string& uri) {
+  auto it = docs_.find(uri);
+  return it == docs_.end() ? nullptr : it->second.get();
+}
+
+document& document_store::named_in(const json& params) {
+  if (!params.is_object() || !params.contains("textDocument") || !params["textDocument"].is_object() ||
+      !params["textDocument"].contains("uri") || !params["textDocument"]["uri"].is_string())
+    throw request_error{invalid_params, "textDocument.uri missing"};
+  const std::string& uri = params["textDocument"]["uri"].get_ref<const std::string&>();
+  if (document* d = find(uri)) return *d;
+  throw request_error{invalid_params, "no open document " + uri};
+}
+
+}  // namespace quorvane::lsp

@@ -1,0 +1,78 @@
+// The server's side of the conversation: each message from the client in,
+// the answers and notifications out through a sink, in order.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "lsp/capabilities.h"
+#include "lsp/code_actions.h"
+#include "lsp/documents.h"
+#include "lsp/mode.h"
+#include "lsp/protocol.h"
+
+namespace quorvane::lsp {
+
+class server {
+ public:
+  using sink = std::function<void(const json&)>;
+  explicit server(sink send) : send_(std::move(send)) {}
+
+  /// One message body as it came: parsed, then handled.  A body that is no
+  /// JSON is answered with a parse error.
+  void receive(std::string_view body);
+  /// One parsed message.
+  void handle(const json& message);
+
+  bool exited() const { return exited_; }
+  /// 0 when exit followed shutdown, else 1.
+  int exit_status() const { return shut_down_ ? 0 : 1; }
+
+ private:
+  using request_handler = json (server::*)(const json& params);
+  using notification_handler = void (server::*)(const json& params);
+  static const std::map<std::string_view, request_handler>& requests();
+  static const std::map<std::string_view, notification_handler>& notifications();
+
+  void handle_request(const json& id, const std::string& method, const json& params);
+  void handle_notification(const std::string& method, const json& params);
+  void handle_response(const json& message);
+
+  json initialize(const json& params);
+  json shutdown(const json& params);
+  json document_request(const json& params, json (*capability)(const document&, const json&, encoding));
+  json on_hover(const json& p) { return document_request(p, hover); }
+  json on_definition(const json& p) { return document_request(p, definition); }
+  json on_references(const json& p) { return document_request(p, references); }
+  json on_symbols(const json& p);
+  json on_completion(const json& p) { return document_request(p, completion); }
+  json on_semantic_tokens(const json& p);
+  json on_prepare_rename(const json& p) { return document_request(p, prepare_rename); }
+  json on_rename(const json& p) { return document_request(p, lsp::rename); }
+  json on_code_action(const json& p);
+
+  void initialized(const json& params);
+  void exit(const json& params);
+  void did_open(const json& params);
+  void did_change(const json& params);
+  void did_close(const json& params);
+  void did_change_configuration(const json& params);
+
+  void ask_configuration();
+  void refresh(document& d);
+  void refresh_all();
+
+  sink send_;
+  document_store docs_;
+  client_settings settings_;
+  encoding encoding_ = encoding::utf16;
+  bool initialized_ = false, shut_down_ = false, exited_ = false;
+  bool asks_configuration_ = false;  // the client answers workspace/configuration
+  int next_request_ = 1;
+  std::map<int, std::string> pending_;                           // our requests to the client by id: their method
+  std::map<std::string, std::vector<offered_rewrite>> offered_;  // by document: the last rewrites offered
+};
+
+}  // namespace quorvane::lsp

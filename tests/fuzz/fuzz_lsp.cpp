@@ -1,0 +1,114 @@
+// quorvane-lsp on any input.  Bit 0 of the first byte chooses: the rest as
+// the raw stream the server reads (headers, bodies, whatever comes), or as
+// the text of a document that is opened, changed and asked about at every
+// line; bit 1 reads the document in labels mode, bit 2 counts positions in
+// UTF-8.  A crash, a sanitizer report, an exception out of the server or a
+// token outside the text is a finding.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "io/program_io.h"
+#include "lsp/analysis.h"
+#include "lsp/run.h"
+#include "lsp/server.h"
+
+using quorvane::lsp::json;
+
+namespace {
+
+void serve_raw(std::string_view bytes) {
+  std::string copy(bytes);
+  std::FILE* in = copy.empty() ? std::fopen("/dev/null", "rb") : fmemopen(copy.data(), copy.size(), "rb");
+  std::FILE* out = std::fopen("/dev/null", "wb");
+  quorvane::io::program_io io;
+  io.in = in, io.out = out, io.err = out;
+  std::vector<std::string_view> args{"quorvane-lsp"};
+  quorvane::lsp::run(args, io);
+  std::fclose(in), std::fclose(out);
+}
+
+json at(const char* method, int id, int line, int character) {
+  return {{"jsonrpc", "2.0"},
+          {"id", id},
+          {"method", method},
+          {"params",
+           {{"textDocument", {{"uri", "file:///f.bas"}}},
+            {"position", {{"line", line}, {"character", character}}},
+            {"newName", id % 2 ? "100" : "x1"},
+            {"context", {{"includeDeclaration", true}}}}}};
+}
+
+void ask_everywhere(quorvane::lsp::server& s, int lines) {
+  const char* const methods[] = {"textDocument/hover", "textDocument/definition", "textDocument/references",
+                                 "textDocument/completion", "textDocument/prepareRename"};
+  int id = 1;
+  for (int l = 0; l <= lines && l < 12; ++l) {
+    for (int c : {0, 3, 9, 200})
+      for (const char* m : methods) s.handle(at(m, id++, l, c));
+    s.handle(at("textDocument/rename", id++, l, 9));  // the renumberer runs once a line
+  }
+  json doc = {{"textDocument", {{"uri", "file:///f.bas"}}}};
+  s.handle({{"jsonrpc", "2.0"}, {"id", id++}, {"method", "textDocument/semanticTokens/full"}, {"params", doc}});
+  s.handle({{"jsonrpc", "2.0"}, {"id", id++}, {"method", "textDocument/documentSymbol"}, {"params", doc}});
+  doc["range"] = {{"start", {{"line", 0}, {"character", 0}}}, {"end", {{"line", lines}, {"character", 0}}}};
+  s.handle({{"jsonrpc", "2.0"}, {"id", id++}, {"method", "textDocument/codeAction"}, {"params", doc}});
+}
+
+void serve_document(std::string_view text, unsigned char how) {
+  quorvane::lsp::server s([](const json& m) { (void)quorvane::lsp::serialise(m); });
+  json caps = how & 4 ? json{{"general", {{"positionEncodings", {"utf-8"}}}}} : json::object();
+  s.handle({{"jsonrpc", "2.0"},
+            {"id", 0},
+            {"method", "initialize"},
+            {"params", {{"capabilities", caps}, {"initializationOptions", {{"labels", (how & 2) != 0}}}}}});
+  s.handle({{"jsonrpc", "2.0"}, {"method", "initialized"}, {"params", json::object()}});
+  std::string t(text);
+  s.handle({{"jsonrpc", "2.0"},
+            {"method", "textDocument/didOpen"},
+            {"params", {{"textDocument", {{"uri", "file:///f.bas"}, {"version", 1}, {"text", t}}}}}});
+  int lines = 0;
+  for (char c : t) lines += c == '\n';
+  ask_everywhere(s, lines);
+  // The first line's second character replaced, and everything asked again.
+  s.handle({{"jsonrpc", "2.0"},
+            {"method", "textDocument/didChange"},
+            {"params",
+             {{"textDocument", {{"uri", "file:///f.bas"}, {"version", 2}}},
+              {"contentChanges",
+               {{{"range", {{"start", {{"line", 0}, {"character", 1}}}, {"end", {{"line", 0}, {"character", 2}}}}},
+                 {"text", "\n"}}}}}}});
+  ask_everywhere(s, lines + 1);
+}
+
+void check_tokens(std::string_view text, unsigned char how) {
+  quorvane::check::check_settings mode;
+  mode.labels = (how & 2) != 0;
+  quorvane::lsp::line_index lines(text);
+  quorvane::lsp::analysis a = quorvane::lsp::analyse(text, lines, mode);
+  std::size_t last = 0;
+  for (const quorvane::lsp::token& t : a.tokens) {
+    if (t.at < last || t.at > text.size() || t.size > text.size() - t.at) std::abort();
+    last = t.at;
+  }
+  for (const quorvane::lsp::line_target& g : a.targets)
+    if (g.at > text.size() || g.size > text.size() - g.at || g.label >= static_cast<int>(a.labels.size())) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
+  if (data[0] & 1) {
+    serve_raw(rest);
+  } else {
+    check_tokens(rest, data[0]);
+    serve_document(rest, data[0]);
+  }
+  return 0;
+}
