@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <libspectrum.h>
+#include <png.h>
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "run_support.h"
 
