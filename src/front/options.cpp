@@ -164,10 +164,12 @@ void usage_help(std::FILE* out) {
       "        -n      set Spectrum filename (to be given in tape header).\n",
       out);
   std::fprintf(out, "        -o      specify output file (default `%s').\n", "out.tap");
+  // The last line keeps its spelling ("ouput") and its trailing space:
+  // the usage text is quorvane's own, byte for byte, and scripts match it.
   std::fputs(
       "        -r      output raw headerless file (default is .tap file).\n"
       "        -s      in labels mode, set starting line number (default 10).\n"
-      "        -t      Set the output file format Raw[0], TAP[1] or TZX[2]. ",
+      "        -t      Set the ouput file format Raw[0], TAP[1] or TZX[2]. ",
       out);
 }
 

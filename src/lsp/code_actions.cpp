@@ -62,10 +62,9 @@ void rewrite(const document& d, std::string title, const renumber::request& how,
   } catch (const request_error&) {
     return;  // nothing to offer where the renumberer refuses
   }
-  if (!first_line.empty()) {
-    std::size_t end = options_line_settings(r.text) ? r.text.find('\n') : std::string::npos;
-    r.text = end == std::string::npos ? first_line + "\n" + r.text : first_line + r.text.substr(end);
-  }
+  // The renumberer rewrites an options line that is there; a listing
+  // without one gets the line that keeps it in its new mode.
+  if (!first_line.empty() && !options_line_settings(r.text)) r.text = first_line + "\n" + r.text;
   if (r.text == d.text) return;
   document after;
   after.text = r.text;
@@ -74,14 +73,14 @@ void rewrite(const document& d, std::string title, const renumber::request& how,
   actions.push_back(action(std::move(title), "refactor.rewrite", whole_text_edit(d, r.text, e)));
 }
 
-// The options line of the document with labels mode set or taken out.
-std::string options_line_with(const document& d, bool labels, int start, int step) {
+// The options line that selects labels mode, as the renumberer writes it
+// into a listing that has one: quorvane's own start and step.
+std::string labels_line(const document& d) {
   check::check_settings how = d.facts.how;
-  how.labels = labels;
-  how.label_start = start;
-  how.label_step = step;
-  if (labels) return labels_options_line(how);
-  return how.basic == check::machine::zx128 ? "# quorvane -m 128" : "# quorvane";
+  how.labels = true;
+  how.label_start = check::check_settings{}.label_start;
+  how.label_step = check::check_settings{}.label_step;
+  return labels_options_line(how);
 }
 
 void rewrites(const document& d, std::size_t from, std::size_t to, json& actions, std::vector<offered_rewrite>& offered,
@@ -89,8 +88,7 @@ void rewrites(const document& d, std::size_t from, std::size_t to, json& actions
   renumber::request how;
   if (d.facts.how.labels) {
     how.how = renumber::mode::to_numbers;
-    rewrite(d, "Give the lines their numbers (leave labels mode)", how,
-            options_line_settings(d.text) ? options_line_with(d, false, 0, 0) : "", actions, offered, e);
+    rewrite(d, "Give the lines their numbers (leave labels mode)", how, "", actions, offered, e);
     return;
   }
   rewrite(d, "Renumber the program from 10 in steps of 10", how, "", actions, offered, e);
@@ -108,7 +106,7 @@ void rewrites(const document& d, std::size_t from, std::size_t to, json& actions
   renumber::request labels;
   labels.how = renumber::mode::to_labels;
   labels.start = labels.step = 10;
-  rewrite(d, "Convert to labels mode", labels, options_line_with(d, true, 10, 10), actions, offered, e);
+  rewrite(d, "Convert to labels mode", labels, labels_line(d), actions, offered, e);
 }
 
 }  // namespace

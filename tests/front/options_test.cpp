@@ -95,7 +95,7 @@ const std::string usage =
     "        -o      specify output file (default `out.tap').\n"
     "        -r      output raw headerless file (default is .tap file).\n"
     "        -s      in labels mode, set starting line number (default 10).\n"
-    "        -t      Set the output file format Raw[0], TAP[1] or TZX[2]. ";
+    "        -t      Set the ouput file format Raw[0], TAP[1] or TZX[2]. ";
 
 struct message_case {
   std::vector<std::string> args;
