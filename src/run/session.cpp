@@ -28,9 +28,6 @@ constexpr unsigned long released_frames = 6;
 // tape at its end is a loader that waits for a signal that will not come.
 constexpr std::uint16_t loader_first = 0x0556, loader_end = 0x0605;
 constexpr int stuck_frames = 50;
-// A key wait counts once it has lasted a frame: OpenSE's INPUT drops a key
-// pressed in the frame it starts waiting in.
-constexpr int settled_waits = 2;
 
 key_chord merge(key_chord a, const key_chord& b) {
   for (int r = 0; r < 8; ++r) a[r] |= b[r];
@@ -136,7 +133,7 @@ key_chord session::keys_for(unsigned long frame, bool& left) {
   if (frame < enter_frames && !entered_) {
     keys[enter_row] = 1 << enter_bit;
   } else if (frame >= enter_frames + released_frames) {
-    keys = typed_->frame(m_, waits_ >= settled_waits);
+    keys = typed_->frame(m_, waits_ > 0);
   }
   for (std::size_t i = 0; i < timed_.size(); ++i) {
     if (frame < how_.keys_at[i].frame) {

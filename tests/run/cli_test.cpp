@@ -27,6 +27,13 @@ TEST(Cli, VerboseNamesTheRom) {
   }
 }
 
+// Without --rom or QUORVANE_ROM, OpenSE BASIC where Debian installs it.
+TEST(Cli, OpenSeByDefault) {
+  runtest::program_file p("10 PRINT 1\n");
+  test::result r = test::run_program("/usr/bin/env", {"-u", "QUORVANE_ROM", QUORVANE_RUN_BIN, "-v", p.path});
+  EXPECT_EQ(r.err, "quorvane-run: ROM /usr/share/spectrum-roms/opense.rom\n0 OK, 10:1\n");
+}
+
 TEST(Cli, TheRomFromTheEnvironment) {
   runtest::program_file p("10 PRINT 1\n");
   const auto& rom = runtest::roms().back();

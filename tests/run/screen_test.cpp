@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <libspectrum.h>
+#include <png.h>
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "run_support.h"
 
@@ -123,6 +125,21 @@ TEST(Screen, PngOfTheScreenWithItsBorder) {
   // The signature, then IHDR: 640 x 512, 8 bits, RGB.
   EXPECT_EQ(test::to_hex(file.substr(0, 26)),
             test::to_hex(test::hex("89 50 4E 47 0D 0A 1A 0A 00 00 00 0D 49 48 44 52 00 00 02 80 00 00 02 00 08 02")));
+  // Read back: the border blue, the paper white, each Spectrum pixel 2 x 2
+  // behind 32 pixels of border.
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_memory(&image, file.data(), file.size()));
+  image.format = PNG_FORMAT_RGB;
+  std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(image));
+  ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
+  auto pixel = [&](int x, int y) {
+    auto at = rgb.begin() + (y * 640 + x) * 3;
+    return test::to_hex(std::string(at, at + 3));
+  };
+  EXPECT_EQ(pixel(0, 0), "00 00 D7");
+  EXPECT_EQ(pixel(639, 511), "00 00 D7");
+  EXPECT_EQ(pixel(64, 64), "D7 D7 D7");
 }
 
 TEST(Vars, TheVariablesAtTheEnd) {
