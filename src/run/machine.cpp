@@ -94,8 +94,24 @@ bool machine::run(bool watching) {
       return true;
     }
     t_ += took;
+    if (!int_pending_ && !every_ && run_to_frame_end()) return true;
   }
   end_frame();
+  return false;
+}
+
+// The rest of a frame once its interrupt is behind it and no instruction is
+// stopped at: only a watched fetch can end it early.  Most of a run is
+// spent in this loop, so it does no more than step.
+bool machine::run_to_frame_end() {
+  while (t_ < frame_tstates) {
+    unsigned took = z80ex_step(cpu_);
+    if (hit_) {
+      take_back_nop();
+      return true;
+    }
+    t_ += took;
+  }
   return false;
 }
 

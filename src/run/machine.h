@@ -5,7 +5,6 @@
 #pragma once
 
 #include <array>
-#include <bitset>
 #include <cstdint>
 #include <span>
 
@@ -40,8 +39,8 @@ class machine {
   /// instruction at a watched address and returns true, and a later call
   /// goes on in the same frame.
   bool run(bool watching);
-  void watch(std::uint16_t addr) { watched_.set(addr); }
-  void unwatch(std::uint16_t addr) { watched_.reset(addr); }
+  void watch(std::uint16_t addr) { watched_[addr] = true; }
+  void unwatch(std::uint16_t addr) { watched_[addr] = false; }
   /// Every instruction a stop, for a caller that looks at each.
   void watch_every(bool on) { every_ = on; }
 
@@ -82,6 +81,7 @@ class machine {
   void insert_tape(tape_input* tape) { tape_ = tape; }
 
  private:
+  bool run_to_frame_end();
   static Z80EX_BYTE mem_read(Z80EX_CONTEXT*, Z80EX_WORD addr, int, void* self);
   static void mem_write(Z80EX_CONTEXT*, Z80EX_WORD addr, Z80EX_BYTE value, void* self);
   static Z80EX_BYTE port_read(Z80EX_CONTEXT*, Z80EX_WORD port, void* self);
@@ -91,7 +91,8 @@ class machine {
 
   Z80EX_CONTEXT* cpu_ = nullptr;
   std::array<std::uint8_t, 65536> mem_{};
-  std::bitset<65536> watched_;
+  // A byte an address, not a bit: the test is on every opcode fetch.
+  std::array<bool, 65536> watched_{};
   std::array<std::uint8_t, 8> keys_{};
   tape_input* tape_ = nullptr;
   std::uint8_t border_ = 7;
