@@ -117,14 +117,14 @@ std::optional<key_chord> named(std::string_view name) {
 }
 
 // \{CAPS+SYMBOL}, \{SYMBOL+P}: names joined by '+', held together.
-std::optional<key_chord> chord_named(std::string_view spec) {
+std::optional<key_chord> chord_named(std::string_view names) {
   key_chord all{};
-  while (!spec.empty()) {
-    std::size_t plus = spec.find('+');
-    auto one = named(spec.substr(0, plus));
+  while (!names.empty()) {
+    std::size_t plus = names.find('+');
+    auto one = named(names.substr(0, plus));
     if (!one) return std::nullopt;
     for (int r = 0; r < 8; ++r) all[r] |= (*one)[r];
-    spec = plus == std::string_view::npos ? std::string_view{} : spec.substr(plus + 1);
+    names = plus == std::string_view::npos ? std::string_view{} : names.substr(plus + 1);
   }
   return all;
 }
