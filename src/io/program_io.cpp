@@ -22,11 +22,11 @@ namespace {
 }  // namespace
 
 std::vector<unsigned char> program_io::read(const std::string& name) const {
-  std::FILE* f = name == "-" ? in : std::fopen(name.c_str(), "rb");
+  std::FILE* f = open_read(name, in);
   if (!f) fail_on(name, errno);
   std::vector<unsigned char> bytes;
   int error = read_all(f, bytes);
-  if (f != in) std::fclose(f);
+  close_read(f, in);
   if (error) fail_on(name, error);
   return bytes;
 }
@@ -64,7 +64,7 @@ int answer_version(const program_io& io, std::string_view name) {
 }
 
 bool answer_standard_options(program_args args, std::string_view name, std::string_view usage, program_io& io,
-                             std::initializer_list<std::string_view> taking_argument) {
+                             std::span<const std::string_view> taking_argument) {
   for (std::size_t i = 1; i < args.size() && args[i] != "--"; ++i) {
     if (args[i] == "-h" || args[i] == "--help") {
       answer_help(io, usage);

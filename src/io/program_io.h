@@ -51,7 +51,11 @@ int answer_version(const program_io& io, std::string_view name);
 /// one of them is that argument, not a question.  Returns true when it
 /// answered; the program then returns 0.
 bool answer_standard_options(program_args args, std::string_view name, std::string_view usage, program_io& io,
-                             std::initializer_list<std::string_view> taking_argument = {});
+                             std::span<const std::string_view> taking_argument);
+inline bool answer_standard_options(program_args args, std::string_view name, std::string_view usage, program_io& io,
+                                    std::initializer_list<std::string_view> taking_argument = {}) {
+  return answer_standard_options(args, name, usage, io, std::span(taking_argument.begin(), taking_argument.size()));
+}
 
 /// An ostream onto a C stream, for the parts of a program that report on
 /// an ostream: they write to program_io's `err` through it.

@@ -134,6 +134,8 @@ constexpr std::string_view takes_argument[] = {"-s",       "-i",        "-a",   
 
 }  // namespace
 
+const std::span<const std::string_view> options_with_argument = takes_argument;
+
 options parse_options(io::program_args args) {
   options o;
   bool named = false;

@@ -27,6 +27,9 @@ struct options {
 extern const char* const usage;
 
 /// Reads the command line; a fatal_error says what is wrong with it.
+/// The options that take the next word as their argument.
+extern const std::span<const std::string_view> options_with_argument;
+
 options parse_options(io::program_args args);
 
 }  // namespace quorvane::run

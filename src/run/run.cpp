@@ -107,7 +107,7 @@ int run_program(const options& o, io::program_io& io) {
 }  // namespace
 
 int run(io::program_args args, io::program_io& io) {
-  if (io::answer_standard_options(args, "quorvane-run", usage, io)) return 0;
+  if (io::answer_standard_options(args, "quorvane-run", usage, io, options_with_argument)) return 0;
   try {
     return run_program(parse_options(args), io);
   } catch (const fatal_error& e) {

@@ -19,6 +19,15 @@ TEST(Cli, VersionAndHelp) {
   EXPECT_EQ(h.out.substr(0, 20), "usage: quorvane-run ");
 }
 
+// -h as the argument of an option is that argument, not a call for help.
+TEST(Cli, AnOptionsArgumentIsNoCallForHelp) {
+  runtest::program_file p("10 PRINT 1\n");
+  test::result r = runtest::run({"-k", "-h", p.path});
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "0 OK, 10:1\n");
+  EXPECT_EQ(r.status, 0);
+}
+
 TEST(Cli, VerboseNamesTheRom) {
   runtest::program_file p("10 PRINT 1\n");
   for (const auto& rom : runtest::roms()) {
