@@ -15,6 +15,7 @@
 #include "check/utf8_hints.h"
 #include "core/keywords.h"
 #include "core/limits.h"
+#include "io/files.h"
 #include "quorvane/quorvane.h"
 
 namespace quorvane::check {
@@ -44,11 +45,10 @@ std::string bare_message(std::string_view text) {
 
 // The whole input, read again from its start.
 std::string whole_text(std::FILE* in) {
-  std::string text;
   std::rewind(in);
-  char chunk[65536];
-  for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, in)) > 0;) text.append(chunk, n);
-  return text;
+  std::vector<unsigned char> bytes;
+  io::read_all(in, bytes);
+  return {bytes.begin(), bytes.end()};
 }
 
 // Gives the whole text of the listing, when a check needs more of it than

@@ -8,13 +8,6 @@
 
 namespace quorvane {
 
-// A tape written over its own listing would destroy the listing.
-static void refuse_input_as_output(const command_line& cl, const io::program_io& io) {
-  if (cl.outfile == "-") return;
-  bool same = cl.infile == "-" ? io::same_file(io.in, cl.outfile) : io::same_file(cl.infile, cl.outfile);
-  if (same) fatal("The output file \"%s\" is the input file; it is left as it is.\n", cl.outfile.c_str());
-}
-
 static std::FILE* open_input(const std::string& name, const io::program_io& io) {
   std::FILE* f = io::open_read(name, io.in);
   if (!f) fatal("[Aborted] Couldn't open \"%s\" input file.\n", name.c_str());
@@ -45,7 +38,7 @@ static void write_output(const std::string& name, const std::vector<unsigned cha
 int run(io::program_args args, io::program_io& io) {
   try {
     command_line cl = parse_options(args, io.out);
-    refuse_input_as_output(cl, io);
+    io.refuse_output_over_input(cl.infile, cl.outfile);  // a tape over its own listing
     write_output(cl.outfile, convert_input(cl, io).output, io);
     return 0;
   } catch (const fatal_error& e) {

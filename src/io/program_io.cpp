@@ -36,6 +36,12 @@ void program_io::write(const std::string& name, std::string_view bytes) const {
   if (r.error) fail_on(name == "-" ? "standard output" : name, r.error);
 }
 
+void program_io::refuse_output_over_input(const std::string& input, const std::string& output) const {
+  if (output == "-") return;
+  if (input == "-" ? same_file(in, output) : same_file(input, output))
+    fatal("The output file \"%s\" is the input file; it is left as it is.\n", output.c_str());
+}
+
 int main_of(int argc, char** argv, entry run) {
   std::vector<std::string_view> args(argv, argv + argc);
   program_io io;

@@ -28,6 +28,9 @@ struct program_io {
   /// Writes bytes as the file through replace_file, or to `out` for "-".
   /// A failure is a fatal_error "NAME: reason\n".
   void write(const std::string& name, std::string_view bytes) const;
+  /// Refuses to write output over input ("-" for either is a stream): the
+  /// output would destroy what it is made from.  A fatal_error naming it.
+  void refuse_output_over_input(const std::string& input, const std::string& output) const;
 };
 
 /// The entry of every program.  Returns the exit status.

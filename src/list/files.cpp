@@ -37,10 +37,4 @@ void write_output(const std::string& name, std::string_view text, const io::prog
   if (r.error) write_failed(name, r.error);
 }
 
-void refuse_input_as_output(const std::string& input, const std::string& output, const io::program_io& io) {
-  if (output == "-") return;
-  if (input == "-" ? io::same_file(io.in, output) : io::same_file(input, output))
-    fatal("The output file \"%s\" is the input file; it is left as it is.\n", output.c_str());
-}
-
 }  // namespace quorvane::list

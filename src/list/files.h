@@ -21,8 +21,4 @@ std::vector<unsigned char> read_input(const std::string& name, const io::program
 /// place.  Any failure is fatal, with the file's name and the reason.
 void write_output(const std::string& name, std::string_view text, const io::program_io& io);
 
-/// Refuses an output file that is the input file (standard input too): the
-/// listing would overwrite the tape it comes from.
-void refuse_input_as_output(const std::string& input, const std::string& output, const io::program_io& io);
-
 }  // namespace quorvane::list

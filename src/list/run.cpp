@@ -87,7 +87,7 @@ int catalogue_run(const options& o, const std::vector<unsigned char>& bytes, con
 
 int list_run(const options& o, const io::program_io& io) {
   io::file_ostream err(io.err);
-  refuse_input_as_output(o.input, o.output, io);
+  io.refuse_output_over_input(o.input, o.output);
   std::vector<unsigned char> bytes = read_input(o.input, io);
   if (o.catalogue) return catalogue_run(o, bytes, io, err);
   tape t = read_tape(bytes, o.input, o.force_raw, err);

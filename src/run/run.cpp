@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/diag.h"
+#include "io/files.h"
 #include "list/variables.h"
 #include "run/options.h"
 #include "run/program_file.h"
@@ -36,11 +37,9 @@ rom_image read_rom(const options& o, const io::program_io& io) {
     name = env;
   } else {
     name = QUORVANE_DEFAULT_ROM;
-    if (FILE* f = std::fopen(name.c_str(), "rb")) {
-      std::fclose(f);
-    } else {
-      throw fatal_error(no_rom);
-    }
+    std::FILE* f = io::open_read(name, io.in);
+    if (!f) throw fatal_error(no_rom);
+    io::close_read(f, io.in);
   }
   rom_image rom{name, {}};
   try {
