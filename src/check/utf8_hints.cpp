@@ -55,23 +55,29 @@ utf8_character next_utf8_character(std::string_view text, std::size_t from) {
   return {};
 }
 
+std::string utf8_escape(char32_t code) {
+  if (code == 0xA9) return "\\*";
+  if (code == 0xA3) return "\\{96}";
+  for (const auto& b : block_elements)
+    if (b.code == code) return b.escape;
+  return "";
+}
+
 std::string utf8_warning(const utf8_character& c, std::string_view text) {
   std::string shown(text.substr(c.at, c.size));
   std::string what = "the UTF-8 character " + shown + " (" + hex_code(c.code) + ") is stored as its " +
                      std::to_string(c.size) + " separate bytes";
-  if (c.code == 0xA9) return what + "; write \\* for the Spectrum's \xC2\xA9";
-  if (c.code == 0xA3) return what + "; the Spectrum's \xC2\xA3 is its code 96: write \\{96}";
-  if (c.code >= 0x2580 && c.code <= 0x259F) {
-    for (const auto& b : block_elements)
-      if (b.code == c.code) {
-        std::string escape = b.escape;
-        if (escape.back() == ' ') escape = escape.substr(0, 2) + " and a space";
-        return what + "; write " + escape + " for the Spectrum's block graphic";
-      }
+  std::string escape = utf8_escape(c.code);
+  if (c.code == 0xA9) return what + "; write " + escape + " for the Spectrum's \xC2\xA9";
+  if (c.code == 0xA3) return what + "; the Spectrum's \xC2\xA3 is its code 96: write " + escape;
+  if (!escape.empty()) {
+    if (escape.back() == ' ') escape = escape.substr(0, escape.size() - 1) + " and a space";
+    return what + "; write " + escape + " for the Spectrum's block graphic";
+  }
+  if (c.code >= 0x2580 && c.code <= 0x259F)
     return what +
            "; the Spectrum has no block graphic like it (its block graphics are written \\ and "
            "two of: space ' . :)";
-  }
   return what + ", which the Spectrum shows as other characters";
 }
 

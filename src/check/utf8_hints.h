@@ -19,6 +19,11 @@ struct utf8_character {
 /// with size 0 when there is none.
 utf8_character next_utf8_character(std::string_view text, std::size_t from);
 
+/// The escape that writes the Spectrum's character a UTF-8 character
+/// stands for (the whole escape, a trailing space included); "" when the
+/// Spectrum has no such character.
+std::string utf8_escape(char32_t code);
+
 /// The warning for such a character: what quorvane stores and, where the
 /// Spectrum has the character, the escape that writes it.
 std::string utf8_warning(const utf8_character& c, std::string_view text);

@@ -1,7 +1,9 @@
 #include "lsp/code_actions.h"
 
 #include "check/listing_check.h"
+#include "check/check_line.h"
 #include "check/source_text.h"
+#include "check/utf8_hints.h"
 #include "lsp/mode.h"
 
 namespace quorvane::lsp {
@@ -16,17 +18,6 @@ json replace(const document& d, std::size_t from, std::size_t to, const std::str
   return {{"changes", {{d.uri, json::array({{{"range", d.range(from, to, e)}, {"newText", text}}})}}}};
 }
 
-// The escape or spelling that the checker's message says to write: the
-// word behind "write it " or "write ".
-std::string suggested(const std::string& message) {
-  std::size_t at = message.rfind("write it ");
-  std::size_t from = at == std::string::npos ? message.rfind("write ") : at + 3;
-  if (from == std::string::npos) return "";
-  from += 6;
-  std::size_t to = message.find(' ', from);
-  return message.substr(from, to == std::string::npos ? std::string::npos : to - from);
-}
-
 // The checker's fixes for the diagnostics on the lines of [from, to].
 void fixes(const document& d, std::size_t from, std::size_t to, json& actions, encoding e) {
   int first = d.lines.line_of(from), last = d.lines.line_of(to);
@@ -34,19 +25,23 @@ void fixes(const document& d, std::size_t from, std::size_t to, json& actions, e
     if (f.line - 1 < first || f.line - 1 > last) continue;
     std::string_view line = d.lines.text_of(d.text, f.line - 1);
     std::size_t at = d.lines.start(f.line - 1) + check::column_offset(line, f.column);
-    std::string fix = suggested(f.text);
     if (f.text.find("no line of the listing has one") != std::string::npos && !d.facts.how.labels) {
       check::check_settings labels = d.facts.how;
       labels.labels = true;
       actions.push_back(action("Add the options line of labels mode", "quickfix",
                                replace(d, 0, 0, labels_options_line(labels) + "\n", e)));
-    } else if (f.text.find("a variable named like the keyword") != std::string::npos && !fix.empty()) {
+    } else if (f.text.find("a variable named like the keyword") != std::string::npos) {
       const token* t = d.facts.token_at(at);
-      if (t && t->at == at && t->kind == token_kind::keyword)
+      if (!t || t->at != at || t->kind != token_kind::keyword) continue;
+      std::string fix = check::variable_spelling(t->code);
+      if (!fix.empty())
         actions.push_back(
             action("Write " + fix + " to keep it a variable", "quickfix", replace(d, at, at + t->size, fix, e)));
-    } else if (f.text.starts_with("the UTF-8 character") && fix.starts_with("\\")) {
-      std::size_t size = utf8_length(d.text, at);
+    } else if (f.text.starts_with("the UTF-8 character")) {
+      check::utf8_character c = check::next_utf8_character(d.text, at);
+      std::string fix = c.size && c.at == at ? check::utf8_escape(c.code) : "";
+      if (fix.empty()) continue;
+      std::size_t size = c.size;
       actions.push_back(
           action("Write " + fix + " for " + d.text.substr(at, size), "quickfix", replace(d, at, at + size, fix, e)));
     }

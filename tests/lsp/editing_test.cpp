@@ -106,6 +106,12 @@ TEST(CodeActions, TheCheckersFixes) {
             changes({edit(0, 0, 0, 0, "# quorvane -l\n")}));
 }
 
+TEST(CodeActions, TheWholeEscapeOfABlockGraphic) {
+  // The escape of the left half block ends in a space, which the fix writes.
+  json actions = reply("10 PRINT \"\u258C\"\n", code_action(0, 0, 0, 0))["result"];
+  EXPECT_EQ(action_named(actions, "Write \\:  for \u258C")["edit"], changes({edit(0, 10, 0, 11, "\\: ")}));
+}
+
 TEST(CodeActions, Renumbering) {
   const char* const text = "5 GO TO 7\n7 GO SUB 5*2\n8 RETURN\n";
   json actions = reply(text, code_action(1, 0, 2, 0))["result"];
