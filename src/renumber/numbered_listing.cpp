@@ -116,4 +116,11 @@ numbered_listing read_numbered(const source_text& source, bool at_signs) {
   return listing;
 }
 
+std::vector<int> numbered_listing::numbers() const {
+  std::vector<int> n;
+  n.reserve(lines.size());
+  for (const numbered_line& l : lines) n.push_back(l.number);
+  return n;
+}
+
 }  // namespace quorvane::renumber

@@ -43,6 +43,9 @@ struct numbered_listing {
   std::vector<std::size_t> at_signs;  // '@' of the statements, which labels mode would read as references
   std::vector<note> computed;         // a warning for each jump whose target only running the program tells
 
+  /// The numbers of the lines, in order.
+  std::vector<int> numbers() const;
+
   std::span<const jump> jumps_of(std::size_t line) const {
     std::size_t from = line ? lines[line - 1].jumps_end : 0;
     return std::span(jumps).subspan(from, lines[line].jumps_end - from);

@@ -59,15 +59,37 @@ std::optional<std::size_t> options_line::index_of(std::string_view text, std::st
   return std::nullopt;
 }
 
+std::optional<std::size_t> options_line::argument_index(std::string_view text, std::string_view name) const {
+  std::optional<std::size_t> i = index_of(text, name);
+  if (!i || *i + 1 >= words.size()) return std::nullopt;
+  return *i + 1;
+}
+
+std::optional<std::string_view> options_line::argument(std::string_view text, std::string_view name) const {
+  std::optional<std::size_t> i = argument_index(text, name);
+  if (!i) return std::nullopt;
+  return word(text, *i);
+}
+
+std::optional<int> options_line::line_number(std::string_view text, std::string_view name) const {
+  std::optional<std::string_view> w = argument(text, name);
+  if (!w || w->empty() || w->size() > 5) return std::nullopt;
+  int n = 0;
+  for (char c : *w) {
+    if (!is_digit(static_cast<unsigned char>(c))) return std::nullopt;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
+
 namespace {
 
 // The number an option's argument gives, as quorvane reads it; or `given`.
 int number_of(const options_line& o, std::string_view text, std::string_view name, int given) {
-  std::optional<std::size_t> i = o.index_of(text, name);
-  if (!i || *i + 1 >= o.words.size()) return given;
-  std::string_view w = o.word(text, *i + 1);
+  std::optional<std::string_view> w = o.argument(text, name);
+  if (!w) return given;
   int n = given;
-  std::from_chars(w.data(), w.data() + w.size(), n);
+  std::from_chars(w->data(), w->data() + w->size(), n);
   return n;
 }
 

@@ -27,6 +27,13 @@ struct options_line {
   std::string_view word(std::string_view text, std::size_t i) const {
     return text.substr(words[i].begin, words[i].end - words[i].begin);
   }
+  /// The index of the word behind the option `name`: its argument, if any.
+  std::optional<std::size_t> argument_index(std::string_view text, std::string_view name) const;
+  /// The argument of the option `name`, if any.
+  std::optional<std::string_view> argument(std::string_view text, std::string_view name) const;
+  /// The argument of the option `name` as a line number: 1 to 5 digits,
+  /// read as quorvane reads them ("01300" is 1300); none otherwise.
+  std::optional<int> line_number(std::string_view text, std::string_view name) const;
 };
 
 /// The options line, when the listing's first line is one.

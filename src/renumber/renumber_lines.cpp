@@ -14,13 +14,6 @@
 namespace quorvane::renumber {
 namespace {
 
-bool all_digits(std::string_view s) {
-  if (s.empty()) return false;
-  for (char c : s)
-    if (!is_digit(static_cast<unsigned char>(c))) return false;
-  return true;
-}
-
 class renumberer {
  public:
   renumberer(const source_text& source, const numbering& numbers) : source_(source), numbers_(numbers) {
@@ -30,11 +23,10 @@ class renumberer {
   // The auto-start line of the options line goes where RUN would go.
   void options(const options_line& o) {
     std::string_view text = source_.text();
-    std::optional<std::size_t> a = o.index_of(text, "-a");
-    if (!a || *a + 1 >= o.words.size() || !all_digits(o.word(text, *a + 1)) || o.word(text, *a + 1).size() > 5) return;
-    const option_word& w = o.words[*a + 1];
-    int value = std::stoi(std::string(o.word(text, *a + 1)));
-    retarget({{w.begin, w.end}}, value, w.begin, 0);
+    std::optional<int> value = o.line_number(text, "-a");
+    if (!value) return;
+    const option_word& w = o.words[*o.argument_index(text, "-a")];
+    retarget({{w.begin, w.end}}, *value, w.begin, 0);
   }
 
   void line(const numbered_listing& listing, std::size_t index) {
@@ -107,10 +99,7 @@ outcome renumber_lines(const source_text& source, const request& how) {
   if (how.listing.labels)
     fatal("a labels-mode listing has no line numbers to renumber; --to-numbers gives it numbers\n");
   numbered_listing listing = read_numbered(source);
-  std::vector<int> old;
-  old.reserve(listing.lines.size());
-  for (const numbered_line& l : listing.lines) old.push_back(l.number);
-  numbering numbers(std::move(old), how);
+  numbering numbers(listing.numbers(), how);
   renumberer r(source, numbers);
   if (std::optional<options_line> o = find_options_line(source)) r.options(*o);
   for (std::size_t i = 0; i < listing.lines.size(); ++i) r.line(listing, i);

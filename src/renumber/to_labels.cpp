@@ -46,7 +46,7 @@ class labeller {
         listing_(listing),
         lines_(listing.lines),
         prefix_(prefix),
-        numbers_(old_numbers(listing.lines)),
+        numbers_(listing.numbers()),
         step_(even_step(numbers_.old_numbers())) {}
 
   void run(const std::optional<options_line>& o) {
@@ -80,12 +80,6 @@ class labeller {
   }
 
  private:
-  static std::vector<int> old_numbers(const std::vector<numbered_line>& lines) {
-    std::vector<int> n;
-    for (const numbered_line& l : lines) n.push_back(l.number);
-    return n;
-  }
-
   std::string name(int line) const { return prefix_ + std::to_string(line); }
 
   std::string numbering_options() const {
@@ -115,19 +109,14 @@ class labeller {
   void options(const options_line& o) {
     std::string_view text = source_.text();
     edits_.push_back({o.end_of_command, 0, " -l" + (step_ && !lines_.empty() ? numbering_options() : "")});
-    std::optional<std::size_t> a = o.index_of(text, "-a");
-    if (!a || *a + 1 >= o.words.size()) return;
-    const option_word& w = o.words[*a + 1];
-    std::string_view value = o.word(text, *a + 1);
-    if (value.empty() || value.size() > 4 ||
-        !std::all_of(value.begin(), value.end(), [](char c) { return is_digit(static_cast<unsigned char>(c)); }))
-      return;
-    int n = std::stoi(std::string(value));
-    target t = numbers_.resolve(n);
+    std::optional<int> n = o.line_number(text, "-a");
+    if (!n) return;
+    const option_word& w = o.words[*o.argument_index(text, "-a")];
+    target t = numbers_.resolve(*n);
     if (t.line < 0) return;  // past the last line: kept as a number
     named_.insert(t.line);
     autostart_label_ = name(t.line);
-    refer({{w.begin, w.end}}, n, t, w.begin, "the auto-start line");
+    refer({{w.begin, w.end}}, *n, t, w.begin, "the auto-start line");
   }
 
   void write_line(std::size_t index) {

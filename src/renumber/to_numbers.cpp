@@ -53,7 +53,7 @@ class numberer {
         std::size_t end = o.words[with_argument ? i + 1 : i].end;
         edits_.push_back({o.words[i].begin - 1, end - o.words[i].begin + 1, ""});  // with the blank before it
         i += with_argument;
-      } else if (w == "-a" && i + 1 < o.words.size() && o.word(text, i + 1).starts_with('@')) {
+      } else if (w == "-a" && o.argument_index(text, "-a") == i + 1 && o.word(text, i + 1).starts_with('@')) {
         const option_word& a = o.words[++i];
         edits_.push_back({a.begin, a.end - a.begin, std::to_string(autostart)});
       }
@@ -100,9 +100,8 @@ outcome to_numbers(const source_text& source, const request& how) {
   labels.labels = true;
   std::optional<options_line> o = find_options_line(source);
   if (o) {
-    std::optional<std::size_t> a = o->index_of(source.text(), "-a");
-    if (a && *a + 1 < o->words.size() && o->word(source.text(), *a + 1).starts_with('@'))
-      labels.autostart_label = std::string(o->word(source.text(), *a + 1).substr(1));
+    std::optional<std::string_view> a = o->argument(source.text(), "-a");
+    if (a && a->starts_with('@')) labels.autostart_label = std::string(a->substr(1));
   }
   numberer n(source);
   line_observer observer;
