@@ -1,5 +1,6 @@
 #include "run/keys.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstring>
@@ -258,6 +259,15 @@ std::optional<keyword_match> keyword_at(std::string_view text, bool after_letter
     }
   }
   return best;
+}
+
+bool has_keyword_keys(std::span<const unsigned char> rom) {
+  // The E-mode keywords in the order of their keys, A to Z, as the ROM
+  // keeps them.
+  std::vector<unsigned char> e_mode;
+  for (const keyword_key& k : keyword_keys)
+    if (k.how == entry::e_key) e_mode.push_back(k.token);
+  return std::search(rom.begin(), rom.end(), e_mode.begin(), e_mode.end()) != rom.end();
 }
 
 }  // namespace quorvane::run

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,5 +44,9 @@ struct keyword_match {
   std::size_t length;
 };
 std::optional<keyword_match> keyword_at(std::string_view text, bool after_letter);
+
+/// Does the ROM take keywords from single keys, as the 48K ROM does: does it
+/// hold the 48K's table of E-mode keywords?
+bool has_keyword_keys(std::span<const unsigned char> rom);
 
 }  // namespace quorvane::run

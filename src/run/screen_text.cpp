@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "run/screen.h"
+#include "translate/encode.h"
 #include "run/system_vars.h"
 
 namespace quorvane::run {
@@ -36,10 +37,7 @@ glyph block_glyph(int n) {
 
 // quorvane's escape of a block graphic: one character per column, ' ' for
 // neither quarter, '\'' the upper, '.' the lower, ':' both.
-std::string block_escape(int n) {
-  static constexpr char column[] = " '.:";
-  return {'\\', column[(n >> 1 & 1) | (n >> 2 & 2)], column[(n & 1) | (n >> 1 & 2)]};
-}
+std::string block_escape(int n) { return std::string("\\") + lookup[n]; }
 
 bool same(const glyph& a, const glyph& b, bool inverted) {
   for (int i = 0; i < 8; ++i)

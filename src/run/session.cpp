@@ -26,7 +26,7 @@ constexpr unsigned long enter_frames = 3;
 constexpr unsigned long released_frames = 6;
 // The ROM's tape loader, LD-BYTES to LD-8-BITS: a second in there with the
 // tape at its end is a loader that waits for a signal that will not come.
-constexpr std::uint16_t loader_first = 0x0556, loader_end = 0x0605;
+constexpr std::uint16_t loader_first = ld_bytes, loader_end = 0x0605;
 constexpr int stuck_frames = 50;
 
 key_chord merge(key_chord a, const key_chord& b) {

@@ -90,13 +90,6 @@ int tape_type(std::span<const unsigned char> file, const std::string& name) {
   }
 }
 
-bool has_keyword_keys(std::span<const unsigned char> rom) {
-  static constexpr unsigned char e_mode_letters[] = {0xE3, 0xC4, 0xE0, 0xE4, 0xB4, 0xBC, 0xBD, 0xBB, 0xAF,
-                                                     0xB0, 0xB1, 0xC0, 0xA7, 0xA6, 0xBE, 0xAD, 0xB2, 0xBA,
-                                                     0xE5, 0xA5, 0xC2, 0xE1, 0xB3, 0xB9, 0xC1, 0xB8};
-  return std::search(rom.begin(), rom.end(), std::begin(e_mode_letters), std::end(e_mode_letters)) != rom.end();
-}
-
 tape_deck::tape_deck(std::span<const unsigned char> file, const std::string& name, bool every_block_as_edges)
     : as_edges_(every_block_as_edges) {
   start_libspectrum();

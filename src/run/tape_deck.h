@@ -29,10 +29,6 @@ bool has_rom_loader(std::span<const unsigned char> rom);
 /// WAV), or LIBSPECTRUM_ID_UNKNOWN (0) when the file is none of them.
 int tape_type(std::span<const unsigned char> file, const std::string& name);
 
-/// Does the ROM take keywords from single keys, as the 48K ROM does: does it
-/// hold the 48K's table of E-mode keywords?
-bool has_keyword_keys(std::span<const unsigned char> rom);
-
 class tape_deck : public tape_input {
  public:
   /// Reads the tape file; a file libspectrum cannot read is a fatal_error

@@ -68,6 +68,13 @@ const keys_case typed[] = {
      "0 OK, 20:1\n"},
     {"enter_by_name", "10 INPUT a\n20 PRINT a\n", {"-k", "7\\{ENTER}"}, 2, "7", "0 OK, 20:1\n"},
     {"a_wait_keeps_the_run_going", "10 PRINT 1\n", {"-k", "\\{WAIT 100}", "--until", "idle"}, 2, "1", "0 OK, 10:1\n"},
+    // Keys still to type keep the run going past the report: so does a wait.
+    {"a_wait_holds_the_end",
+     "10 PRINT 1\n",
+     {"-k", "\\{WAIT 100}", "--frames", "50"},
+     2,
+     "1",
+     "still running at frame 50, line 10\n"},
 };
 
 void PrintTo(const keys_case& c, std::ostream* os) { *os << c.what; }
