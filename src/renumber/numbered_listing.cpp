@@ -3,6 +3,7 @@
 #include "core/chars.h"
 #include "core/codes.h"
 #include "core/diag.h"
+#include "core/keywords.h"
 
 namespace quorvane::renumber {
 namespace {
@@ -82,7 +83,7 @@ class line_reader {
 
   void warn_computed(const jump& j, std::string_view written) const {
     out_.computed.push_back(source_.note_at(j.at, true,
-                                            "the " + keyword_text(j.keyword) + " target `" + std::string(written) +
+                                            "the " + keyword_name(j.keyword) + " target `" + std::string(written) +
                                                 "' is not a line number in digits; it is left as it is"));
   }
 

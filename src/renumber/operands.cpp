@@ -2,12 +2,9 @@
 
 #include "core/chars.h"
 #include "core/codes.h"
-#include "core/keywords.h"
 
 namespace quorvane::renumber {
 namespace {
-
-constexpr std::size_t hidden_size = 1 + number_form_size;  // the marker and the form
 
 // The ROM ends a statement at ':' or ENTER; THEN begins a new one too.
 bool ends_statement(unsigned char c) { return c == ':' || c == enter; }
@@ -143,11 +140,5 @@ class operand_scanner {
 }  // namespace
 
 std::vector<operand> find_operands(std::span<const unsigned char> body) { return operand_scanner(body).scan(); }
-
-std::string keyword_text(unsigned char token) {
-  std::string name = main_spelling(token);
-  for (char& c : name) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-  return name;
-}
 
 }  // namespace quorvane::renumber

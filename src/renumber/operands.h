@@ -5,15 +5,11 @@
 
 #include <cstddef>
 #include <span>
-#include <string>
 #include <vector>
 
-namespace quorvane::renumber {
+#include "core/tokens.h"
 
-namespace tok {
-inline constexpr unsigned char val = 0xB0, line = 0xCA, then = 0xCB, llist = 0xE1, restore = 0xE5, rem = 0xEA;
-inline constexpr unsigned char go_to = 0xEC, go_sub = 0xED, list = 0xF0, run = 0xF7, save = 0xF8;
-}  // namespace tok
+namespace quorvane::renumber {
 
 /// How an operand reads.
 enum class operand_kind {
@@ -34,8 +30,5 @@ struct operand {
 /// Every operand of a body (ENTER included), in order.  A keyword with no
 /// operand (RUN alone) has none.
 std::vector<operand> find_operands(std::span<const unsigned char> body);
-
-/// A keyword as messages write it: "GO TO".
-std::string keyword_text(unsigned char token);
 
 }  // namespace quorvane::renumber

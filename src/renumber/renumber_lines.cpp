@@ -6,6 +6,7 @@
 
 #include "core/chars.h"
 #include "core/diag.h"
+#include "core/keywords.h"
 #include "core/limits.h"
 #include "renumber/modes.h"
 #include "renumber/numbered_listing.h"
@@ -79,7 +80,7 @@ class renumberer {
     target t = numbers_.resolve(value);
     if (t.value == value) return 0;
     if (t.missing || t.line < 0)
-      notes_.push_back(moved_note(source_, at, keyword ? keyword_text(keyword) : "the auto-start line", value, t,
+      notes_.push_back(moved_note(source_, at, keyword ? keyword_name(keyword) : "the auto-start line", value, t,
                                   std::to_string(t.value)));
     return rewrite_number(digits, t.value);
   }

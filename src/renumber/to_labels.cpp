@@ -97,7 +97,7 @@ class labeller {
         // A reference in a string ends at a space, never at the quote.
         named_.insert(l.number);
         notes_.push_back(source_.note_at(j.at, true,
-                                         "the " + keyword_text(j.keyword) + " target VAL \"" + std::to_string(j.value) +
+                                         "the " + keyword_name(j.keyword) + " target VAL \"" + std::to_string(j.value) +
                                              "\" cannot name a label; it is left as it is"));
       } else if (target t = numbers_.resolve(j.value); t.line >= 0) {
         named_.insert(t.line);
@@ -129,7 +129,7 @@ class labeller {
       delete_number(l);
     for (const jump& j : listing_.jumps_of(index))
       if (j.kind == operand_kind::number)
-        refer(j.digits, j.value, numbers_.resolve(j.value), j.at, keyword_text(j.keyword));
+        refer(j.digits, j.value, numbers_.resolve(j.value), j.at, keyword_name(j.keyword));
     for (std::size_t at : listing_.at_signs_of(index)) edits_.push_back({at, 0, "\\"});  // a plain '@', as typed
   }
 
