@@ -5,6 +5,7 @@
 
 #include "core/keywords.h"
 #include "core/tokens.h"
+#include "renumber/operands.h"
 
 namespace quorvane::lsp {
 
@@ -18,7 +19,12 @@ class body_walk {
  public:
   body_walk(const line_report& r, const offset_map& to_document, const std::vector<label_definition>& labels,
             std::vector<token>& out, std::vector<line_target>& targets)
-      : r_(r), doc_(to_document), labels_(labels), out_(out), targets_(targets) {}
+      : r_(r),
+        doc_(to_document),
+        labels_(labels),
+        out_(out),
+        targets_(targets),
+        operands_(renumber::find_operands(r.body)) {}
 
   void run() {
     for (std::size_t i = 0; i < r_.body.size();) i = step(i);
@@ -82,13 +88,15 @@ class body_walk {
     std::copy_n(r_.body.begin() + static_cast<long>(m) + 1, 5, t.form.begin());
     t.bin = first > 0 && r_.body[first - 1] == tok::bin;
     std::size_t after = m + 6;
-    int value = t.form[0] == 0 && t.form[1] == 0 ? t.form[2] | t.form[3] << 8 : -1;
-    bool alone = after >= r_.body.size() || r_.body[after] == ':' || r_.body[after] == enter;
-    unsigned char before = first > 0 ? r_.body[first - 1] : 0;
     if (label) {
+      int value = t.form[0] == 0 && t.form[1] == 0 ? t.form[2] | t.form[3] << 8 : -1;
       targets_.push_back({t.at, t.size, value, label_index_, 0});
-    } else if (names_a_line(before) && alone && value >= 0 && text_at(from) != '-' && text_at(from) != '+') {
-      targets_.push_back({t.at, t.size, value, -1, before});
+    } else {
+      // A line number where the renumberer finds one: the digits of an
+      // operand of a keyword that names a line.
+      for (const renumber::operand& o : operands_)
+        if (o.kind == renumber::operand_kind::number && o.digits_end == m)
+          targets_.push_back({t.at, t.size, o.value, -1, o.keyword});
     }
     return after;
   }
@@ -165,6 +173,7 @@ class body_walk {
   bool in_string_ = false;
   std::size_t string_from_ = 0;
   int label_index_ = -1;
+  std::vector<renumber::operand> operands_;
 };
 
 }  // namespace

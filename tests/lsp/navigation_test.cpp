@@ -67,6 +67,8 @@ TEST(Navigation, DefinitionAndReferences) {
       {"a label with its definition", labelled, 2, 7, R"(,"context":{"includeDeclaration":true})",
        "[" + location(1, 0, 1, 5) + "," + location(2, 6, 2, 11) + "]"},
       {"a keyword", numbered, 1, 4, "", "[]"},
+      {"a line listed to a stream", "10 LIST #3;20: GO TO 20\n20 STOP\n", 1, 0,
+       R"(,"context":{"includeDeclaration":false})", "[" + location(0, 11, 0, 13) + "," + location(0, 21, 0, 23) + "]"},
   };
   for (const request_case& k : references)
     EXPECT_EQ(answer(k.text, at(5, "textDocument/references", "file:///n.bas", k.line, k.character, k.more)),
