@@ -10,31 +10,13 @@ unsigned char line_checker::at(std::size_t i) const { return i < body_.size() ? 
 
 std::size_t line_checker::end() const { return body_.size(); }
 
-// How far the ROM's character fetch steps over a byte it does not look at:
-// spaces and most control codes take one byte, the colour controls carry a
-// value byte and AT and TAB two.  A hidden number form (or a DEF FN slot)
-// is stepped over whole, as the ROM's own syntax pass never sees it: it
-// writes the form behind the digits only after reading them.
-static std::size_t skipped_length(unsigned char c) {
-  if (c == number_marker) return hidden_size;
-  if (c >= 0x10 && c <= 0x15) return 2;
-  if (c == 0x16 || c == 0x17) return 3;
-  return 1;
-}
-
-static bool looked_at(unsigned char c) { return c > ' ' || c == enter; }
-
-// The ROM reads a number's text with the same character fetch, so it puts
-// the hidden form where that fetch stops behind the text: past spaces and
-// control codes with their parameters, in front of the next character it
-// looks at.
-std::size_t line_checker::form_place(std::size_t p) const {
-  while (p < end() && body_[p] != number_marker && !looked_at(body_[p])) p += skipped_length(body_[p]);
-  return p;
-}
+// A hidden number form (or a DEF FN slot) is stepped over whole, as the
+// ROM's own syntax pass never sees it: it writes the form behind the digits
+// only after reading them.
+std::size_t line_checker::form_place(std::size_t p) const { return quorvane::form_place(body_, p); }
 
 unsigned char line_checker::get_char() {
-  while (pos_ < end() && !looked_at(body_[pos_])) pos_ += skipped_length(body_[pos_]);
+  while (pos_ < end() && !fetch_looks_at(body_[pos_])) pos_ += fetch_step(body_[pos_]);
   if (pos_ > end()) pos_ = end();
   return at(pos_);
 }

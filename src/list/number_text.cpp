@@ -151,9 +151,7 @@ std::string binary_digits(unsigned v) {
 // spaces and control codes (with their parameters) that follow, which its
 // character fetch steps over; end itself when no form stands there.
 std::size_t line_walker::moved_form(std::size_t end) const {
-  std::size_t p = end;
-  while (p < b_.size() && b_[p] != number_marker && b_[p] != enter && b_[p] <= ' ')
-    p += b_[p] >= ctl_ink && b_[p] <= 0x15 ? 2 : b_[p] == 0x16 || b_[p] == 0x17 ? 3 : 1;
+  std::size_t p = form_place(b_, end);
   return p + hidden_size <= b_.size() && b_[p] == number_marker ? p : end;
 }
 
