@@ -57,21 +57,20 @@ void set_mode(options& o, mode m) {
 std::size_t letter_option(io::program_args args, std::size_t i, options& o) {
   std::string_view word = args[i];
   char letter = word[1];
+  const number_option* number = nullptr;
+  for (const number_option& n : number_options)
+    if (n.letter == letter) number = &n;
+  if (!number && letter != 'o') fatal("quorvane-renumber: unknown option -%c\n%s", letter, usage);
   std::string_view argument = word.substr(2);
   if (argument.empty()) {
     if (i + 1 >= args.size()) fatal("quorvane-renumber: -%c needs an argument\n", letter);
     argument = args[++i];
   }
-  if (letter == 'o') {
+  if (number)
+    o.*number->field = line_number(argument, *number);
+  else
     o.output = std::string(argument);
-    return i;
-  }
-  for (const number_option& n : number_options)
-    if (n.letter == letter) {
-      o.*n.field = line_number(argument, n);
-      return i;
-    }
-  fatal("quorvane-renumber: unknown option -%c\n%s", letter, usage);
+  return i;
 }
 
 void check_combination(const options& o) {

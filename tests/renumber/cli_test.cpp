@@ -120,6 +120,13 @@ TEST(cli, unknown_option_shows_the_usage) {
   EXPECT_EQ(r.err.substr(0, 54), "quorvane-renumber: unknown option -x\nusage: quorvane-r");
 }
 
+TEST(cli, an_unknown_option_last_is_unknown_not_short_of_an_argument) {
+  test::result r = run_renumber({"-", "-x"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err.substr(0, 54), "quorvane-renumber: unknown option -x\nusage: quorvane-r");
+}
+
 TEST(cli, help_and_version) {
   test::result r = run_renumber({"--help"});
   EXPECT_EQ(r.status, 0);
