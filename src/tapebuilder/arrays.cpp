@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "tapebuilder/failure.h"
+#include "tapebuilder/part_word.h"
 #include "core/codes.h"
 #include "core/variables_area.h"
 #include "translate/numbers.h"
@@ -97,9 +98,6 @@ std::array<unsigned char, 5> value_form(std::string_view token, const std::strin
   if (!form) fail_at(file, line, std::string(token) + " is out of the Spectrum's range (about 1.7E38)");
   return *form;
 }
-
-// Bytes that a line of text holds as they are; the rest go as \{N}.
-bool plain_byte(unsigned char c) { return c >= 32 && c < 127 && c != '\\'; }
 
 std::string unescape(std::string_view line, const std::string& file, std::size_t number) {
   std::string out;
@@ -273,10 +271,7 @@ std::optional<array_text> array_from_block(std::span<const unsigned char> data, 
   std::size_t width = a.variable.dimensions.back();
   for (std::size_t i = 0; i < count; ++i, at += size) {
     if (a.variable.character) {
-      unsigned char c = data[at];
-      a.text += plain_byte(c) ? std::string(1, static_cast<char>(c))
-                : c == '\\'   ? "\\\\"
-                              : "\\{" + std::to_string(c) + "}";
+      a.text += escaped(std::string_view(reinterpret_cast<const char*>(&data[at]), 1), "");
     } else {
       std::span<const unsigned char, 5> form(&data[at], 5);
       char digits[32];

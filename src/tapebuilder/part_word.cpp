@@ -93,21 +93,6 @@ std::string unescaped(std::string_view s, std::string_view word) {
   return out;
 }
 
-// The writer's side: bytes that would separate, escape or not show are
-// written as escapes, so that unescaped() and split() give them back.
-std::string escaped(std::string_view s, std::string_view specials) {
-  std::string out;
-  for (unsigned char c : s) {
-    if (c < 0x20 || c >= 0x7F)
-      out += "\\{" + std::to_string(c) + "}";
-    else if (c == '\\' || specials.find(static_cast<char>(c)) != std::string_view::npos)
-      out += std::string("\\") + static_cast<char>(c);
-    else
-      out += static_cast<char>(c);
-  }
-  return out;
-}
-
 // A var= value keeps its commas where the reader keeps them, inside
 // parentheses, and only those outside are escaped; a value whose
 // parentheses stay open would take the next settings in, and has them
@@ -124,6 +109,21 @@ std::string escaped_variable(std::string_view s) {
 }
 
 }  // namespace
+
+// The writer's side: bytes that would separate, escape or not show are
+// written as escapes, so that unescaped() and split() give them back.
+std::string escaped(std::string_view s, std::string_view specials) {
+  std::string out;
+  for (unsigned char c : s) {
+    if (c < 0x20 || c >= 0x7F)
+      out += "\\{" + std::to_string(c) + "}";
+    else if (c == '\\' || specials.find(static_cast<char>(c)) != std::string_view::npos)
+      out += std::string("\\") + static_cast<char>(c);
+    else
+      out += static_cast<char>(c);
+  }
+  return out;
+}
 
 part_word parse_part(std::string_view word) {
   part_word part;

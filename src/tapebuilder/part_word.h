@@ -31,6 +31,10 @@ struct part_word {
 /// backslash before any other byte is that byte, never a separator.
 part_word parse_part(std::string_view word);
 
+/// s with the bytes that would not show (below 0x20, from 0x7F) as \{N},
+/// and a backslash before a backslash and before each of specials.
+std::string escaped(std::string_view s, std::string_view specials);
+
 /// The part as a word that parse_part reads back as the same part: the
 /// bytes that would separate, escape or not show escaped, nothing else.
 std::string format_part(const part_word& part);
