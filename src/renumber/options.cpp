@@ -1,5 +1,6 @@
 #include "renumber/options.h"
 
+#include <array>
 #include <charconv>
 #include <vector>
 
@@ -24,27 +25,58 @@ const char usage[] =
 
 namespace {
 
-// The letter options that take an argument: where it goes, and its range.
-struct number_option {
-  char letter;
-  std::optional<int> options::*field;
-  int low;
-  const char* what;
+// The options that take an argument, the next word or glued on to a letter
+// (-s100): what it sets, and a line number's range.
+enum class argument_kind { line_number, output, prefix };
+struct argument_option {
+  std::string_view name;
+  argument_kind kind;
+  std::optional<int> options::*field = nullptr;  // a line number's
+  int low = 0;
+  const char* what = "";
 };
-constexpr number_option number_options[] = {
-    {'s', &options::start, 0, "the first new number"},
-    {'i', &options::step, 1, "the step"},
-    {'f', &options::first, 0, "the first line to renumber"},
-    {'t', &options::last, 0, "the last line to renumber"},
+constexpr argument_option argument_options[] = {
+    {"-s", argument_kind::line_number, &options::start, 0, "the first new number"},
+    {"-i", argument_kind::line_number, &options::step, 1, "the step"},
+    {"-f", argument_kind::line_number, &options::first, 0, "the first line to renumber"},
+    {"-t", argument_kind::line_number, &options::last, 0, "the last line to renumber"},
+    {"-o", argument_kind::output},
+    {"--prefix", argument_kind::prefix},
 };
 
-int line_number(std::string_view word, const number_option& n) {
+constexpr auto argument_names = [] {
+  std::array<std::string_view, std::size(argument_options)> names{};
+  for (std::size_t i = 0; i < names.size(); ++i) names[i] = argument_options[i].name;
+  return names;
+}();
+
+const argument_option* argument_option_named(std::string_view name) {
+  for (const argument_option& a : argument_options)
+    if (a.name == name) return &a;
+  return nullptr;
+}
+
+int line_number(std::string_view word, const argument_option& n) {
   int value = -1;
   auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
   if (error != std::errc() || end != word.data() + word.size() || value < n.low || value > 9999)
-    fatal("quorvane-renumber: -%c takes %s, %d to 9999, not `%.*s'\n", n.letter, n.what, n.low, int(word.size()),
-          word.data());
+    fatal("quorvane-renumber: %.*s takes %s, %d to 9999, not `%.*s'\n", int(n.name.size()), n.name.data(), n.what,
+          n.low, int(word.size()), word.data());
   return value;
+}
+
+void set_argument(options& o, const argument_option& a, std::string_view argument) {
+  switch (a.kind) {
+    case argument_kind::line_number:
+      o.*a.field = line_number(argument, a);
+      break;
+    case argument_kind::output:
+      o.output = std::string(argument);
+      break;
+    case argument_kind::prefix:
+      o.prefix = std::string(argument);
+      break;
+  }
 }
 
 void set_mode(options& o, mode m) {
@@ -57,19 +89,14 @@ void set_mode(options& o, mode m) {
 std::size_t letter_option(io::program_args args, std::size_t i, options& o) {
   std::string_view word = args[i];
   char letter = word[1];
-  const number_option* number = nullptr;
-  for (const number_option& n : number_options)
-    if (n.letter == letter) number = &n;
-  if (!number && letter != 'o') fatal("quorvane-renumber: unknown option -%c\n%s", letter, usage);
+  const argument_option* a = argument_option_named(word.substr(0, 2));
+  if (!a) fatal("quorvane-renumber: unknown option -%c\n%s", letter, usage);
   std::string_view argument = word.substr(2);
   if (argument.empty()) {
     if (i + 1 >= args.size()) fatal("quorvane-renumber: -%c needs an argument\n", letter);
     argument = args[++i];
   }
-  if (number)
-    o.*number->field = line_number(argument, *number);
-  else
-    o.output = std::string(argument);
+  set_argument(o, *a, argument);
   return i;
 }
 
@@ -85,6 +112,8 @@ void check_combination(const options& o) {
 }
 
 }  // namespace
+
+const std::span<const std::string_view> options_with_argument = argument_names;
 
 options parse_options(io::program_args args) {
   options o;
@@ -105,7 +134,7 @@ options parse_options(io::program_args args) {
       set_mode(o, mode::to_numbers);
     } else if (a == "--prefix") {
       if (i + 1 >= args.size()) fatal("quorvane-renumber: --prefix needs an argument\n");
-      o.prefix = std::string(args[++i]);
+      set_argument(o, *argument_option_named(a), args[++i]);
     } else if (a.size() >= 2 && a[1] != '-') {
       i = letter_option(args, i, o);
     } else {

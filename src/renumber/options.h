@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,9 @@
 namespace quorvane::renumber {
 
 extern const char usage[];
+
+/// The options that take the next word as their argument.
+extern const std::span<const std::string_view> options_with_argument;
 
 struct options {
   std::string input;

@@ -40,8 +40,7 @@ int renumber_file(const options& o, io::program_io& io) {
 
 int run(io::program_args args, io::program_io& io) {
   // -o -h names a file -h: the options that take the next word say so.
-  if (io::answer_standard_options(args, "quorvane-renumber", usage, io, {"-s", "-i", "-f", "-t", "-o", "--prefix"}))
-    return 0;
+  if (io::answer_standard_options(args, "quorvane-renumber", usage, io, options_with_argument)) return 0;
   try {
     return renumber_file(parse_options(args), io);
   } catch (const fatal_error& e) {

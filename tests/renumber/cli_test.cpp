@@ -127,6 +127,14 @@ TEST(cli, an_unknown_option_last_is_unknown_not_short_of_an_argument) {
   EXPECT_EQ(r.err.substr(0, 54), "quorvane-renumber: unknown option -x\nusage: quorvane-r");
 }
 
+TEST(cli, an_h_behind_an_option_that_takes_an_argument_is_that_argument) {
+  for (const char* option : {"-s", "-i", "-f", "-t", "-o", "--prefix"}) {
+    test::result r = run_renumber({option, "-h"});
+    EXPECT_EQ(r.status, 1) << option;
+    EXPECT_EQ(r.out.find("usage:"), std::string::npos) << option;
+  }
+}
+
 TEST(cli, help_and_version) {
   test::result r = run_renumber({"--help"});
   EXPECT_EQ(r.status, 0);
