@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/settings_limits.h"
+#include "renumber/options_line.h"
 
 namespace quorvane::lsp {
 
@@ -13,33 +14,6 @@ namespace {
 std::optional<int> integer_in(const json& j, const char* key) {
   if (!j.contains(key) || !j[key].is_number_integer()) return std::nullopt;
   return j[key].get<int>();
-}
-
-// The words of a shell command line, with '...' and "..." quoting; what
-// the words are for does not matter here beyond the options that choose
-// the mode, so a $(...) word is kept as it stands.
-std::vector<std::string> shell_words(std::string_view s) {
-  std::vector<std::string> words;
-  std::string w;
-  bool in_word = false;
-  char quote = 0;
-  for (char c : s) {
-    if (quote) {
-      if (c == quote)
-        quote = 0;
-      else
-        w += c;
-    } else if (c == '\'' || c == '"') {
-      quote = c, in_word = true;
-    } else if (c == ' ' || c == '\t') {
-      if (in_word) words.push_back(std::move(w)), w.clear();
-      in_word = false;
-    } else {
-      w += c, in_word = true;
-    }
-  }
-  if (in_word) words.push_back(std::move(w));
-  return words;
 }
 
 std::optional<int> number_word(const std::string& w) {
@@ -76,23 +50,23 @@ client_settings settings_from(const json& given) {
   return c;
 }
 
-// quorvane's options that take a value: the rest are single letters.
-static bool takes_value(char letter) { return std::string_view("ainostm").find(letter) != std::string_view::npos; }
-
 std::optional<options_line> options_line_settings(std::string_view text) {
   std::string_view first = text.substr(0, text.find('\n'));
   if (!first.starts_with("# quorvane") ||
       (first.size() > 10 && first[10] != ' ' && first[10] != '\t' && first[10] != '\r'))
     return std::nullopt;
+  if (first.ends_with('\r')) first.remove_suffix(1);
   options_line line;
-  std::vector<std::string> words = shell_words(first.substr(10));
+  std::vector<std::string> words;
+  for (const renumber::option_word& w : renumber::shell_words(first, 10))
+    words.push_back(renumber::unquoted(first.substr(w.begin, w.end - w.begin)));
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string& w = words[i];
     if (w.size() < 2 || w[0] != '-') continue;
     for (std::size_t k = 1; k < w.size(); ++k) {
       char letter = w[k];
       if (letter == 'l') line.how.labels = true;
-      if (!takes_value(letter)) continue;
+      if (!renumber::takes_value(letter)) continue;
       std::string value = k + 1 < w.size() ? w.substr(k + 1) : i + 1 < words.size() ? words[++i] : "";
       apply_option(letter, value, line);
       break;

@@ -31,21 +31,52 @@ std::size_t word_end(std::string_view line, std::size_t at) {
 
 }  // namespace
 
+std::vector<option_word> shell_words(std::string_view line, std::size_t from) {
+  std::vector<option_word> words;
+  for (std::size_t at = from; at < line.size();) {
+    if (is_blank(line[at])) {
+      ++at;
+      continue;
+    }
+    std::size_t end = word_end(line, at);
+    words.push_back({at, end});
+    at = end;
+  }
+  return words;
+}
+
+std::string unquoted(std::string_view word) {
+  std::string w;
+  for (std::size_t at = 0; at < word.size(); ++at) {
+    char c = word[at];
+    if (c == '\'') {
+      std::size_t close = word.find('\'', at + 1);
+      if (close == std::string_view::npos) close = word.size();
+      w += word.substr(at + 1, close - at - 1);
+      at = close;
+    } else if (c == '"') {
+      for (++at; at < word.size() && word[at] != '"'; ++at) {
+        if (word[at] == '\\' && at + 1 < word.size() &&
+            std::string_view("\\\"$`").find(word[at + 1]) != std::string_view::npos)
+          ++at;
+        w += word[at];
+      }
+    } else if (c == '\\' && at + 1 < word.size()) {
+      w += word[++at];
+    } else {
+      w += c;
+    }
+  }
+  return w;
+}
+
 std::optional<options_line> find_options_line(const source_text& source) {
   std::string_view line = source.line_text(1);
   if (!line.starts_with(command) || (line.size() > command.size() && !is_blank(line[command.size()])))
     return std::nullopt;
   options_line o;
   o.end_of_command = command.size();
-  for (std::size_t at = command.size(); at < line.size();) {
-    if (is_blank(line[at])) {
-      ++at;
-      continue;
-    }
-    std::size_t end = word_end(line, at);
-    o.words.push_back({at, end});
-    at = end;
-  }
+  o.words = shell_words(line, command.size());
   return o;  // the first line begins the text, so its offsets are the text's
 }
 
@@ -53,8 +84,7 @@ std::optional<std::size_t> options_line::index_of(std::string_view text, std::st
   for (std::size_t i = 0; i < words.size(); ++i) {
     std::string_view w = word(text, i);
     if (w == name) return i;
-    if (w.size() == 2 && w[0] == '-' && std::string_view("ainost").find(w[1]) != std::string_view::npos)
-      ++i;  // the argument is the next word, whatever it reads
+    if (w.size() == 2 && w[0] == '-' && takes_value(w[1])) ++i;  // the argument is the next word, whatever it reads
   }
   return std::nullopt;
 }

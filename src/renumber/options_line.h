@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,6 +17,22 @@ namespace quorvane::renumber {
 struct option_word {
   std::size_t begin = 0, end = 0;
 };
+
+/// The letters of quorvane's options that take a value ("-a 10"); the
+/// others are switches.
+inline constexpr std::string_view value_letters = "ainostm";
+
+/// Whether the option letter takes a value.
+constexpr bool takes_value(char letter) { return value_letters.find(letter) != std::string_view::npos; }
+
+/// The shell words of line from offset from on, as quorvane-list writes
+/// them: '...' quoting (an apostrophe as '\''), "$(printf '...')" and a
+/// backslash that keeps the character behind it.
+std::vector<option_word> shell_words(std::string_view line, std::size_t from = 0);
+
+/// What a shell word says once its quotes and backslashes are read; a
+/// $(...) stays as it is written.
+std::string unquoted(std::string_view word);
 
 struct options_line {
   std::size_t end_of_command = 0;  // behind "# quorvane"

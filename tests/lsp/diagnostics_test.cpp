@@ -144,6 +144,7 @@ TEST(Diagnostics, TheModeComesFromTheOptionsLineElseTheClient) {
            "message":"missing line number, and no line of the listing has one: for a listing in labels mode, check it with -l"}])"},
       {"48K by default", "null", "# quorvane\n10 PLAY \"a\"\n", play_error},
       {"128K by the options line", "null", "# quorvane -m 128\n10 PLAY \"a\"\n", "[]"},
+      {"128K behind a name with an apostrophe", "null", "# quorvane -n 'it'\\''s' -m 128\n10 PLAY \"a\"\n", "[]"},
       {"128K by the client", R"({"machine":128})", "# quorvane\n10 PLAY \"a\"\n", "[]"},
       {"values of the wrong kind left out", R"({"labels":"yes","machine":64})", "# quorvane\n10 PLAY \"a\"\n",
        play_error},

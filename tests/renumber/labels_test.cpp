@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "renumber_support.h"
+#include "renumber/options_line.h"
 
 namespace {
 
@@ -139,6 +140,17 @@ TEST(listing_settings, reads_the_mode_from_the_text) {
   EXPECT_TRUE(s.labels);
   EXPECT_EQ(s.label_start, 100);
   EXPECT_EQ(s.label_step, 5);
+}
+
+TEST(options_line, splits_the_words_as_the_lister_quotes_them) {
+  std::string_view line = "# quorvane -n 'it'\\''s' -m 128";
+  std::vector<quorvane::renumber::option_word> words = quorvane::renumber::shell_words(line, 10);
+  ASSERT_EQ(words.size(), 4u);
+  EXPECT_EQ(quorvane::renumber::unquoted(line.substr(words[1].begin, words[1].end - words[1].begin)), "it's");
+  EXPECT_EQ(line.substr(words[2].begin, words[2].end - words[2].begin), "-m");
+  EXPECT_EQ(quorvane::renumber::unquoted("\"$(printf '\\101')\""), "$(printf '\\101')");
+  EXPECT_TRUE(quorvane::renumber::takes_value('m'));
+  EXPECT_FALSE(quorvane::renumber::takes_value('l'));
 }
 
 }  // namespace
