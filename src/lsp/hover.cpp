@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/codes.h"
 #include "core/keywords.h"
 #include "lsp/capabilities.h"
 #include "lsp/keyword_help.h"
@@ -40,12 +41,12 @@ std::string number_hover(const document& d, const token& t) {
 }
 
 std::string character_name(unsigned char c) {
-  if (c >= 0x80 && c <= 0x8F) return "the block graphic " + std::to_string(c);
-  if (c >= 0x90 && c <= 0xA4)
-    return "the user-defined graphic " + std::string(1, char('A' + c - 0x90)) + " (" + std::to_string(c) + ")";
-  if (c == 0x7F) return "© (127)";
+  if (c >= block_graphics && c < udg_a) return "the block graphic " + std::to_string(c);
+  if (c >= udg_a && c <= udg_u)
+    return "the user-defined graphic " + std::string(1, char('A' + c - udg_a)) + " (" + std::to_string(c) + ")";
+  if (c == copyright) return "© (127)";
   if (c == '`') return "£ (96)";
-  if (c >= 0x20 && c < 0x7F) return "`" + std::string(1, char(c)) + "` (" + std::to_string(c) + ")";
+  if (c >= 0x20 && c < copyright) return "`" + std::string(1, char(c)) + "` (" + std::to_string(c) + ")";
   std::string k = keyword_name(c);
   if (!k.empty()) return "the code of " + k + " (" + std::to_string(c) + ")";
   return "the control code " + std::to_string(c);
@@ -53,8 +54,8 @@ std::string character_name(unsigned char c) {
 
 std::string escape_hover(const token& t) {
   static const char* const colour[] = {"INK", "PAPER", "", "", "INVERSE"};
-  if (t.written == 2 && (t.code == 0x10 || t.code == 0x11 || t.code == 0x14))
-    return std::string(colour[t.code - 0x10]) + " " + std::to_string(t.form[1]) + ": the control codes " +
+  if (t.written == 2 && (t.code == ctl_ink || t.code == ctl_paper || t.code == ctl_inverse))
+    return std::string(colour[t.code - ctl_ink]) + " " + std::to_string(t.form[1]) + ": the control codes " +
            std::to_string(t.code) + ", " + std::to_string(t.form[1]) + "; reset at the string's closing quote.";
   return "Stands for " + character_name(t.code) + ".";
 }

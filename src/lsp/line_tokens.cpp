@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "core/codes.h"
 #include "core/keywords.h"
 #include "core/tokens.h"
 #include "renumber/operands.h"
@@ -11,7 +12,7 @@ namespace quorvane::lsp {
 
 namespace {
 
-constexpr unsigned char number_marker = 0x0E, enter = 0x0D, quote = 0x22;
+constexpr unsigned char quote = 0x22;
 
 // Walks one body.  The encoder's state is followed as far as the tokens
 // need it: inside a string, behind REM.
@@ -75,19 +76,20 @@ class body_walk {
   }
 
   std::size_t number(std::size_t m) {
-    if (m + 5 >= r_.body.size()) return m + 1;
+    if (m + number_form_size >= r_.body.size()) return m + 1;
     // A DEF FN slot comes from the ',' or ')' behind its parameter: it has
     // no text of its own in front of it, as a number has its digits.
-    if (m == 0 || r_.origin[m - 1] + 1 <= r_.origin[m]) return m + 6;
+    if (m == 0 || r_.origin[m - 1] + 1 <= r_.origin[m]) return m + hidden_size;
     std::size_t from = r_.origin[m], to = r_.origin[m - 1] + 1;
     std::size_t first = m;  // the body index of the number's first character
     while (first > 0 && r_.origin[first - 1] >= from && r_.body[first - 1] != number_marker) --first;
     bool label = text_at(from) == '@';
-    token& t = add(label ? token_kind::label : token_kind::number, from,
-                   label ? label_end(from, m + 6 < r_.body.size() ? r_.origin[m + 6] : r_.text.size()) : to);
-    std::copy_n(r_.body.begin() + static_cast<long>(m) + 1, 5, t.form.begin());
+    token& t = add(
+        label ? token_kind::label : token_kind::number, from,
+        label ? label_end(from, m + hidden_size < r_.body.size() ? r_.origin[m + hidden_size] : r_.text.size()) : to);
+    std::copy_n(r_.body.begin() + static_cast<long>(m) + 1, number_form_size, t.form.begin());
     t.bin = first > 0 && r_.body[first - 1] == tok::bin;
-    std::size_t after = m + 6;
+    std::size_t after = m + hidden_size;
     if (label) {
       int value = t.form[0] == 0 && t.form[1] == 0 ? t.form[2] | t.form[3] << 8 : -1;
       targets_.push_back({t.at, t.size, value, label_index_, 0});
