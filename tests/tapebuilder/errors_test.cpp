@@ -199,7 +199,7 @@ TEST(WriteError, ReportedWithTheFileAndTheReason) {
   std::string out = (d / "missing" / "out.tzx").string();
   test::result r = run_tape({"-o", out, (d / "ok.bas").string()});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, out + ": No such file or directory\n");
+  EXPECT_EQ(r.err, "quorvane-tape: " + out + ": No such file or directory\n");
   EXPECT_EQ(names_in(d.path), (std::set<std::string>{"ok.bas"}));
 }
 
@@ -210,7 +210,7 @@ TEST(WriteError, DeviceWrittenInPlace) {
   test::write_file(d / "ok.bas", "10 STOP\n");
   test::result r = run_tape({"-o", "/dev/full", (d / "ok.bas").string()});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "/dev/full: No space left on device\n");
+  EXPECT_EQ(r.err, "quorvane-tape: /dev/full: No space left on device\n");
   EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
 }
 

@@ -1,4 +1,4 @@
-#include "renumber/numbered_listing.h"
+#include "renumbering/numbered_listing.h"
 
 #include "core/chars.h"
 #include "core/codes.h"

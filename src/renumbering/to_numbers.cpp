@@ -6,8 +6,8 @@
 
 #include "core/chars.h"
 #include "core/diag.h"
-#include "renumber/modes.h"
-#include "renumber/options_line.h"
+#include "renumbering/modes.h"
+#include "renumbering/options_line.h"
 
 namespace quorvane::renumber {
 namespace {

@@ -1,4 +1,4 @@
-#include "renumber/operands.h"
+#include "renumbering/operands.h"
 
 #include "core/chars.h"
 #include "core/codes.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "quorvane/quorvane.h"
-#include "renumber/renumber.h"
+#include "renumbering/renumber.h"
 
 namespace quorvane::renumber {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "renumber/operands.h"
-#include "renumber/renumber.h"
-#include "renumber/source_text.h"
+#include "renumbering/operands.h"
+#include "renumbering/renumber.h"
+#include "renumbering/source_text.h"
 
 namespace quorvane::renumber {
 

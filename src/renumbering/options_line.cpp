@@ -1,9 +1,9 @@
-#include "renumber/options_line.h"
+#include "renumbering/options_line.h"
 
 #include <charconv>
 
 #include "core/chars.h"
-#include "renumber/renumber.h"
+#include "renumbering/renumber.h"
 
 namespace quorvane::renumber {
 namespace {

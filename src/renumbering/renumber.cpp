@@ -1,11 +1,11 @@
-#include "renumber/renumber.h"
+#include "renumbering/renumber.h"
 
 #include <algorithm>
 #include <climits>
 #include <utility>
 
 #include "core/diag.h"
-#include "renumber/modes.h"
+#include "renumbering/modes.h"
 
 namespace quorvane::renumber {
 

@@ -1,4 +1,4 @@
-#include "renumber/numbering.h"
+#include "renumbering/numbering.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "renumber/source_text.h"
+#include "renumbering/source_text.h"
 
 #include <algorithm>
 #include <cstring>

@@ -8,9 +8,9 @@
 #include "core/diag.h"
 #include "core/keywords.h"
 #include "core/limits.h"
-#include "renumber/modes.h"
-#include "renumber/numbered_listing.h"
-#include "renumber/options_line.h"
+#include "renumbering/modes.h"
+#include "renumbering/numbered_listing.h"
+#include "renumbering/options_line.h"
 
 namespace quorvane::renumber {
 namespace {

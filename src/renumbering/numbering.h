@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "renumber/renumber.h"
+#include "renumbering/renumber.h"
 
 namespace quorvane::renumber {
 

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "renumber/numbering.h"
-#include "renumber/renumber.h"
-#include "renumber/source_text.h"
+#include "renumbering/numbering.h"
+#include "renumbering/renumber.h"
+#include "renumbering/source_text.h"
 
 namespace quorvane::renumber {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "renumber/source_text.h"
+#include "renumbering/source_text.h"
 
 namespace quorvane::renumber {
 
