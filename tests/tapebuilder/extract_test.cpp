@@ -11,7 +11,7 @@
 #include "tapebuilder/arrays.h"
 #include "tapebuilder/build.h"
 #include "tapebuilder/extract.h"
-#include "tapebuilder/png_image.h"
+#include "media/png.h"
 
 namespace {
 
@@ -153,8 +153,7 @@ TEST(WholeTape, ExtractedAndRebuiltByTheScript) {
 
   // The screen also as a picture: 256x192, the colours of the cells.
   std::string png = test::read_file(d / "parts" / "title_pic.png");
-  auto image = quorvane::tapebuilder::decode_png({reinterpret_cast<const unsigned char*>(png.data()), png.size()},
-                                                 "png", 256, 192);
+  auto image = quorvane::media::decode_png({reinterpret_cast<const unsigned char*>(png.data()), png.size()}, 256, 192);
   ASSERT_EQ(image.width, 256u);
   ASSERT_EQ(image.height, 192u);
   auto pixel = [&](unsigned across, unsigned down) {
