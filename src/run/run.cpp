@@ -113,6 +113,16 @@ void write_outputs(const options& o, const session& s, const rom_image& rom, io:
   }
 }
 
+// The run, or the ROM's refusal: one that never reaches its editor is not
+// one to run on.
+run_result started(session& s, const rom_image& rom) {
+  try {
+    return s.run();
+  } catch (const rom_not_started& e) {
+    throw fatal_error("quorvane-run: ROM " + rom.name + ": " + e.what() + "\n");
+  }
+}
+
 int run_program(const options& o, io::program_io& io) {
   rom_image rom = read_rom(o, io);
   if (o.verbose) std::fprintf(io.err, "quorvane-run: ROM %s\n", rom.name.c_str());
@@ -127,7 +137,7 @@ int run_program(const options& o, io::program_io& io) {
     s.observe([&](const statement_start& at) {
       std::fprintf(io.err, "%u:%u frame %" PRIu64 "\n", at.line >= command_line ? 0 : at.line, at.statement, at.frame);
     });
-  run_result r = s.run();
+  run_result r = started(s, rom);
   tally.finish(s.state().now());
   if (!o.quiet) std::fprintf(io.err, "%s\n", describe(r.end).c_str());
   write_outputs(o, s, rom, io);
