@@ -15,7 +15,7 @@ constexpr const char* messages[] = {
     "Out of memory",
     "Out of screen",
     "Number too big",
-    "RETURN without GO SUB",
+    "RETURN without GOSUB",
     "End of file",
     "STOP statement",
     "Invalid argument",

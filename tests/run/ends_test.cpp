@@ -27,7 +27,7 @@ const ending_case endings[] = {
     {"variable_not_found", "10 PRINT 1\n20 PRINT x\n", {}, "2 Variable not found, 20:1\n", 1},
     {"number_too_big", "10 LET a=1: PRINT a/0\n", {}, "6 Number too big, 10:2\n", 1},
     {"integer_out_of_range", "10 PRINT CHR$ 300\n", {}, "B Integer out of range, 10:1\n", 1},
-    {"return_without_gosub", "10 RETURN\n", {}, "7 RETURN without GO SUB, 10:1\n", 1},
+    {"return_without_gosub", "10 RETURN\n", {}, "7 RETURN without GOSUB, 10:1\n", 1},
     {"out_of_data", "10 READ a\n", {}, "E Out of DATA, 10:1\n", 1},
     {"nonsense_at_run_time", "10 PRINT \"x\n", {}, "C Nonsense in BASIC, 10:1\n", 1},
     {"start_line_from_a", "10 PRINT x\n20 PRINT 2\n", {"-a", "20"}, "0 OK, 20:1\n", 0},
