@@ -7,7 +7,7 @@
 #include <set>
 
 #include "tape_support.h"
-#include "tapebuilder/png_image.h"
+#include "media/png.h"
 
 namespace {
 
@@ -173,8 +173,8 @@ TEST_P(BuildError, OneMessageNoFile) {
   test::write_file(d / "bin.bas", "10 STOP\n20 PRINT BIN 2\n");
   std::string good_png = test::read_file(fixture("screen.png"));
   test::write_file(d / "bad.png", good_png.substr(0, 29) + "\xFF\xFF" + good_png.substr(31));
-  quorvane::tapebuilder::rgb_image wide{257, 8, std::vector<unsigned char>(257 * 8 * 3)};
-  auto png = quorvane::tapebuilder::encode_png(wide, "wide.png");
+  quorvane::media::rgb_image wide{257, 8, std::vector<unsigned char>(257 * 8 * 3)};
+  auto png = quorvane::media::encode_png(wide);
   test::write_file(d / "wide.png", std::string(png.begin(), png.end()));
   test::write_file(d / "out.tzx", "old");
   std::filesystem::create_directory(d / "d.bas");
