@@ -98,7 +98,7 @@ const entry_case entry_cases[] = {
     {"renumber_h_as_the_argument_of_o",
      renumberer,
      {"-o", "-h"},
-     1,
+     2,
      "",
      "quorvane-renumber: no listing given\n" + renumber_usage},
 };
