@@ -128,7 +128,10 @@ TEST_P(to_numbers, numbers_lines_as_quorvane_l_does) {
 INSTANTIATE_TEST_SUITE_P(listings, to_numbers, testing::ValuesIn(to_numbers_cases), test::case_name);
 
 TEST(to_numbers, refuses_what_quorvane_l_refuses) {
-  EXPECT_EQ(renumber("10 STOP\n", to(mode::to_numbers)).error, "line 1: line number used in labels mode\n");
+  EXPECT_EQ(renumber("10 STOP\n", to(mode::to_numbers)).error,
+            "the listing has line numbers already; --to-numbers numbers a labels-mode listing\n");
+  EXPECT_EQ(renumber("# quorvane -l\n10 STOP\n", to(mode::to_numbers)).error,
+            "line 2: line number used in labels mode\n");
   EXPECT_EQ(renumber("GO TO @nowhere\n", to(mode::to_numbers)).error, "line 1: undefined label\n");
   EXPECT_EQ(renumber("# quorvane -l -a @b\nSTOP\n", to(mode::to_numbers)).error, "Auto-start label is undefined\n");
 }
