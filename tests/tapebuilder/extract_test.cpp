@@ -194,8 +194,31 @@ const foreign_case foreign[] = {
     {"program_no_listing_gives",
      tap({block(0, header(0, "big", 12, 10, 6)), block(0xFF, test::hex("27 10 02 00 E2 0D") + vars)}), true,
      "@/big.bas: warning: does not give the program back exactly (12 bytes); it is there to read, and the "
-     "rebuild takes the blocks as they are\n",
-     "headerless:block-0.bin,flag=0\nheaderless:block-1.bin,flag=255\n"},
+     "rebuild takes the program from big.bin\n",
+     "basic:big.bin,raw,name=big,autostart=10,variables=big.vars\n"},
+    {"autostart_the_last_line_the_editor_takes", tap({block(0, header(0, "p", 6, 9999, 6)), block(0xFF, prog)}), true,
+     "", "basic:p.bas,name=p,autostart=9999\n"},
+    {"autostart_past_the_editors_lines", tap({block(0, header(0, "p", 6, 10000, 6)), block(0xFF, prog)}), true, "",
+     "basic:p.bas,name=p,param1=10000\n"},
+    {"autostart_past_what_load_starts", tap({block(0, header(0, "p", 6, 32767, 6)), block(0xFF, prog)}), true, "",
+     "basic:p.bas,name=p,param1=32767\n"},
+    {"no_autostart", tap({block(0, header(0, "p", 6, 32768, 6)), block(0xFF, prog)}), true, "", "basic:p.bas,name=p\n"},
+    {"saved_without_line_over_a_byte_left_there", tap({block(0, header(0, "p", 6, 0x8020, 6)), block(0xFF, prog)}),
+     true, "", "basic:p.bas,name=p,param1=32800\n"},
+    {"autostart_word_all_ones", tap({block(0, header(0, "p", 6, 65535, 6)), block(0xFF, prog)}), true, "",
+     "basic:p.bas,name=p,param1=65535\n"},
+    {"data_with_a_bad_checksum_behind_a_good_header",
+     tap({block(0, header(3, "c", 1, 40000, 32768)), block(0xFF, "x").substr(0, 2) + "\x07"}), true, "",
+     "headerless:block-0.bin,flag=0\nheaderless:block-1.bin,flag=255,checksum=7\n"},
+    {"program_with_a_bad_checksum_behind_a_good_header",
+     tap({block(0, header(0, "p", 6, 10, 6)), block(0xFF, prog).substr(0, 7) + "\x07"}), true, "",
+     "headerless:block-0.bin,flag=0\nheaderless:block-1.bin,flag=255,checksum=7\n"},
+    {"data_one_byte_short_of_its_checksum",
+     tap({block(0, header(3, "c", 3, 40000, 32768)), block(0xFF, "abc").substr(0, 4)}), true, "",
+     "headerless:block-0.bin,flag=0\nheaderless:block-1.bin,flag=255,checksum=99\n"},
+    {"program_one_byte_short_of_its_checksum",
+     tap({block(0, header(0, "p", 6, 10, 6)), block(0xFF, prog).substr(0, 7)}), true, "",
+     "headerless:block-0.bin,flag=0\nheaderless:block-1.bin,flag=255,checksum=13\n"},
     {"code_header_with_other_parameter", tap({block(0, header(3, "rom", 3, 40000, 0x2020)), block(0xFF, "abc")}), true,
      "", "code:rom-40000.bin,at=40000,name=rom,param2=8224\n"},
     {"code_at_an_address_that_cannot_load", tap({block(0, header(3, "low", 3, 100, 32768)), block(0xFF, "abc")}), true,
@@ -277,9 +300,10 @@ TEST(ForeignTape, OnlyTheFilesTheRebuildUses) {
   EXPECT_EQ(names_in(d / "parts"), (std::set<std::string>{"block-0.bin", "block-1.bin"}));
   EXPECT_EQ(test::read_file(d / "parts" / "block-0.bin"), header(3, "low", 3, 100, 32768));
 
-  // A listing is kept to read, the variables beside it are not.
-  test::write_file(d / "p.tap",
-                   tap({block(0, header(0, "big", 12, 10, 6)), block(0xFF, test::hex("27 10 02 00 E2 0D") + vars)}));
+  // A listing is kept to read, the program's bytes and the variables
+  // beside it are not, when they take more memory than LOAD finds.
+  std::string too_big = test::hex("00 0A 02 00 E2 0D") + std::string(41607, '\x80');
+  test::write_file(d / "p.tap", tap({block(0, header(0, "big", 41613, 10, 6)), block(0xFF, too_big)}));
   take_apart((d / "p.tap").string(), d / "program");
   EXPECT_EQ(names_in(d / "program"), (std::set<std::string>{"big.bas", "block-0.bin", "block-1.bin"}));
 }
