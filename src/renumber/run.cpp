@@ -5,7 +5,7 @@
 
 #include "core/diag.h"
 #include "renumber/options.h"
-#include "renumber/renumber.h"
+#include "renumbering/renumber.h"
 
 namespace quorvane::renumber {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "renumber_support.h"
-#include "renumber/options_line.h"
+#include "renumbering/options_line.h"
 
 namespace {
 
