@@ -16,57 +16,11 @@
 namespace {
 
 using namespace tapetest;
-using quorvane::tapebuilder::extract_tape;
-using quorvane::tapebuilder::in_directory;
-
-struct taken_apart {
-  quorvane::tapebuilder::extraction x;
-  std::string warnings;
-  std::string rebuilt;
-};
-
-// Extracts the tape file into dir (where the tape may lie too) and
-// rebuilds it in process from there, from the words of the script.
-taken_apart take_apart(const std::string& tape_file, const std::filesystem::path& dir) {
-  taken_apart t;
-  t.x = extract_tape(tape_file, dir.string(), true, [&](const quorvane::message& m) { t.warnings += m.text; });
-  auto bytes = quorvane::tapebuilder::build_tape(
-      in_directory(quorvane::tapebuilder::parse_options(t.x.words), dir.string()), {});
-  t.rebuilt.assign(bytes.begin(), bytes.end());
-  return t;
-}
 
 std::set<std::string> names_in(const std::filesystem::path& dir) {
   std::set<std::string> names;
   for (const auto& e : std::filesystem::directory_iterator(dir)) names.insert(e.path().filename().string());
   return names;
-}
-
-// The listings that the project's tape tests convert, with the quorvane
-// options their "# quorvane:" comment (or the example's expectations) give.
-std::vector<std::string> listing_files() {
-  std::vector<std::string> files;
-  std::string root = QUORVANE_SOURCE_DIR;
-  for (const char* dir : {"/examples", "/tests/emu/programs", "/tests/readers/listings", "/tests/fuzz/listings"})
-    for (const auto& e : std::filesystem::directory_iterator(root + dir))
-      if (e.path().extension() == ".bas") files.push_back(e.path().string());
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
-std::vector<std::string> options_for(const std::string& listing) {
-  std::filesystem::path p(listing);
-  std::filesystem::path expect = p.parent_path().parent_path() / "tests/emu/examples" / (p.stem().string() + ".expect");
-  std::ifstream in(std::filesystem::exists(expect) ? expect : p);
-  std::vector<std::string> options;
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind("# quorvane: ", 0) == 0) {
-      std::istringstream words(line.substr(12));
-      for (std::string w; words >> w;) options.push_back(w);
-    }
-    if (line.find("labels mode") != std::string::npos && options.empty()) options.push_back("-l");
-  }
-  return options;
 }
 
 class FixtureTape : public testing::TestWithParam<std::string> {};
@@ -94,16 +48,6 @@ INSTANTIATE_TEST_SUITE_P(Listings, FixtureTape, testing::ValuesIn(listing_files(
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
   return n;
 });
-
-// The tape files kept in the tree, from the Sinclair ROM's SAVE among
-// them: programs with saved variables go back as the blocks they are.
-std::vector<std::string> tape_files() {
-  std::vector<std::string> files;
-  for (const auto& e : std::filesystem::recursive_directory_iterator(std::string(QUORVANE_SOURCE_DIR) + "/tests"))
-    if (e.path().extension() == ".tap" || e.path().extension() == ".tzx") files.push_back(e.path().string());
-  std::sort(files.begin(), files.end());
-  return files;
-}
 
 class KeptTape : public testing::TestWithParam<std::string> {};
 
