@@ -1,4 +1,4 @@
-#include "check/listing_check.h"
+#include "syntax/listing_check.h"
 
 #include <algorithm>
 #include <bitset>
@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "check/label_hints.h"
-#include "check/saved_variables.h"
-#include "check/source_text.h"
-#include "check/utf8_hints.h"
+#include "syntax/label_hints.h"
+#include "listing/saved_variables.h"
+#include "syntax/source_text.h"
+#include "syntax/utf8_hints.h"
 #include "core/keywords.h"
 #include "core/limits.h"
 #include "io/files.h"

@@ -1,4 +1,4 @@
-#include "check/label_hints.h"
+#include "syntax/label_hints.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // The cursor: the ROM's character address and what it steps over.
-#include "check/line_checker.h"
+#include "syntax/line_checker.h"
 #include "core/codes.h"
 #include "core/keywords.h"
 #include "core/tokens.h"

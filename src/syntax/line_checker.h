@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "check/check_line.h"
+#include "syntax/check_line.h"
 
 namespace quorvane::check {
 

@@ -1,6 +1,6 @@
-#include "check/check_line.h"
+#include "syntax/check_line.h"
 
-#include "check/line_checker.h"
+#include "syntax/line_checker.h"
 #include "core/codes.h"
 #include "core/tokens.h"
 
