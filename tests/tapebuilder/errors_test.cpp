@@ -79,6 +79,22 @@ const error_case errors[] = {
     {"autostart_out_of_range",
      {"@/ok.bas,autostart=10000"},
      "quorvane-tape: part \"@/ok.bas,autostart=10000\": autostart= takes a line number from 0 to 9999, not \"10000\""},
+    {"raw_program_in_labels_mode",
+     {"basic:@/c.bin,raw,labels"},
+     "quorvane-tape: part \"basic:@/c.bin,raw,labels\": unknown setting \"labels\"; this part takes raw, name, "
+     "autostart, param1, param2, variables, pause, header-pause"},
+    {"raw_program_started_at_a_label",
+     {"basic:@/c.bin,raw,autostart=@go"},
+     "quorvane-tape: part \"basic:@/c.bin,raw,autostart=@go\": autostart=@ is for a listing in labels mode; a raw "
+     "program has no labels"},
+    {"autostart_and_param1",
+     {"@/ok.bas,autostart=10,param1=10"},
+     "quorvane-tape: part \"@/ok.bas,autostart=10,param1=10\": autostart= and param1= both set the header's first "
+     "parameter: give one"},
+    {"variables_past_the_data",
+     {"basic:@/c.bin,raw,param2=6"},
+     "quorvane-tape: part \"basic:@/c.bin,raw,param2=6\": param2= takes the start of the variables from 0 to 5, "
+     "not \"6\""},
     {"step_without_labels",
      {"@/ok.bas,step=5"},
      "quorvane-tape: part \"@/ok.bas,step=5\": start= and step= are for labels mode: add labels"},
