@@ -11,7 +11,7 @@
 namespace quorvane::tapebuilder {
 
 int run(io::program_args args, io::program_io& io) {
-  warning_sink warn = [&io](const message& m) { std::fputs(m.text.c_str(), io.err); };
+  warning_sink warn = [&io](const message& m) { std::fputs(printed(m).c_str(), io.err); };
   try {
     options o = parse_options(args);
     if (o.help) return io::answer_help(io, usage());

@@ -29,7 +29,7 @@ struct taken_apart {
 // rebuilds it in process from there, from the words of the script.
 taken_apart take_apart(const std::string& tape_file, const std::filesystem::path& dir) {
   taken_apart t;
-  t.x = extract_tape(tape_file, dir.string(), true, [&](const quorvane::message& m) { t.warnings += m.text; });
+  t.x = extract_tape(tape_file, dir.string(), true, [&](const quorvane::message& m) { t.warnings += printed(m); });
   auto bytes = quorvane::tapebuilder::build_tape(
       in_directory(quorvane::tapebuilder::parse_options(t.x.words), dir.string()), {});
   t.rebuilt.assign(bytes.begin(), bytes.end());

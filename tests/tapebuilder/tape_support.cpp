@@ -42,7 +42,7 @@ built build(const std::vector<std::string>& args) {
   built b;
   try {
     auto o = quorvane::tapebuilder::parse_options(argv);
-    auto bytes = quorvane::tapebuilder::build_tape(o, [&](const quorvane::message& m) { b.messages += m.text; });
+    auto bytes = quorvane::tapebuilder::build_tape(o, [&](const quorvane::message& m) { b.messages += printed(m); });
     b.bytes.assign(bytes.begin(), bytes.end());
     b.ok = true;
   } catch (const quorvane::fatal_error& f) {
