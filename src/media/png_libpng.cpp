@@ -1,14 +1,14 @@
-// The PNG interface on libpng's simplified API, which does the colour
-// types, bit depths, palettes and gamma for us.
+// PNG on libpng's simplified API, which does the colour types, bit
+// depths, palettes and gamma for us.
 #include <png.h>
 
-#include <algorithm>
 #include <cstring>
+#include <string>
 
-#include "tapebuilder/failure.h"
-#include "tapebuilder/png_image.h"
+#include "media/error.h"
+#include "media/png.h"
 
-namespace quorvane::tapebuilder {
+namespace quorvane::media {
 
 bool png_supported() { return true; }
 
@@ -16,22 +16,22 @@ bool looks_like_png(std::span<const unsigned char> bytes) {
   return bytes.size() >= 8 && png_sig_cmp(bytes.data(), 0, 8) == 0;
 }
 
-rgb_image decode_png(std::span<const unsigned char> bytes, const std::string& file, unsigned max_width,
-                     unsigned max_height) {
+rgb_image decode_png(std::span<const unsigned char> bytes, unsigned max_width, unsigned max_height) {
   png_image png;
   std::memset(&png, 0, sizeof png);
   png.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size()))
-    fail(file + ": cannot read the PNG image: " + png.message);
+    throw media_error(std::string("cannot read the PNG image: ") + png.message);
   if (png.width > max_width || png.height > max_height) {
     png_image_free(&png);
-    fail(file + ": the picture is " + std::to_string(png.width) + "x" + std::to_string(png.height) +
-         " pixels, more than the " + std::to_string(max_width) + "x" + std::to_string(max_height) + " that fit");
+    throw media_error("the picture is " + std::to_string(png.width) + "x" + std::to_string(png.height) +
+                      " pixels, more than the " + std::to_string(max_width) + "x" + std::to_string(max_height) +
+                      " that fit");
   }
   png.format = PNG_FORMAT_RGBA;
   std::vector<unsigned char> rgba(PNG_IMAGE_SIZE(png));
   if (!png_image_finish_read(&png, nullptr, rgba.data(), 0, nullptr))
-    fail(file + ": cannot read the PNG image: " + png.message);
+    throw media_error(std::string("cannot read the PNG image: ") + png.message);
   rgb_image image{png.width, png.height, {}};
   image.rgb.resize(std::size_t(png.width) * png.height * 3);
   for (std::size_t i = 0, n = std::size_t(png.width) * png.height; i < n; ++i)
@@ -40,7 +40,7 @@ rgb_image decode_png(std::span<const unsigned char> bytes, const std::string& fi
   return image;
 }
 
-std::vector<unsigned char> encode_png(const rgb_image& image, const std::string& file) {
+std::vector<unsigned char> encode_png(const rgb_image& image) {
   png_image png;
   std::memset(&png, 0, sizeof png);
   png.version = PNG_IMAGE_VERSION;
@@ -49,12 +49,12 @@ std::vector<unsigned char> encode_png(const rgb_image& image, const std::string&
   png.format = PNG_FORMAT_RGB;
   png_alloc_size_t size = 0;
   if (!png_image_write_get_memory_size(png, size, 0, image.rgb.data(), 0, nullptr))
-    fail(file + ": cannot make the PNG image: " + png.message);
+    throw media_error(std::string("cannot make the PNG image: ") + png.message);
   std::vector<unsigned char> bytes(size);
   if (!png_image_write_to_memory(&png, bytes.data(), &size, 0, image.rgb.data(), 0, nullptr))
-    fail(file + ": cannot make the PNG image: " + png.message);
+    throw media_error(std::string("cannot make the PNG image: ") + png.message);
   bytes.resize(size);
   return bytes;
 }
 
-}  // namespace quorvane::tapebuilder
+}  // namespace quorvane::media
