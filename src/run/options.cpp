@@ -102,6 +102,8 @@ bool with_argument(options& o, std::string_view opt, std::string_view arg) {
     o.png = arg;
   } else if (opt == "--scr") {
     o.scr = arg;
+  } else if (opt == "--key-hold") {
+    o.run.key_hold = int(number("--key-hold", arg, 1, 1000));
   } else if (opt == "--coverage") {
     o.coverage = arg;
   } else if (opt == "--profile") {
@@ -137,9 +139,9 @@ bool flag(options& o, std::string_view opt) {
   return true;
 }
 
-constexpr std::string_view takes_argument[] = {"-s",       "-i",         "-a",         "--rom",    "-k",
-                                               "--key-at", "--frames",   "--seconds",  "--until",  "--png",
-                                               "--scr",    "--snapshot", "--coverage", "--profile"};
+constexpr std::string_view takes_argument[] = {"-s",       "-i",         "-a",         "--rom",     "-k",
+                                               "--key-at", "--frames",   "--seconds",  "--until",   "--png",
+                                               "--scr",    "--snapshot", "--coverage", "--profile", "--key-hold"};
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <cinttypes>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "core/diag.h"
@@ -14,6 +15,7 @@
 #include "spectrum/screen.h"
 #include "spectrum/session.h"
 #include "spectrum/snapshot.h"
+#include "spectrum/snapshot_in.h"
 #include "spectrum/statement_tally.h"
 #include "spectrum/system_vars.h"
 
@@ -49,7 +51,7 @@ rom_image read_rom(const options& o, io::program_io& io) {
   }
   rom_image rom{name, {}};
   try {
-    rom.bytes = io.read(name);
+    rom.bytes = io.read(name, 16384);
   } catch (const fatal_error& e) {
     // "quorvane-run: NAME: reason", said of the ROM.
     std::string what = e.what();
@@ -127,10 +129,23 @@ int run_program(const options& o, io::program_io& io) {
   rom_image rom = read_rom(o, io);
   if (o.verbose) std::fprintf(io.err, "quorvane-run: ROM %s\n", rom.name.c_str());
   warning_sink warn = [&](const message& w) { std::fputs(printed(w).c_str(), io.err); };
-  std::vector<unsigned char> file = io.read(o.program);
+  std::vector<unsigned char> file = io.read(o.program, program_file_limit);
   for (const std::string& output : output_files(o)) io.refuse_over_input(output);
   tape_to_load tape = tape_of(std::move(file), o.program, o.convert, o.autostart_given, warn);
-  session s(rom.bytes, tape.bytes, o.program, o.run);
+  std::optional<session> made;
+  if (tape.snapshot) {
+    // A snapshot that holds its ROM runs on it: its RAM is that ROM's.
+    machine_image image = read_snapshot(tape.bytes, o.program);
+    if (!image.rom.empty()) {
+      rom.name = o.program;
+      rom.bytes = image.rom;
+      if (o.verbose) std::fprintf(io.err, "quorvane-run: the ROM of %s\n", o.program.c_str());
+    }
+    made.emplace(rom.bytes, image, o.run);
+  } else {
+    made.emplace(rom.bytes, tape.bytes, o.program, o.run);
+  }
+  session& s = *made;
   statement_tally tally;
   if (!o.coverage.empty() || !o.profile.empty()) s.observe([&](const statement_start& at) { tally.started(at); });
   if (o.trace)

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "core/diag.h"
+#include "spectrum/snapshot_in.h"
 #include "spectrum/tape_deck.h"
 #include "tape/read_tape.h"
 
@@ -25,6 +26,28 @@ std::string header_name(const std::string& file) {
   return std::filesystem::path(file).stem().string().substr(0, 10);
 }
 
+// A listing is text: nothing below a space but tabs, line ends and form
+// feeds (a NUL or another control byte is a binary file's).
+bool is_text(const std::vector<unsigned char>& f) {
+  for (unsigned char c : f)
+    if (c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f') return false;
+  return true;
+}
+
+constexpr const char* kinds = "a listing, a tape, a snapshot or a program image";
+
+[[noreturn]] void refuse(const std::string& name, const std::string& why) {
+  throw fatal_error("quorvane-run: " + (name == "-" ? std::string("<stdin>") : name) + ": " + why + "\n");
+}
+
+// A TAP or TZX file that holds no block at all loads nothing.
+bool empty_tape(const std::vector<unsigned char>& f) {
+  auto form = tape::form_of(f);
+  if (!form) return false;
+  tape::tape_image t = tape::read_tape(f, *form);
+  return t.blocks.empty() && t.error.empty();
+}
+
 int first_line(const std::vector<unsigned char>& image) {
   return image.size() >= 2 ? image[0] << 8 | image[1] : no_autostart;
 }
@@ -33,13 +56,19 @@ int first_line(const std::vector<unsigned char>& image) {
 
 tape_to_load tape_of(std::vector<unsigned char> file, const std::string& name, settings how, bool autostart_given,
                      const warning_sink& warn) {
-  if (tape_type(file, name) != 0) return {std::move(file), false, {}};
+  if (file.empty()) refuse(name, std::string("an empty file, not ") + kinds);
+  if (empty_tape(file)) refuse(name, "a tape with no blocks on it");
+  if (tape_type(file, name) != 0) return {std::move(file), false, {}, false};
+  if (is_snapshot(file, name)) return {std::move(file), false, {}, true};
   std::vector<unsigned char> image;
   std::vector<source_line> source;
   int start = how.autostart;
   if (is_program_image(file)) {
     image = std::move(file);
   } else {
+    if (!is_text(file)) refuse(name, std::string("not ") + kinds);
+    if (file.size() > listing_limit)
+      refuse(name, "more than " + std::to_string(listing_limit) + " bytes, too long for a listing");
     how.form = output_form::raw;
     line_observer lines;
     lines.on_line = [&](const line_report& l) {
@@ -51,7 +80,7 @@ tape_to_load tape_of(std::vector<unsigned char> file, const std::string& name, s
     start = c.autostart;
   }
   if (!autostart_given) start = first_line(image);
-  return {write_tape(image, output_form::tap, header_name(name), start), true, std::move(source)};
+  return {write_tape(image, output_form::tap, header_name(name), start), true, std::move(source), false};
 }
 
 }  // namespace quorvane::spectrum

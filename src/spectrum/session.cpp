@@ -41,7 +41,7 @@ key_chord enter_chord() {
 std::string line_name(unsigned ppc) { return std::to_string(ppc >= edit_line_ppc ? 0 : ppc); }
 
 key_chord merge(key_chord a, const key_chord& b) {
-  for (int r = 0; r < 8; ++r) a[r] |= b[r];
+  for (std::size_t r = 0; r < a.size(); ++r) a[r] |= b[r];
   return a;
 }
 
@@ -62,6 +62,15 @@ session::session(std::span<const unsigned char> rom, std::span<const unsigned ch
       how_(std::move(how)),
       trap_(has_rom_loader(rom)),
       keyword_keys_(has_keyword_keys(rom)) {
+  m_.insert_tape(&deck_);
+}
+
+session::session(std::span<const unsigned char> rom, const machine_image& snapshot, run_settings how)
+    : m_(rom),
+      how_(std::move(how)),
+      trap_(has_rom_loader(rom)),
+      keyword_keys_(has_keyword_keys(rom)),
+      snapshot_(snapshot) {
   m_.insert_tape(&deck_);
 }
 
@@ -150,13 +159,18 @@ void session::start() {
   if (started_) return;
   started_ = true;
   boot();
-  put_edit_line(m_, load_command);
-  m_.poke(sysvar::err_nr, 0xFF);
-  deck_.play(m_.now());
+  if (snapshot_) {
+    m_.restore(*snapshot_);
+    entered_ = true;
+  } else {
+    put_edit_line(m_, load_command);
+    m_.poke(sysvar::err_nr, 0xFF);
+    deck_.play(m_.now());
+  }
   if (trap_) m_.watch(ld_bytes);
   m_.watch(reset_address);
-  typed_.emplace(how_.keys, false, keyword_keys_);
-  for (const auto& t : how_.keys_at) timed_.emplace_back(t.keys, true, keyword_keys_);
+  typed_.emplace(how_.keys, false, keyword_keys_, how_.key_hold);
+  for (const auto& t : how_.keys_at) timed_.emplace_back(t.keys, true, keyword_keys_, how_.key_hold);
 }
 
 run_result session::run() { return *run_until({}); }

@@ -28,8 +28,9 @@ struct run_settings {
     unsigned long frame;
     std::vector<key_item> keys;
   };
-  std::vector<timed_keys> keys_at;  // --key-at
-  unsigned long frames = 1500;      // the limit, counted from LOAD ""
+  std::vector<timed_keys> keys_at;      // --key-at
+  unsigned long frames = 1500;          // the limit, counted from LOAD ""
+  int key_hold = typist::default_hold;  // --key-hold: frames a polled key is held
   enum class until_t { any, report, idle, frames } until = until_t::any;
   bool real_tape = false;
 };
@@ -48,6 +49,10 @@ class session {
  public:
   session(std::span<const unsigned char> rom, std::span<const unsigned char> tape, const std::string& tape_name,
           run_settings how);
+  /// A run that goes on from a snapshot: the machine booted on the ROM (so
+  /// that its editor is known), then put as the snapshot left it; no tape,
+  /// and frames counted from there.
+  session(std::span<const unsigned char> rom, const machine_image& snapshot, run_settings how);
 
   /// Every statement start from now on is told to `o`.
   void observe(statement_observer o);
@@ -117,6 +122,7 @@ class session {
   std::optional<run_result> held_;  // an ending the run went on through (--until)
   std::optional<statement_start> where_;
   std::optional<run_result> ended_;
+  std::optional<machine_image> snapshot_;
 };
 
 }  // namespace quorvane::spectrum
