@@ -13,10 +13,11 @@ using namespace spectrum;
 
 const char* const usage =
     "usage: quorvane-run [-lqv] [-s line] [-i incr] [-a line|@label] [--rom FILE] [-k KEYS]...\n"
-    "                    [--key-at FRAME:KEYS]... [--frames N | --seconds S] [--until report|idle|frames]\n"
-    "                    [--real-tape] [--text] [--png FILE] [--scr FILE] [--snapshot FILE.z80|.sna|.szx]\n"
-    "                    [--vars] [--trace] [--coverage FILE] [--profile FILE] PROGRAM\n"
-    "Runs a BASIC listing, a tape or a program image on an emulated 48K Spectrum.\n";
+    "                    [--key-at FRAME:KEYS]... [--key-hold FRAMES] [--frames N | --seconds S]\n"
+    "                    [--until report|idle|frames] [--real-tape] [--text] [--png FILE] [--scr FILE]\n"
+    "                    [--snapshot FILE.z80|.sna|.szx] [--vars] [--trace] [--coverage FILE]\n"
+    "                    [--profile FILE] [--save-to DIR] PROGRAM\n"
+    "Runs a BASIC listing, a tape, a snapshot or a program image on an emulated 48K Spectrum.\n";
 
 namespace {
 
@@ -51,7 +52,9 @@ void seconds(options& o, std::string_view arg) {
   std::string s(arg);
   char* end = nullptr;
   double v = std::strtod(s.c_str(), &end);
-  if (s.empty() || *end || !(v >= 0 && v <= 2000000)) bad("--seconds wants a number of seconds, not '" + s + "'");
+  // At least one frame, as --frames wants.
+  if (s.empty() || *end || !(v >= 0.02 && v <= 2000000))
+    bad("--seconds wants a number of seconds from 0.02 to 2000000, not '" + s + "'");
   o.run.frames = static_cast<unsigned long>(std::lround(v * 50));
 }
 
@@ -102,6 +105,9 @@ bool with_argument(options& o, std::string_view opt, std::string_view arg) {
     o.png = arg;
   } else if (opt == "--scr") {
     o.scr = arg;
+  } else if (opt == "--save-to") {
+    o.save_to = arg;
+    o.run.save = true;
   } else if (opt == "--key-hold") {
     o.run.key_hold = int(number("--key-hold", arg, 1, 1000));
   } else if (opt == "--coverage") {
@@ -139,9 +145,19 @@ bool flag(options& o, std::string_view opt) {
   return true;
 }
 
-constexpr std::string_view takes_argument[] = {"-s",       "-i",         "-a",         "--rom",     "-k",
-                                               "--key-at", "--frames",   "--seconds",  "--until",   "--png",
-                                               "--scr",    "--snapshot", "--coverage", "--profile", "--key-hold"};
+// -qv: letters without an argument grouped in one word, as the synopsis
+// shows them.
+bool grouped_flags(options& o, std::string_view word) {
+  if (word.size() < 3 || word[1] == '-') return false;
+  for (char c : word.substr(1))
+    if (c != 'l' && c != 'q' && c != 'v') return false;
+  for (char c : word.substr(1)) flag(o, std::string{'-', c});
+  return true;
+}
+
+constexpr std::string_view takes_argument[] = {
+    "-s",      "-i",    "-a",    "--rom",      "-k",         "--key-at",  "--frames",   "--seconds",
+    "--until", "--png", "--scr", "--snapshot", "--coverage", "--profile", "--key-hold", "--save-to"};
 
 }  // namespace
 
@@ -149,15 +165,17 @@ const std::span<const std::string_view> options_with_argument = takes_argument;
 
 options parse_options(io::program_args args) {
   options o;
+  int limits = 0;  // --frames and --seconds given
   bool named = false;
   for (std::size_t i = 1; i < args.size(); ++i) {
     std::string_view a = args[i];
     if (a.size() > 1 && a[0] == '-') {
-      if (flag(o, a)) continue;
+      if (flag(o, a) || grouped_flags(o, a)) continue;
       bool wants = false;
       for (auto t : takes_argument) wants = wants || t == a;
       if (!wants) bad("unknown option '" + std::string(a) + "'");
       if (i + 1 >= args.size()) bad(std::string(a) + " wants an argument");
+      if (a == "--frames" || a == "--seconds") ++limits;
       with_argument(o, a, args[++i]);
       continue;
     }
@@ -166,6 +184,7 @@ options parse_options(io::program_args args) {
     named = true;
   }
   if (!named) bad("no PROGRAM to run");
+  if (limits > 1) bad("--frames and --seconds both set the limit: give one of them");
   return o;
 }
 

@@ -21,6 +21,7 @@ struct options {
   bool vars = false;               // --vars
   bool trace = false;              // --trace
   std::string coverage, profile;   // --coverage, --profile
+  std::string save_to;             // --save-to: the folder of saved.tap
   bool quiet = false;              // -q
   bool verbose = false;            // -v
 };

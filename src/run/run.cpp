@@ -89,6 +89,9 @@ void write_statement_files(const options& o, const machine& m, const statement_t
   if (!o.profile.empty()) io.write(o.profile, profile_table(src, ran));
 }
 
+// Where --save-to puts what the program saved.
+std::string saved_tape(const options& o) { return (std::filesystem::path(o.save_to) / "saved.tap").string(); }
+
 // Every file the run writes.  Each is refused before the machine starts
 // when it is one of the files read, so that a refused run writes nothing:
 // an output added to the options belongs in this list.
@@ -96,6 +99,7 @@ std::vector<std::string> output_files(const options& o) {
   std::vector<std::string> files;
   for (const std::string* name : {&o.scr, &o.png, &o.snapshot, &o.coverage, &o.profile})
     if (!name->empty()) files.push_back(*name);
+  if (!o.save_to.empty()) files.push_back(saved_tape(o));
   return files;
 }
 
@@ -157,6 +161,10 @@ int run_program(const options& o, io::program_io& io) {
   if (!o.quiet) std::fprintf(io.err, "%s\n", describe(r.end).c_str());
   write_outputs(o, s, rom, io);
   write_statement_files(o, s.state(), tally, tape, io);
+  if (!o.save_to.empty() && s.saved().blocks() > 0) {
+    const auto& t = s.saved().tap();
+    io.write(saved_tape(o), std::string_view(reinterpret_cast<const char*>(t.data()), t.size()));
+  }
   if (r.load_failure) {
     std::fprintf(io.err, "quorvane-run: %s: %s\n", o.program.c_str(), r.load_failure->c_str());
     return 2;

@@ -168,6 +168,7 @@ void session::start() {
     deck_.play(m_.now());
   }
   if (trap_) m_.watch(ld_bytes);
+  if (how_.save && has_rom_saver(std::span(m_.memory().data(), 0x4000))) m_.watch(sa_bytes);
   m_.watch(reset_address);
   typed_.emplace(how_.keys, false, keyword_keys_, how_.key_hold);
   for (const auto& t : how_.keys_at) timed_.emplace_back(t.keys, true, keyword_keys_, how_.key_hold);
@@ -237,6 +238,7 @@ void session::begin_frame() {
   in_frame_ = true;
   waited_ = false;
   key_chord keys = keys_for(frame_, left_);
+  if (answer_save_) keys = merge(keys, enter_chord()), answer_save_ = false;
   if (keys != key_chord{}) last_keys_ = keys;
   m_.set_keys(keys);
   input_ = keyboard_input(m_);
@@ -297,13 +299,20 @@ std::optional<run_result> session::in_frame(const statement_test& stop, bool& pa
       if (frame_ < enter_frames) entered_ = true, m_.set_keys({});
       if (deck_.ended()) return run_result{ending_of(ending::loading, 0, {}), tape_ended()};
       deck_.load_at_once(m_);
+    } else if (how_.save && pc == sa_bytes) {
+      recorder_.record(m_);
     } else if (pc == reset_address) {
       if (m_.peek16(sysvar::ppc) < edit_line_ppc) last_line_ = m_.peek16(sysvar::ppc);
       if (auto r = offer({reset_ending(), std::nullopt})) return r;
     } else if (pc == input_ && frame_ >= enter_frames && waits_for_key(m_)) {
       waited_ = true;
-      if (!left_)
+      // SAVE's "press any key", with its blocks going to a tape here: a
+      // key for it.
+      if (how_.save && kind_of_wait(m_, editor_) == wait_kind::program && statement_command(m_) == tok::save) {
+        answer_save_ = true;
+      } else if (!left_) {
         if (auto r = offer(key_wait_ending())) return r;
+      }
     }
   }
   return std::nullopt;
