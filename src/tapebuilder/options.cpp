@@ -137,7 +137,7 @@ options parse_options(io::program_args args) {
       o.tape = args[++k];
       o.dir = args[++k];
     } else {
-      bad_option("unknown option " + w + " (quorvane-tape -h shows the usage)");
+      bad_option("unknown option " + w + "; quorvane-tape --help shows the usage");
     }
   }
   if (o.extract && (!o.parts.empty() || !o.output.empty()))
