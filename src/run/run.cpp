@@ -116,7 +116,7 @@ void write_outputs(const options& o, const session& s, const rom_image& rom, io:
 int run_program(const options& o, io::program_io& io) {
   rom_image rom = read_rom(o, io);
   if (o.verbose) std::fprintf(io.err, "quorvane-run: ROM %s\n", rom.name.c_str());
-  warning_sink warn = [&](const message& w) { std::fputs(w.text.c_str(), io.err); };
+  warning_sink warn = [&](const message& w) { std::fputs(printed(w).c_str(), io.err); };
   std::vector<unsigned char> file = io.read(o.program);
   for (const std::string& output : output_files(o)) io.refuse_over_input(output);
   tape_to_load tape = tape_of(std::move(file), o.program, o.convert, o.autostart_given, warn);

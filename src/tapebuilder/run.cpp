@@ -50,7 +50,7 @@ options command_line(io::program_args args) {
 
 int run(io::program_args args, io::program_io& io) {
   io.program = "quorvane-tape";
-  warning_sink warn = [&io](const message& m) { std::fputs(m.text.c_str(), io.err); };
+  warning_sink warn = [&io](const message& m) { std::fputs(printed(m).c_str(), io.err); };
   try {
     options o = command_line(args);
     if (o.help) return io::answer_help(io, usage());
