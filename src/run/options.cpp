@@ -15,6 +15,7 @@ const char* const usage =
     "usage: quorvane-run [-lqv] [-s line] [-i incr] [-a line|@label] [--rom FILE] [-k KEYS]...\n"
     "                    [--key-at FRAME:KEYS]... [--frames N | --seconds S] [--until report|idle|frames]\n"
     "                    [--real-tape] [--text] [--png FILE] [--scr FILE] [--snapshot FILE.z80|.sna|.szx]\n"
+    "                    [--png-at FRAME]... [--gif FILE [--gif-every N]] [--wav FILE [--wav-tape]]\n"
     "                    [--vars] PROGRAM\n"
     "Runs a BASIC listing, a tape or a program image on an emulated 48K Spectrum.\n";
 
@@ -100,6 +101,14 @@ bool with_argument(options& o, std::string_view opt, std::string_view arg) {
     until(o, arg);
   } else if (opt == "--png") {
     o.png = arg;
+  } else if (opt == "--png-at") {
+    o.record.png_at.push_back(number("--png-at", arg, 0, 100000000));
+  } else if (opt == "--gif") {
+    o.record.gif = arg;
+  } else if (opt == "--gif-every") {
+    o.record.gif_every = number("--gif-every", arg, 1, 30000);
+  } else if (opt == "--wav") {
+    o.record.wav = arg;
   } else if (opt == "--scr") {
     o.scr = arg;
   } else if (opt == "--snapshot") {
@@ -125,14 +134,17 @@ bool flag(options& o, std::string_view opt) {
     o.vars = true;
   } else if (opt == "--real-tape") {
     o.run.real_tape = true;
+  } else if (opt == "--wav-tape") {
+    o.record.wav_tape = true;
   } else {
     return false;
   }
   return true;
 }
 
-constexpr std::string_view takes_argument[] = {"-s",       "-i",        "-a",      "--rom", "-k",    "--key-at",
-                                               "--frames", "--seconds", "--until", "--png", "--scr", "--snapshot"};
+constexpr std::string_view takes_argument[] = {"-s",       "-i",        "-a",          "--rom", "-k",    "--key-at",
+                                               "--frames", "--seconds", "--until",     "--png", "--scr", "--snapshot",
+                                               "--png-at", "--gif",     "--gif-every", "--wav"};
 
 }  // namespace
 
@@ -157,6 +169,7 @@ options parse_options(io::program_args args) {
     named = true;
   }
   if (!named) bad("no PROGRAM to run");
+  if (o.record.wav_tape && o.record.wav.empty()) bad("--wav-tape records into the --wav FILE, and there is none");
   return o;
 }
 

@@ -76,6 +76,7 @@ std::vector<std::string> output_files(const options& o) {
   std::vector<std::string> files;
   for (const std::string* name : {&o.scr, &o.png, &o.snapshot})
     if (!name->empty()) files.push_back(*name);
+  for (std::string& name : recording_files(o.record, o.png, o.program)) files.push_back(std::move(name));
   return files;
 }
 
@@ -103,9 +104,12 @@ int run_program(const options& o, io::program_io& io) {
   for (const std::string& output : output_files(o)) io.refuse_over_input(output);
   tape_to_load tape = tape_of(std::move(file), o.program, o.convert, o.autostart_given, warn);
   session s(rom.bytes, tape.bytes, o.program, o.run);
+  recorder recordings(o.record, o.png, o.program);
+  recordings.attach(s);
   run_result r = s.run();
   if (!o.quiet) std::fprintf(io.err, "%s\n", describe(r.end).c_str());
   write_outputs(o, s, rom, io);
+  recordings.write(s.state(), io);
   if (r.load_failure) {
     std::fprintf(io.err, "quorvane-run: %s: %s\n", o.program.c_str(), r.load_failure->c_str());
     return 2;

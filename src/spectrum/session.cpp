@@ -113,10 +113,12 @@ run_result session::run() {
   typed_.emplace(how_.keys, false, keyword_keys_);
   for (const auto& t : how_.keys_at) timed_.emplace_back(t.keys, true, keyword_keys_);
 
+  if (watcher_) watcher_->started(m_);
   for (unsigned long frame = 0; frame < how_.frames; ++frame) {
     bool left = false;
     m_.set_keys(keys_for(frame, left));
     if (auto end = run_frame(frame, left)) return *end;
+    if (watcher_) watcher_->frame_ended(m_, frame + 1);
   }
   ending e;
   e.kind = ending::running;

@@ -35,12 +35,30 @@ struct run_result {
   std::optional<std::string> load_failure;  // the tape did not load: why, for the message
 };
 
+/// Sees a run as it goes, frame by frame: how the screen and the sound are
+/// recorded.
+class run_watcher {
+ public:
+  virtual ~run_watcher() = default;
+  /// LOAD "" is entered; the frames are counted from here.
+  virtual void started(const machine&) {}
+  /// `frames` frames have run since the start.
+  virtual void frame_ended(const machine&, unsigned long /*frames*/) {}
+};
+
 class session {
  public:
   session(std::span<const unsigned char> rom, std::span<const unsigned char> tape, const std::string& tape_name,
           run_settings how);
   run_result run();
   const machine& state() const { return m_; }
+  /// One watcher at most; nullptr for none.
+  void watch(run_watcher* w) { watcher_ = w; }
+  /// Connects the listeners to the ULA's port and to the tape deck.
+  void listen(ula_listener* ula, tape_listener* tape) {
+    m_.listen(ula);
+    deck_.listen(tape);
+  }
 
  private:
   void boot();
@@ -61,6 +79,7 @@ class session {
   int waits_ = 0;                // frames in a row in which the program waited for a key
   int stuck_ = 0;                // frames in a row in the loader with the tape at its end
   bool entered_ = false;         // LOAD "" has been taken
+  run_watcher* watcher_ = nullptr;
 };
 
 }  // namespace quorvane::spectrum
