@@ -83,7 +83,7 @@ std::vector<std::string> output_files(const options& o) {
 void write_outputs(const options& o, const session& s, const rom_image& rom, io::program_io& io) {
   const machine& m = s.state();
   std::string out;
-  if (o.text) out += screen_text(m);
+  if (o.text) out += screen_text(m, s.rom_chars());
   if (o.vars) out += variables(m);
   if (!out.empty()) io.write("-", out);
   if (!o.scr.empty()) io.write(o.scr, screen_bytes(m));

@@ -106,6 +106,7 @@ std::string session::tape_ended() const {
 
 run_result session::run() {
   boot();
+  rom_chars_ = m_.peek16(sysvar::chars);
   put_edit_line(m_, load_command);
   m_.poke(sysvar::err_nr, 0xFF);
   deck_.play(m_.now());

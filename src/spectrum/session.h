@@ -52,6 +52,8 @@ class session {
           run_settings how);
   run_result run();
   const machine& state() const { return m_; }
+  /// CHARS as the ROM set it when it started: its own character set.
+  std::optional<std::uint16_t> rom_chars() const { return rom_chars_; }
   /// One watcher at most; nullptr for none.
   void watch(run_watcher* w) { watcher_ = w; }
   /// Connects the listeners to the ULA's port and to the tape deck.
@@ -80,6 +82,7 @@ class session {
   int stuck_ = 0;                // frames in a row in the loader with the tape at its end
   bool entered_ = false;         // LOAD "" has been taken
   run_watcher* watcher_ = nullptr;
+  std::optional<std::uint16_t> rom_chars_;
 };
 
 }  // namespace quorvane::spectrum
