@@ -97,7 +97,7 @@ class file_ostream : public std::ostream {
 
  private:
   struct to_file : std::streambuf {
-    explicit to_file(std::FILE* f) : f(f) {}
+    explicit to_file(std::FILE* stream) : f(stream) {}
     int_type overflow(int_type c) override;
     std::streamsize xsputn(const char* s, std::streamsize n) override;
     std::FILE* f;

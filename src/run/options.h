@@ -20,6 +20,8 @@ struct options {
   bool text = false;               // --text
   std::string png, scr, snapshot;  // --png, --scr, --snapshot
   bool vars = false;               // --vars
+  bool trace = false;              // --trace
+  std::string coverage, profile;   // --coverage, --profile
   recording_options record;        // --png-at, --gif, --gif-every, --wav, --wav-tape
   bool quiet = false;              // -q
   bool verbose = false;            // -v

@@ -60,7 +60,8 @@ TEST(FuseTools, TzxlistSeesEveryBlock) {
   const char* kept[] = {"Block type", "Comment:", "Title:", "Author:",  "Year:",
                         "Program:",   "Bytes:",   "Array:", "Checksum", "Pause length"};
   for (std::string line; std::getline(in, line);) {
-    if (std::none_of(std::begin(kept), std::end(kept), [&](const char* k) { return line.find(k) != line.npos; }))
+    if (std::none_of(std::begin(kept), std::end(kept),
+                     [&](const char* label) { return line.find(label) != line.npos; }))
       continue;
     if (line.find("Checksum: 0x") != line.npos && line.ends_with(" (PASS)")) line = "checksum sound";
     line.erase(line.find_last_not_of(' ') + 1);
@@ -95,7 +96,7 @@ TEST(FuseTools, TapeconvTurnsTheTzxIntoTheTap) {
 std::string taken_apart_and_rebuilt(const std::string& tape, const std::filesystem::path& dir) {
   std::string warnings;
   auto x = quorvane::tapebuilder::extract_tape(tape, dir.string(), false,
-                                               [&](const quorvane::message& m) { warnings += m.text; });
+                                               [&](const quorvane::message& m) { warnings += printed(m); });
   EXPECT_TRUE(x.exact) << tape << ": " << warnings;  // a program with saved variables is warned about, and exact
   auto o = quorvane::tapebuilder::in_directory(quorvane::tapebuilder::parse_options(x.words), dir.string());
   auto bytes = quorvane::tapebuilder::build_tape(o, {});

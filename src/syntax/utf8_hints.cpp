@@ -1,4 +1,4 @@
-#include "check/utf8_hints.h"
+#include "syntax/utf8_hints.h"
 
 namespace quorvane::check {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "check/line_checker.h"
+#include "syntax/line_checker.h"
 #include "core/chars.h"
 #include "core/codes.h"
 #include "core/keywords.h"

@@ -1,6 +1,6 @@
 // The commands that check the rest of their statement themselves and the
 // jumps to constant lines: DEF FN, DIM, LIST and LLIST, PLAY of the 128K.
-#include "check/line_checker.h"
+#include "syntax/line_checker.h"
 #include "core/chars.h"
 #include "core/codes.h"
 #include "core/tokens.h"

@@ -1,6 +1,6 @@
-#include "check/check_line.h"
+#include "syntax/check_line.h"
 
-#include "check/line_checker.h"
+#include "syntax/line_checker.h"
 #include "core/codes.h"
 #include "core/tokens.h"
 
@@ -14,6 +14,7 @@ verdict check_body(std::span<const unsigned char> body, machine m) {
   } catch (const refusal& r) {
     v.ok = false;
     v.at = r.at;
+    v.code = r.code;
     // A value of the wrong type is wrong on any machine; what an interface
     // adds are more operands and other separators.
     v.message = r.type_error ? r.message : r.message + checker.interface_note();

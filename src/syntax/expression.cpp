@@ -5,7 +5,7 @@
 // number"; an operation is checked against the type of its operand when a
 // weaker operator or the end of the expression makes it due, and that is
 // where the ROM puts its error cursor.
-#include "check/line_checker.h"
+#include "syntax/line_checker.h"
 #include "core/chars.h"
 #include "core/codes.h"
 #include "core/tokens.h"

@@ -2,7 +2,7 @@
 // commands that check the rest of their statement themselves.
 #include <array>
 
-#include "check/line_checker.h"
+#include "syntax/line_checker.h"
 #include "core/chars.h"
 #include "core/codes.h"
 #include "core/keywords.h"

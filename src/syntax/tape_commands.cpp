@@ -1,7 +1,7 @@
 // SAVE, LOAD, VERIFY and MERGE: a name, then what is saved or loaded: the
 // program (maybe with LINE for SAVE), DATA an array, SCREEN$, or CODE with
 // its start and length.
-#include "check/line_checker.h"
+#include "syntax/line_checker.h"
 #include "core/codes.h"
 #include "core/keywords.h"
 #include "core/tokens.h"

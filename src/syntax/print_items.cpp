@@ -1,6 +1,6 @@
 // The items of PRINT, LPRINT and INPUT: values, AT and TAB, colour items
 // and streams, with ";", "," and "'" between them.
-#include "check/line_checker.h"
+#include "syntax/line_checker.h"
 #include "core/chars.h"
 #include "core/codes.h"
 #include "core/tokens.h"

@@ -1,6 +1,6 @@
-#include "check/source_text.h"
+#include "syntax/source_text.h"
 
-#include "check/utf8_hints.h"
+#include "syntax/utf8_hints.h"
 
 namespace quorvane::check {
 

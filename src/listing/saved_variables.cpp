@@ -1,4 +1,4 @@
-#include "check/saved_variables.h"
+#include "listing/saved_variables.h"
 
 #include "core/chars.h"
 
