@@ -149,8 +149,8 @@ bool flag(options& o, std::string_view opt) {
 }
 
 constexpr std::string_view takes_argument[] = {
-    "-s", "-i", "-a", "--rom", "-k", "--key-at", "--frames", "--seconds", "--until", "--png", "--scr", "--snapshot",
-    "--coverage", "--profile", "--png-at", "--gif", "--gif-every", "--wav"};
+    "-s",    "-i",    "-a",         "--rom",      "-k",        "--key-at", "--frames", "--seconds",   "--until",
+    "--png", "--scr", "--snapshot", "--coverage", "--profile", "--png-at", "--gif",    "--gif-every", "--wav"};
 
 }  // namespace
 
