@@ -118,12 +118,14 @@ void session::start() {
   if (started_) return;
   started_ = true;
   boot();
+  rom_chars_ = m_.peek16(sysvar::chars);
   put_edit_line(m_, load_command);
   m_.poke(sysvar::err_nr, 0xFF);
   deck_.play(m_.now());
   if (trap_) m_.watch(ld_bytes);
   typed_.emplace(how_.keys, false, keyword_keys_);
   for (const auto& t : how_.keys_at) timed_.emplace_back(t.keys, true, keyword_keys_);
+  if (watcher_) watcher_->started(m_);
 }
 
 run_result session::run() { return *run_until({}); }
@@ -146,6 +148,7 @@ std::optional<run_result> session::run_until(const statement_test& stop) {
     if (paused) return std::nullopt;
     if (auto r = frame_end()) return end(*r);
     ++frame_;
+    if (watcher_) watcher_->frame_ended(m_, frame_);
   }
   ending e;
   e.kind = ending::running;

@@ -37,6 +37,17 @@ struct run_result {
   std::optional<std::string> load_failure;  // the tape did not load: why, for the message
 };
 
+/// Sees a run as it goes, frame by frame: how the screen and the sound are
+/// recorded.
+class run_watcher {
+ public:
+  virtual ~run_watcher() = default;
+  /// LOAD "" is entered; the frames are counted from here.
+  virtual void started(const machine&) {}
+  /// `frames` frames have run since the start.
+  virtual void frame_ended(const machine&, unsigned long /*frames*/) {}
+};
+
 class session {
  public:
   session(std::span<const unsigned char> rom, std::span<const unsigned char> tape, const std::string& tape_name,
@@ -55,6 +66,15 @@ class session {
   const std::optional<statement_start>& where() const { return where_; }
   const machine& state() const { return m_; }
   machine& state() { return m_; }
+  /// CHARS as the ROM set it when it started: its own character set.
+  std::optional<std::uint16_t> rom_chars() const { return rom_chars_; }
+  /// One watcher at most; nullptr for none.
+  void watch(run_watcher* w) { watcher_ = w; }
+  /// Connects the listeners to the ULA's port and to the tape deck.
+  void listen(ula_listener* ula, tape_listener* tape) {
+    m_.listen(ula);
+    deck_.listen(tape);
+  }
 
  private:
   void start();
@@ -90,6 +110,8 @@ class session {
   std::uint16_t input_ = 0;  // the keyboard's input routine, watched
   std::optional<statement_start> where_;
   std::optional<run_result> ended_;
+  run_watcher* watcher_ = nullptr;
+  std::optional<std::uint16_t> rom_chars_;
 };
 
 }  // namespace quorvane::spectrum
