@@ -114,6 +114,16 @@ void write_outputs(const options& o, const session& s, const rom_image& rom, io:
   }
 }
 
+// The run, or the ROM's refusal: one that never reaches its editor is not
+// one to run on.
+run_result started(session& s, const rom_image& rom) {
+  try {
+    return s.run();
+  } catch (const rom_not_started& e) {
+    throw fatal_error("quorvane-run: ROM " + rom.name + ": " + e.what() + "\n");
+  }
+}
+
 int run_program(const options& o, io::program_io& io) {
   rom_image rom = read_rom(o, io);
   if (o.verbose) std::fprintf(io.err, "quorvane-run: ROM %s\n", rom.name.c_str());
@@ -130,7 +140,7 @@ int run_program(const options& o, io::program_io& io) {
     });
   recorder recordings(o.record, o.png, o.program);
   recordings.attach(s);
-  run_result r = s.run();
+  run_result r = started(s, rom);
   tally.finish(s.state().now());
   if (!o.quiet) std::fprintf(io.err, "%s\n", describe(r.end).c_str());
   write_outputs(o, s, rom, io);

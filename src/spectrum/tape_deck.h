@@ -68,6 +68,10 @@ class tape_deck : public tape_input {
   int blocks() const { return count_; }
   /// One listener at most; nullptr for none.
   void listen(tape_listener* l) { listener_ = l; }
+  /// The signal of a block plays now (it is not over, nor stopped for the
+  /// next loader), and which block that is.
+  bool playing() const { return playing_ && !ended_; }
+  int current_block() const { return current_; }
 
  private:
   bool skip_to_data();
@@ -81,6 +85,7 @@ class tape_deck : public tape_input {
   bool playing_ = false;
   bool ended_ = false;
   bool level_ = false;
+  bool last_edge_ = false;  // the closing edge of the tape's last pulse is due at next_edge_
   std::uint64_t next_edge_ = 0;
   std::optional<failure> failure_;
   tape_listener* listener_ = nullptr;
