@@ -236,7 +236,7 @@ TEST(Pictures, AnAnimatedGif) {
   std::string gif = (p.dir / "run.gif").string();
   test::result r = runtest::run_on(
       runtest::roms().front(), {"-q", "--until", "frames", "--frames", "10", "--gif", gif, "--gif-every", "2", p.path});
-  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.status, 4) << r.err;  // at the limit, waiting at PAUSE 0
   animation a = read_gif(gif);
   EXPECT_EQ(a.width, 320);
   EXPECT_EQ(a.height, 256);
@@ -255,7 +255,7 @@ TEST(Pictures, FlashInTheGif) {
   std::string gif = (p.dir / "flash.gif").string();
   test::result r =
       runtest::run_on(runtest::roms().front(), {"-q", "--until", "frames", "--frames", "64", "--gif", gif, p.path});
-  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.status, 4) << r.err;  // at the limit, waiting at PAUSE 0
   animation a = read_gif(gif);
   ASSERT_EQ(a.frames.size(), 65u);
   int changes = 0;
