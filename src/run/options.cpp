@@ -15,7 +15,8 @@ const char* const usage =
     "usage: quorvane-run [-lqv] [-s line] [-i incr] [-a line|@label] [--rom FILE] [-k KEYS]...\n"
     "                    [--key-at FRAME:KEYS]... [--frames N | --seconds S] [--until report|idle|frames]\n"
     "                    [--real-tape] [--text] [--png FILE] [--scr FILE] [--snapshot FILE.z80|.sna|.szx]\n"
-    "                    [--vars] [--trace] [--coverage FILE] [--profile FILE] PROGRAM\n"
+    "                    [--vars] [--trace] [--coverage FILE] [--profile FILE]\n"
+    "                    [--png-at FRAME]... [--gif FILE [--gif-every N]] [--wav FILE [--wav-tape]] PROGRAM\n"
     "Runs a BASIC listing, a tape or a program image on an emulated 48K Spectrum.\n"
     "The letters' long names: -l --labels, -q --quiet, -v --verbose, -s --start,\n"
     "-i --step, -a --autostart, -k --keys; \"--\" ends the options.\n";
@@ -102,6 +103,14 @@ bool with_argument(options& o, std::string_view opt, std::string_view arg) {
     until(o, arg);
   } else if (opt == "--png") {
     o.png = arg;
+  } else if (opt == "--png-at") {
+    o.record.png_at.push_back(number("--png-at", arg, 0, 100000000));
+  } else if (opt == "--gif") {
+    o.record.gif = arg;
+  } else if (opt == "--gif-every") {
+    o.record.gif_every = number("--gif-every", arg, 1, 30000);
+  } else if (opt == "--wav") {
+    o.record.wav = arg;
   } else if (opt == "--scr") {
     o.scr = arg;
   } else if (opt == "--coverage") {
@@ -133,6 +142,8 @@ bool flag(options& o, std::string_view opt) {
     o.trace = true;
   } else if (opt == "--real-tape") {
     o.run.real_tape = true;
+  } else if (opt == "--wav-tape") {
+    o.record.wav_tape = true;
   } else {
     return false;
   }
@@ -141,7 +152,8 @@ bool flag(options& o, std::string_view opt) {
 
 constexpr std::string_view takes_argument[] = {
     "-s",    "-i",    "-a",         "--rom",      "-k",        "--key-at", "--frames", "--seconds",   "--until",
-    "--png", "--scr", "--snapshot", "--coverage", "--profile", "--start",  "--step",   "--autostart", "--keys"};
+    "--png", "--scr", "--snapshot", "--coverage", "--profile", "--png-at", "--gif", "--gif-every", "--wav",
+    "--start", "--step", "--autostart", "--keys"};
 
 }  // namespace
 
@@ -193,6 +205,7 @@ options parse_options(io::program_args args) {
     named = true;
   }
   if (!named) bad("no PROGRAM to run");
+  if (o.record.wav_tape && o.record.wav.empty()) bad("--wav-tape records into the --wav FILE, and there is none");
   return o;
 }
 
