@@ -10,6 +10,7 @@
 #include "core/diag.h"
 #include "core/keywords.h"
 #include "core/limits.h"
+#include "core/tokens.h"
 #include "renumbering/modes.h"
 #include "renumbering/numbered_listing.h"
 #include "renumbering/options_line.h"
@@ -50,6 +51,9 @@ class labeller {
         step_(even_step(numbers_.old_numbers())) {}
 
   void run(const std::optional<options_line>& o) {
+    // With an options line the listing says how its lines are numbered; else
+    // quorvane -l may number them any way.
+    pinned_ = o && step_ && !lines_.empty();
     notes_ = listing_.computed;
     for (std::size_t i = 0; i < lines_.size(); ++i) find_targets(i);
     if (o) options(*o);
@@ -113,7 +117,10 @@ class labeller {
     if (!n) return;
     const option_word& w = o.words[*o.argument_index(text, "-a")];
     target t = numbers_.resolve(*n);
-    if (t.line < 0) return;  // past the last line: kept as a number
+    if (t.line < 0) {
+      past_the_end({{w.begin, w.end}}, *n, w.begin, "the auto-start line", max_line_number);
+      return;
+    }
     named_.insert(t.line);
     autostart_label_ = name(t.line);
     refer({{w.begin, w.end}}, *n, t, w.begin, "the auto-start line");
@@ -127,9 +134,14 @@ class labeller {
       rewrite(l.digits, " ", edits_);  // an empty line would be skipped; a blank one is an empty line
     else
       delete_number(l);
-    for (const jump& j : listing_.jumps_of(index))
-      if (j.kind == operand_kind::number)
-        refer(j.digits, j.value, numbers_.resolve(j.value), j.at, keyword_name(j.keyword));
+    for (const jump& j : listing_.jumps_of(index)) {
+      if (j.kind != operand_kind::number) continue;
+      target t = numbers_.resolve(j.value);
+      if (t.missing && (j.keyword == tok::list || j.keyword == tok::llist))
+        relist(j, t);
+      else
+        refer(j.digits, j.value, t, j.at, keyword_name(j.keyword));
+    }
     for (std::size_t at : listing_.at_signs_of(index)) edits_.push_back({at, 0, "\\"});  // a plain '@', as typed
   }
 
@@ -142,13 +154,38 @@ class labeller {
 
   void refer(const text_ranges& digits, int value, const target& t, std::size_t at, const std::string& what) {
     if (t.line < 0) {
-      notes_.push_back(source_.note_at(
-          at, false, what + " " + std::to_string(value) + " is past the last line; it is kept as a number"));
+      past_the_end(digits, value, at, what, max_line_number + 1);
       return;
     }
     std::string reference = "@" + name(t.line);
     if (t.missing) notes_.push_back(moved_note(source_, at, what, value, t, reference));
     rewrite(digits, reference, edits_);
+  }
+
+  // LIST to a missing line marks no line current; to a label it would mark
+  // that line.  Where the lines keep their numbers the number stays.
+  void relist(const jump& j, const target& t) {
+    if (pinned_) return;
+    rewrite(j.digits, "@" + name(t.line), edits_);
+    notes_.push_back(source_.note_at(j.at, true,
+                                     "there is no line " + std::to_string(j.value) + ": " + keyword_name(j.keyword) +
+                                         " listed from the next line, " + std::to_string(t.line) +
+                                         ", with no line current; now it makes that line current, marked with >"));
+  }
+
+  // A target past the last line must stay past it.  Where the listing
+  // does not say how quorvane -l numbers it, the last line may get any
+  // number up to 9999: the target is made one that no line can have.
+  void past_the_end(const text_ranges& digits, int value, std::size_t at, const std::string& what, int past_any) {
+    std::string said = what + " " + std::to_string(value) + " is past the last line";
+    if (pinned_ || value >= past_any) {
+      notes_.push_back(source_.note_at(at, false, said + "; it is kept as a number"));
+      return;
+    }
+    notes_.push_back(source_.note_at(at, false,
+                                     said + ", which quorvane -l may number otherwise; it is now " +
+                                         std::to_string(past_any) + ", past every line"));
+    rewrite(digits, std::to_string(past_any), edits_);
   }
 
   const source_text& source_;
@@ -157,6 +194,7 @@ class labeller {
   std::string prefix_;
   numbering numbers_;
   int step_;  // of lines numbered evenly, else 0
+  bool pinned_ = false;  // the options line gives the lines their old numbers again
   std::set<int> named_;
   std::optional<std::string> autostart_label_;
   std::vector<edit> edits_;

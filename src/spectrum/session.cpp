@@ -7,6 +7,7 @@
 #include "core/diag.h"
 #include "core/tokens.h"
 #include "spectrum/edit_line.h"
+#include "spectrum/key_wait.h"
 #include "spectrum/system_vars.h"
 #include "spectrum/typist.h"
 
@@ -14,7 +15,8 @@ namespace quorvane::spectrum {
 namespace {
 
 // OpenSE BASIC reaches its editor within about 16 frames of reset; the
-// Sinclair ROM tests all of its RAM first and needs between 75 and 100.
+// Sinclair ROM tests all of its RAM first and needs between 75 and 100.  A
+// ROM that has not in six seconds did not start.
 constexpr int boot_frames = 300;
 // LOAD "" as the editor holds it: the keyword's token and two quotes.
 constexpr std::array<std::uint8_t, 3> load_command = {tok::load, '"', '"'};
@@ -29,9 +31,26 @@ constexpr unsigned long released_frames = 6;
 constexpr std::uint16_t loader_first = ld_bytes, loader_end = 0x0605;
 constexpr int stuck_frames = 50;
 
+key_chord enter_chord() {
+  key_chord k{};
+  k[enter_row] = 1 << enter_bit;
+  return k;
+}
+
+// A line as a report names it: a command is line 0.
+std::string line_name(unsigned ppc) { return std::to_string(ppc >= edit_line_ppc ? 0 : ppc); }
+
 key_chord merge(key_chord a, const key_chord& b) {
   for (int r = 0; r < 8; ++r) a[r] |= b[r];
   return a;
+}
+
+// The ROM starts a statement by stepping SUBPPC on by one, with no error
+// pending, while it runs (not while it checks the syntax of a typed line).
+// Reporting STOP or BREAK steps it on too, with the report in ERR_NR.
+bool starts_statement(const machine& m) {
+  return m.peek(sysvar::subppc) == std::uint8_t(m.written_over() + 1) && m.peek(sysvar::err_nr) == 0xFF &&
+         (m.peek(sysvar::flags) & 0x80);
 }
 
 }  // namespace
@@ -56,27 +75,37 @@ void session::boot() {
     while (m_.run(true))
       if (frame > 0 && waits_for_key(m_)) {
         m_.unwatch(watched);
+        editor_ = editor_frame_of(m_);
+        fresh_ = {m_.peek16(sysvar::ppc), m_.peek(sysvar::subppc), m_.peek(sysvar::flags)};
         return;
       }
   }
-  throw fatal_error("quorvane-run: the ROM never reached its editor\n");
+  throw rom_not_started();
 }
 
-bool session::ends_at(bool input_wait) const {
+// A run ends at its first ending, but --until report waits on through key
+// waits and --until frames through everything; what it went through is
+// told at the limit when it is where the machine still stands.
+bool session::ends_at(const ending& e) const {
   switch (how_.until) {
     case run_settings::until_t::any:
-      return true;
-    case run_settings::until_t::report:
-      return !input_wait;
     case run_settings::until_t::idle:
       return true;
+    case run_settings::until_t::report:
+      return e.kind != ending::waiting;
     case run_settings::until_t::frames:
       return false;
   }
   return true;
 }
 
-ending session::report_ending(unsigned long frame) const {
+std::optional<run_result> session::offer(run_result r) {
+  if (ends_at(r.end)) return r;
+  held_ = std::move(r);
+  return std::nullopt;
+}
+
+ending session::report_ending() const {
   ending e;
   e.kind = ending::report;
   e.code = report_code(m_.peek(sysvar::err_nr));
@@ -86,9 +115,20 @@ ending session::report_ending(unsigned long frame) const {
   // Behind STOP and BREAK the ROM steps SUBPPC on to the next statement,
   // where CONTINUE goes on, once it has printed the report.
   if ((e.code == '9' || e.code == 'L') && e.statement > 0) --e.statement;
-  e.frame = frame;
+  e.frame = frame_;
   return e;
 }
+
+ending session::ending_of(ending::kind_t kind, unsigned line, std::string detail) const {
+  ending e;
+  e.kind = kind;
+  e.line = line >= edit_line_ppc ? 0 : line;
+  e.frame = frame_;
+  e.detail = std::move(detail);
+  return e;
+}
+
+ending session::reset_ending() const { return ending_of(ending::reset, last_line_, {}); }
 
 // R Tape loading error: which block did not load, and why.
 run_result session::reported(const ending& e) const {
@@ -104,24 +144,58 @@ std::string session::tape_ended() const {
   return why;
 }
 
-run_result session::run() {
+void session::observe(statement_observer o) { observers_.push_back(std::move(o)); }
+
+void session::start() {
+  if (started_) return;
+  started_ = true;
   boot();
+  rom_chars_ = m_.peek16(sysvar::chars);
   put_edit_line(m_, load_command);
   m_.poke(sysvar::err_nr, 0xFF);
   deck_.play(m_.now());
   if (trap_) m_.watch(ld_bytes);
+  m_.watch(reset_address);
   typed_.emplace(how_.keys, false, keyword_keys_);
   for (const auto& t : how_.keys_at) timed_.emplace_back(t.keys, true, keyword_keys_);
+  if (watcher_) watcher_->started(m_);
+}
 
-  for (unsigned long frame = 0; frame < how_.frames; ++frame) {
-    bool left = false;
-    m_.set_keys(keys_for(frame, left));
-    if (auto end = run_frame(frame, left)) return *end;
+run_result session::run() { return *run_until({}); }
+
+run_result session::end(run_result r) {
+  ended_ = std::move(r);
+  m_.watch_write(machine::none);
+  return *ended_;
+}
+
+std::optional<run_result> session::run_until(const statement_test& stop) {
+  if (ended_) return ended_;
+  start();
+  // Only a run that someone watches stops at each statement.
+  m_.watch_write(observers_.empty() && !stop ? machine::none : sysvar::subppc);
+  while (frame_ < how_.frames) {
+    if (!in_frame_) begin_frame();
+    bool paused = false;
+    if (auto r = in_frame(stop, paused)) return end(*r);
+    if (paused) return std::nullopt;
+    if (auto r = frame_end()) return end(*r);
+    ++frame_;
+    if (watcher_) watcher_->frame_ended(m_, frame_);
   }
-  ending e;
-  e.kind = ending::running;
-  e.line = m_.peek16(sysvar::ppc);
+  return end(at_the_limit());
+}
+
+// The limit: where the machine still stands at an ending it went through
+// (--until frames), that ending; else still running, and the tape still
+// playing said so, since a longer run would let it load.
+run_result session::at_the_limit() const {
+  if (held_ && waits_ > 0) return *held_;
+  ending e = ending_of(ending::running, m_.peek16(sysvar::ppc), {});
   e.frame = how_.frames;
+  if (deck_.playing())
+    e.detail = ", the tape still playing block " + std::to_string(deck_.current_block()) + " of blocks 0 to " +
+               std::to_string(deck_.blocks() - 1);
   return {e, std::nullopt};
 }
 
@@ -146,42 +220,105 @@ key_chord session::keys_for(unsigned long frame, bool& left) {
   return keys;
 }
 
-// One frame, stopped at the tape loader (which the deck answers) and at
-// the keyboard's input routine (a wait for a key, which ends the run when
-// nothing is left to type).
-std::optional<run_result> session::run_frame(unsigned long frame, bool left) {
-  bool waited = false;
-  std::uint16_t input = keyboard_input(m_);
-  m_.watch(input);
+// The keys of the frame go down once, as it starts, and the keyboard's
+// input routine is watched for a wait.
+void session::begin_frame() {
+  in_frame_ = true;
+  waited_ = false;
+  key_chord keys = keys_for(frame_, left_);
+  if (keys != key_chord{}) last_keys_ = keys;
+  m_.set_keys(keys);
+  input_ = keyboard_input(m_);
+  m_.watch(input_);
+}
+
+// A stop behind a write of SUBPPC: a statement starts, which the observers
+// hear of; true when the run is to stop there.
+bool session::statement_stop(const statement_test& stop) {
+  if (!starts_statement(m_)) return false;
+  where_ = statement_start{m_.peek16(sysvar::ppc), m_.peek(sysvar::subppc), frame_, m_.now()};
+  for (const auto& o : observers_) o(*where_);
+  return stop && stop(*where_);
+}
+
+// The ROM waits for a key with nothing left to type: whose wait it is
+// tells the ending.  The editor's own, with its edit line empty, is the end
+// of a run, by a report or by the machine's start afresh.
+run_result session::key_wait_ending() const {
+  unsigned line = m_.peek16(sysvar::ppc);
+  switch (kind_of_wait(m_, editor_)) {
+    case wait_kind::input:
+      return {ending_of(ending::waiting, line, "at INPUT, line " + line_name(line)), std::nullopt};
+    case wait_kind::program:
+      return {ending_of(ending::waiting, line,
+                        "at line " + line_name(line) + ", with \"" + last_screen_row(m_) + "\" on the screen"),
+              std::nullopt};
+    case wait_kind::editor:
+      break;
+  }
+  // A line that is still there after ENTER is one the editor refused.
+  if (edit_line_typed(m_) && last_keys_ == enter_chord())
+    return {ending_of(ending::refused, 0, edit_line_text(m_)), std::nullopt};
+  if (edit_line_typed(m_))
+    return {ending_of(ending::waiting, 0, "in the editor, the line typed so far: " + edit_line_text(m_)), std::nullopt};
+  if (fresh_ == machine_state{m_.peek16(sysvar::ppc), m_.peek(sysvar::subppc), m_.peek(sysvar::flags)})
+    return {reset_ending(), std::nullopt};
+  return reported(report_ending());
+}
+
+// The frame run on, stopped at the tape loader (which the deck answers),
+// at the keyboard's input routine (a wait for a key, which ends the run
+// when nothing is left to type), at address 0 (the machine reset) and at
+// each statement when watched.
+std::optional<run_result> session::in_frame(const statement_test& stop, bool& paused) {
   while (m_.run(true)) {
+    if (m_.last_stop() == machine::stop::write) {
+      if (statement_stop(stop)) {
+        paused = true;
+        return std::nullopt;
+      }
+      continue;
+    }
     std::uint16_t pc = m_.reg(regPC);
     if (trap_ && pc == ld_bytes) {
       // LOAD "" runs: ENTER has been taken, and a program that loads at
       // once must not find it still down.
-      if (frame < enter_frames) entered_ = true, m_.set_keys({});
-      if (deck_.ended()) return run_result{ending{ending::loading, '0', 0, 0, frame}, tape_ended()};
+      if (frame_ < enter_frames) entered_ = true, m_.set_keys({});
+      if (deck_.ended()) return run_result{ending_of(ending::loading, 0, {}), tape_ended()};
       deck_.load_at_once(m_);
-    } else if (pc == input && frame >= enter_frames && waits_for_key(m_)) {
-      waited = true;
-      bool input_wait = m_.peek(sysvar::flagx) & 0x20;
-      if (!left && ends_at(input_wait)) {
-        m_.unwatch(input);
-        if (input_wait) return run_result{ending{ending::waiting, '0', m_.peek16(sysvar::ppc), 0, frame}, std::nullopt};
-        return reported(report_ending(frame));
-      }
+    } else if (pc == reset_address) {
+      if (m_.peek16(sysvar::ppc) < edit_line_ppc) last_line_ = m_.peek16(sysvar::ppc);
+      if (auto r = offer({reset_ending(), std::nullopt})) return r;
+    } else if (pc == input_ && frame_ >= enter_frames && waits_for_key(m_)) {
+      waited_ = true;
+      if (!left_)
+        if (auto r = offer(key_wait_ending())) return r;
     }
   }
-  m_.unwatch(input);
+  return std::nullopt;
+}
+
+// What the frame's end tells: PAUSE 0 waiting, a loader stuck at the end of
+// the tape.
+std::optional<run_result> session::frame_end() {
+  in_frame_ = false;
+  m_.unwatch(input_);
   if (trap_) m_.watch(ld_bytes);
+  m_.watch(reset_address);
+  // The line that runs, for a reset that wipes PPC before it is seen.
+  if ((m_.peek(sysvar::flags) & 0x80) && m_.peek16(sysvar::ppc) < edit_line_ppc) last_line_ = m_.peek16(sysvar::ppc);
   if (in_pause_for_key(m_)) {
-    waited = true;
-    if (!left && ends_at(true))
-      return run_result{ending{ending::waiting, '0', m_.peek16(sysvar::ppc), 0, frame}, std::nullopt};
+    waited_ = true;
+    if (!left_)
+      if (auto r = offer({ending_of(ending::waiting, m_.peek16(sysvar::ppc),
+                                    "at PAUSE 0, line " + line_name(m_.peek16(sysvar::ppc))),
+                          std::nullopt}))
+        return r;
   }
-  waits_ = waited ? waits_ + 1 : 0;
+  waits_ = waited_ ? waits_ + 1 : 0;
   std::uint16_t pc = m_.reg(regPC);
   stuck_ = deck_.ended() && pc >= loader_first && pc < loader_end ? stuck_ + 1 : 0;
-  if (stuck_ >= stuck_frames) return run_result{ending{ending::loading, '0', 0, 0, frame}, tape_ended()};
+  if (stuck_ >= stuck_frames) return run_result{ending_of(ending::loading, 0, {}), tape_ended()};
   return std::nullopt;
 }
 
