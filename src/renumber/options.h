@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "io/program_io.h"
-#include "renumbering/renumber.h"
+#include "quorvane/renumber.h"
 
 namespace quorvane::renumber {
 

@@ -5,7 +5,7 @@
 
 #include "core/diag.h"
 #include "renumber/options.h"
-#include "renumbering/renumber.h"
+#include "quorvane/renumber.h"
 
 namespace quorvane::renumber {
 namespace {
