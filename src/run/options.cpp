@@ -16,7 +16,9 @@ const char* const usage =
     "                    [--key-at FRAME:KEYS]... [--frames N | --seconds S] [--until report|idle|frames]\n"
     "                    [--real-tape] [--text] [--png FILE] [--scr FILE] [--snapshot FILE.z80|.sna|.szx]\n"
     "                    [--vars] [--trace] [--coverage FILE] [--profile FILE] PROGRAM\n"
-    "Runs a BASIC listing, a tape or a program image on an emulated 48K Spectrum.\n";
+    "Runs a BASIC listing, a tape or a program image on an emulated 48K Spectrum.\n"
+    "The letters' long names: -l --labels, -q --quiet, -v --verbose, -s --start,\n"
+    "-i --step, -a --autostart, -k --keys; \"--\" ends the options.\n";
 
 namespace {
 
@@ -137,20 +139,41 @@ bool flag(options& o, std::string_view opt) {
   return true;
 }
 
-constexpr std::string_view takes_argument[] = {"-s",       "-i",         "-a",         "--rom",    "-k",
-                                               "--key-at", "--frames",   "--seconds",  "--until",  "--png",
-                                               "--scr",    "--snapshot", "--coverage", "--profile"};
+constexpr std::string_view takes_argument[] = {
+    "-s",    "-i",    "-a",         "--rom",      "-k",        "--key-at", "--frames", "--seconds",   "--until",
+    "--png", "--scr", "--snapshot", "--coverage", "--profile", "--start",  "--step",   "--autostart", "--keys"};
 
 }  // namespace
 
 const std::span<const std::string_view> options_with_argument = takes_argument;
 
+namespace {
+
+// The long name of every letter option.
+constexpr std::pair<std::string_view, std::string_view> long_names[] = {
+    {"--labels", "-l"}, {"--quiet", "-q"},     {"--verbose", "-v"}, {"--start", "-s"},
+    {"--step", "-i"},   {"--autostart", "-a"}, {"--keys", "-k"},
+};
+
+std::string_view letter_of(std::string_view a) {
+  for (const auto& [name, letter] : long_names)
+    if (a == name) return letter;
+  return a;
+}
+
+}  // namespace
+
 options parse_options(io::program_args args) {
   options o;
-  bool named = false;
+  bool named = false, program_only = false;
   for (std::size_t i = 1; i < args.size(); ++i) {
     std::string_view a = args[i];
-    if (a.size() > 1 && a[0] == '-') {
+    if (a == "--" && !program_only) {
+      program_only = true;
+      continue;
+    }
+    if (!program_only && a.size() > 1 && a[0] == '-') {
+      a = letter_of(a);
       if (flag(o, a)) continue;
       bool wants = false;
       for (auto t : takes_argument) wants = wants || t == a;
