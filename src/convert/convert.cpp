@@ -1,7 +1,7 @@
 // The library's doors: a whole listing converted, one line translated.
 #include <memory>
 
-#include "convert/driver.h"
+#include "convert/converter.h"
 #include "core/chars.h"
 #include "core/diag.h"
 #include "core/limits.h"

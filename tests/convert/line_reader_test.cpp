@@ -28,7 +28,7 @@ std::vector<std::string> physical_lines(const std::string& input) {
   return lines;
 }
 
-// Reads the whole input as the driver does: skip comment lines, then read
+// Reads the whole input as the converter does: skip comment lines, then read
 // one line; compares each step with the physical lines.  Lines that are no
 // comment must be shorter than one read.
 void check_reading(const std::string& input) {

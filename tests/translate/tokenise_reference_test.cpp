@@ -26,7 +26,7 @@ struct outcome {
   std::size_t rem;
 };
 
-// Runs one tokeniser on text, placed as the driver places a line: a space
+// Runs one tokeniser on text, placed as the converter places a line: a space
 // in byte 0 and the text from byte 1, the rest of buf holding old bytes.
 template <typename Tokeniser>
 outcome run(Tokeniser tokenise, const std::string& text) {

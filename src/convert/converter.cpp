@@ -1,4 +1,4 @@
-#include "convert/driver.h"
+#include "convert/converter.h"
 
 #include <algorithm>
 #include <cstring>
