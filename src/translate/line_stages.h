@@ -26,7 +26,7 @@ void origins_before_labels(line_context& ctx, std::size_t body_length);
 
 /// Tokenises the text at ctx.buf[text], replaces label references when
 /// labels is given, joins the REM comment again and encodes the result
-/// into ctx.outbuf.  Returns the body's length, ENTER included.  With
+/// into ctx.body.  Returns the body's length, ENTER included.  With
 /// ctx.track_origin, ctx.origin[i] is then the position in ctx.buf, as it
 /// was before any label was replaced, that body byte i came from.  Every
 /// line of a conversion passes here: inline, so that it costs no call.

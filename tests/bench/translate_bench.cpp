@@ -119,7 +119,7 @@ void BM_dbl2spec(benchmark::State& state) {
     for (double v : values) {
       int exponent = 0;
       std::uint32_t mantissa = 0;
-      benchmark::DoNotOptimize(quorvane::dbl2spec(v, exponent, mantissa));
+      benchmark::DoNotOptimize(quorvane::float_form(v, exponent, mantissa));
       benchmark::DoNotOptimize(mantissa);
     }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * std::size(values) * sizeof(double)));

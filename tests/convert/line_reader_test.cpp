@@ -42,7 +42,7 @@ void check_reading(const std::string& input) {
     while (next + comments < lines.size() && lines[next + comments][0] == '#') ++comments;
     ASSERT_EQ(reader->skip_comments(), comments) << "step " << step << ", line " << next;
     next += comments;
-    std::size_t n = reader->line(got.data(), 2046);
+    std::size_t n = reader->read_line(got.data(), 2046);
     if (next == lines.size()) {
       EXPECT_EQ(n, 0u) << "input should be at its end";
       break;

@@ -47,7 +47,7 @@ const struct {
 
 void put_text(line_context& ctx, const unsigned char* p, std::size_t n) {
   std::memset(ctx.buf.data(), 'x', ctx.buf.size());
-  std::memset(ctx.lcasebuf.data(), 'x', ctx.lcasebuf.size());
+  std::memset(ctx.lowered.data(), 'x', ctx.lowered.size());
   load_line(ctx, {reinterpret_cast<const char*>(p), n});
 }
 
@@ -79,7 +79,7 @@ void translate(state& s, bool labels_mode) {
     }
   }
   std::size_t len = translate_text(ctx, text, labels_mode ? &s.labels : nullptr);
-  if (len < 1 || len > body_size || ctx.outbuf[len - 1] != enter) std::abort();
+  if (len < 1 || len > body_size || ctx.body[len - 1] != enter) std::abort();
 }
 
 }  // namespace

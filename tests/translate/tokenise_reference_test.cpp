@@ -33,7 +33,7 @@ outcome run(Tokeniser tokenise, const std::string& text) {
   static auto ctx_owner = std::make_unique<quorvane::line_context>();
   auto& ctx = *ctx_owner;
   ctx.buf.fill(0xAA);
-  ctx.lcasebuf.fill(0x55);
+  ctx.lowered.fill(0x55);
   quorvane::load_line(ctx, text);
   std::size_t rem = tokenise(ctx, std::size_t{1});
   return {ctx.buf, rem};
