@@ -16,8 +16,11 @@ const char* const usage =
     "                    [--key-at FRAME:KEYS]... [--key-hold FRAMES] [--frames N | --seconds S]\n"
     "                    [--until report|idle|frames] [--real-tape] [--text] [--png FILE] [--scr FILE]\n"
     "                    [--snapshot FILE.z80|.sna|.szx] [--vars] [--trace] [--coverage FILE]\n"
-    "                    [--profile FILE] [--save-to DIR] PROGRAM\n"
-    "Runs a BASIC listing, a tape, a snapshot or a program image on an emulated 48K Spectrum.\n";
+    "                    [--profile FILE] [--save-to DIR] [--png-at FRAME]... [--gif FILE [--gif-every N]]\n"
+    "                    [--wav FILE [--wav-tape]] PROGRAM\n"
+    "Runs a BASIC listing, a tape, a snapshot or a program image on an emulated 48K Spectrum.\n"
+    "The letters' long names: -l --labels, -q --quiet, -v --verbose, -s --start,\n"
+    "-i --step, -a --autostart, -k --keys; \"--\" ends the options.\n";
 
 namespace {
 
@@ -103,6 +106,14 @@ bool with_argument(options& o, std::string_view opt, std::string_view arg) {
     until(o, arg);
   } else if (opt == "--png") {
     o.png = arg;
+  } else if (opt == "--png-at") {
+    o.record.png_at.push_back(number("--png-at", arg, 0, 100000000));
+  } else if (opt == "--gif") {
+    o.record.gif = arg;
+  } else if (opt == "--gif-every") {
+    o.record.gif_every = number("--gif-every", arg, 1, 30000);
+  } else if (opt == "--wav") {
+    o.record.wav = arg;
   } else if (opt == "--scr") {
     o.scr = arg;
   } else if (opt == "--save-to") {
@@ -139,6 +150,8 @@ bool flag(options& o, std::string_view opt) {
     o.trace = true;
   } else if (opt == "--real-tape") {
     o.run.real_tape = true;
+  } else if (opt == "--wav-tape") {
+    o.record.wav_tape = true;
   } else {
     return false;
   }
@@ -156,27 +169,55 @@ bool grouped_flags(options& o, std::string_view word) {
 }
 
 constexpr std::string_view takes_argument[] = {
-    "-s",      "-i",    "-a",    "--rom",      "-k",         "--key-at",  "--frames",   "--seconds",
-    "--until", "--png", "--scr", "--snapshot", "--coverage", "--profile", "--key-hold", "--save-to"};
+    "-s",    "-i",    "-a",         "--rom",      "-k",        "--key-at", "--frames", "--seconds",   "--until",
+    "--png", "--scr", "--snapshot", "--coverage", "--profile", "--png-at", "--gif", "--gif-every", "--wav",
+    "--start", "--step", "--autostart", "--keys", "--key-hold", "--save-to"};
 
 }  // namespace
 
 const std::span<const std::string_view> options_with_argument = takes_argument;
 
+namespace {
+
+// The long name of every letter option.
+constexpr std::pair<std::string_view, std::string_view> long_names[] = {
+    {"--labels", "-l"}, {"--quiet", "-q"},     {"--verbose", "-v"}, {"--start", "-s"},
+    {"--step", "-i"},   {"--autostart", "-a"}, {"--keys", "-k"},
+};
+
+std::string_view letter_of(std::string_view a) {
+  for (const auto& [name, letter] : long_names)
+    if (a == name) return letter;
+  return a;
+}
+
+}  // namespace
+
 options parse_options(io::program_args args) {
   options o;
   int limits = 0;  // --frames and --seconds given
-  bool named = false;
+  bool named = false, program_only = false;
   for (std::size_t i = 1; i < args.size(); ++i) {
     std::string_view a = args[i];
-    if (a.size() > 1 && a[0] == '-') {
-      if (flag(o, a) || grouped_flags(o, a)) continue;
+    if (a == "--" && !program_only) {
+      program_only = true;
+      continue;
+    }
+    if (!program_only && a.size() > 1 && a[0] == '-') {
+      // --name=VALUE: the value as the next word would give it.
+      std::size_t equals = a.starts_with("--") ? a.find('=') : std::string_view::npos;
+      std::string_view glued = equals == std::string_view::npos ? std::string_view() : a.substr(equals + 1);
+      if (equals != std::string_view::npos) a = a.substr(0, equals);
+      std::string_view spelled = a;
+      a = letter_of(a);
+      if (equals == std::string_view::npos && (flag(o, a) || grouped_flags(o, a))) continue;
       bool wants = false;
       for (auto t : takes_argument) wants = wants || t == a;
-      if (!wants) bad("unknown option '" + std::string(a) + "'");
-      if (i + 1 >= args.size()) bad(std::string(a) + " wants an argument");
+      if (!wants && equals != std::string_view::npos && flag(o, a)) bad(std::string(spelled) + " takes no argument");
+      if (!wants) bad("unknown option '" + std::string(spelled) + "'");
+      if (equals == std::string_view::npos && i + 1 >= args.size()) bad(std::string(a) + " wants an argument");
       if (a == "--frames" || a == "--seconds") ++limits;
-      with_argument(o, a, args[++i]);
+      with_argument(o, a, equals == std::string_view::npos ? args[++i] : glued);
       continue;
     }
     if (named) bad("one PROGRAM only: '" + std::string(a) + "' is a second");
@@ -185,6 +226,7 @@ options parse_options(io::program_args args) {
   }
   if (!named) bad("no PROGRAM to run");
   if (limits > 1) bad("--frames and --seconds both set the limit: give one of them");
+  if (o.record.wav_tape && o.record.wav.empty()) bad("--wav-tape records into the --wav FILE, and there is none");
   return o;
 }
 

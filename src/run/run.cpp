@@ -100,13 +100,14 @@ std::vector<std::string> output_files(const options& o) {
   for (const std::string* name : {&o.scr, &o.png, &o.snapshot, &o.coverage, &o.profile})
     if (!name->empty()) files.push_back(*name);
   if (!o.save_to.empty()) files.push_back(saved_tape(o));
+  for (std::string& name : recording_files(o.record, o.png, o.program)) files.push_back(std::move(name));
   return files;
 }
 
 void write_outputs(const options& o, const session& s, const rom_image& rom, io::program_io& io) {
   const machine& m = s.state();
   std::string out;
-  if (o.text) out += screen_text(m);
+  if (o.text) out += screen_text(m, s.rom_chars());
   if (o.vars) out += variables(m);
   if (!out.empty()) io.write("-", out);
   if (!o.scr.empty()) io.write(o.scr, screen_bytes(m));
@@ -156,6 +157,8 @@ int run_program(const options& o, io::program_io& io) {
     s.observe([&](const statement_start& at) {
       std::fprintf(io.err, "%u:%u frame %" PRIu64 "\n", at.line >= command_line ? 0 : at.line, at.statement, at.frame);
     });
+  recorder recordings(o.record, o.png, o.program);
+  recordings.attach(s);
   run_result r = started(s, rom);
   tally.finish(s.state().now());
   if (!o.quiet) std::fprintf(io.err, "%s\n", describe(r.end).c_str());
@@ -165,6 +168,7 @@ int run_program(const options& o, io::program_io& io) {
     const auto& t = s.saved().tap();
     io.write(saved_tape(o), std::string_view(reinterpret_cast<const char*>(t.data()), t.size()));
   }
+  recordings.write(s.state(), io);
   if (r.load_failure) {
     std::fprintf(io.err, "quorvane-run: %s: %s\n", o.program.c_str(), r.load_failure->c_str());
     return 2;

@@ -159,6 +159,7 @@ void session::start() {
   if (started_) return;
   started_ = true;
   boot();
+  rom_chars_ = m_.peek16(sysvar::chars);
   if (snapshot_) {
     m_.restore(*snapshot_);
     entered_ = true;
@@ -172,6 +173,7 @@ void session::start() {
   m_.watch(reset_address);
   typed_.emplace(how_.keys, false, keyword_keys_, how_.key_hold);
   for (const auto& t : how_.keys_at) timed_.emplace_back(t.keys, true, keyword_keys_, how_.key_hold);
+  if (watcher_) watcher_->started(m_);
 }
 
 run_result session::run() { return *run_until({}); }
@@ -194,6 +196,7 @@ std::optional<run_result> session::run_until(const statement_test& stop) {
     if (paused) return std::nullopt;
     if (auto r = frame_end()) return end(*r);
     ++frame_;
+    if (watcher_) watcher_->frame_ended(m_, frame_);
   }
   return end(at_the_limit());
 }

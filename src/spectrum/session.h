@@ -42,6 +42,17 @@ struct run_result {
   std::optional<std::string> load_failure;  // the tape did not load: why, for the message
 };
 
+/// Sees a run as it goes, frame by frame: how the screen and the sound are
+/// recorded.
+class run_watcher {
+ public:
+  virtual ~run_watcher() = default;
+  /// LOAD "" is entered; the frames are counted from here.
+  virtual void started(const machine&) {}
+  /// `frames` frames have run since the start.
+  virtual void frame_ended(const machine&, unsigned long /*frames*/) {}
+};
+
 /// The ROM reached no editor within six seconds of emulated time.
 struct rom_not_started : std::runtime_error {
   rom_not_started() : std::runtime_error("the ROM did not start: it reached no editor in six seconds") {}
@@ -71,6 +82,15 @@ class session {
   const tape_recorder& saved() const { return recorder_; }
   const machine& state() const { return m_; }
   machine& state() { return m_; }
+  /// CHARS as the ROM set it when it started: its own character set.
+  std::optional<std::uint16_t> rom_chars() const { return rom_chars_; }
+  /// One watcher at most; nullptr for none.
+  void watch(run_watcher* w) { watcher_ = w; }
+  /// Connects the listeners to the ULA's port and to the tape deck.
+  void listen(ula_listener* ula, tape_listener* tape) {
+    m_.listen(ula);
+    deck_.listen(tape);
+  }
 
  private:
   // A jump to 0 starts the machine afresh.
@@ -129,6 +149,8 @@ class session {
   std::optional<statement_start> where_;
   std::optional<run_result> ended_;
   std::optional<machine_image> snapshot_;
+  run_watcher* watcher_ = nullptr;
+  std::optional<std::uint16_t> rom_chars_;
 };
 
 }  // namespace quorvane::spectrum

@@ -143,6 +143,7 @@ void tape_deck::advance() {
   if (edge) level_ = !level_;
   if (flags & LIBSPECTRUM_TAPE_FLAGS_LEVEL_LOW) level_ = false;
   if (flags & LIBSPECTRUM_TAPE_FLAGS_LEVEL_HIGH) level_ = true;
+  if (listener_) listener_->tape_level(next_edge_, level_);
   next_edge_ += wait;
   if (flags & LIBSPECTRUM_TAPE_FLAGS_BLOCK) ++current_;
   if ((flags & LIBSPECTRUM_TAPE_FLAGS_TAPE) || current_ >= count_) {
@@ -181,6 +182,7 @@ void tape_deck::next_block(std::uint64_t now, unsigned pause_ms) {
   }
   libspectrum_tape_nth_block(tape_, current_);
   level_ = false;
+  if (listener_) listener_->tape_level(now, level_);
   next_edge_ = now + std::uint64_t(pause_ms) * tstates_per_ms;
 }
 

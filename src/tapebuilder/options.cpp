@@ -3,17 +3,20 @@
 #include <charconv>
 #include <cstring>
 #include <filesystem>
+#include <optional>
+#include <utility>
 
 #include "tapebuilder/failure.h"
 
 namespace quorvane::tapebuilder {
 namespace {
 
-bool ends_in_tap(const std::string& name) {
-  if (name.size() < 4) return false;
-  std::string end = name.substr(name.size() - 4);
+// Does the name end in the extension (".tap"), in any case?
+bool ends_in(const std::string& name, std::string_view extension) {
+  if (name.size() < extension.size()) return false;
+  std::string end = name.substr(name.size() - extension.size());
   for (char& c : end) c = static_cast<char>(c | 0x20);
-  return end == ".tap";
+  return end == extension;
 }
 
 [[noreturn]] void bad_option(const std::string& what) { fail("quorvane-tape: " + what); }
@@ -93,6 +96,13 @@ options parse_options(io::program_args args) {
   bool parts_only = false;
   for (std::size_t k = 1; k < args.size(); ++k) {
     std::string w(args[k]);
+    // --name=VALUE: the value as the next word would give it.
+    std::optional<std::string> glued;
+    if (!parts_only && w.starts_with("--") && w.find('=') != std::string::npos) {
+      glued = w.substr(w.find('=') + 1);
+      w.resize(w.find('='));
+    }
+    std::string spelled = w;
     if (!parts_only) w = letter_of(w);
     if (parts_only || w.size() < 2 || w[0] != '-') {
       o.parts.push_back(parse_part(w));
@@ -107,6 +117,7 @@ options parse_options(io::program_args args) {
       return o;
     }
     auto argument = [&]() -> std::string {
+      if (glued) return *std::exchange(glued, std::nullopt);
       if (k + 1 == args.size()) bad_option("option " + w + " takes an argument");
       return std::string(args[++k]);
     };
@@ -137,8 +148,9 @@ options parse_options(io::program_args args) {
       o.tape = args[++k];
       o.dir = args[++k];
     } else {
-      bad_option("unknown option " + w + " (quorvane-tape -h shows the usage)");
+      bad_option("unknown option " + w + "; quorvane-tape --help shows the usage");
     }
+    if (glued) bad_option("option " + spelled + " takes no argument");
   }
   if (o.extract && (!o.parts.empty() || !o.output.empty()))
     bad_option("-x TAPE DIR takes apart one tape and builds none: no parts and no -o");
@@ -167,9 +179,11 @@ std::string output_name(const options& o) {
   return default_name(o.parts.front().file) + ext;
 }
 
+bool writes_sound(const options& o) { return ends_in(output_name(o), ".wav"); }
+
 output_form output_form_of(const options& o) {
   if (o.fixed_form) return *o.fixed_form;
-  return !o.output.empty() && ends_in_tap(o.output) ? output_form::tap : output_form::tzx;
+  return !o.output.empty() && ends_in(o.output, ".tap") ? output_form::tap : output_form::tzx;
 }
 
 }  // namespace quorvane::tapebuilder
