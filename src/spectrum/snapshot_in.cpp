@@ -1,6 +1,7 @@
 #include "spectrum/snapshot_in.h"
 
 #include <cstring>
+#include <malloc.h>
 #include <libspectrum.h>
 
 #include "core/diag.h"
@@ -35,8 +36,14 @@ struct snap_holder {
   throw fatal_error("quorvane-run: " + name + ": " + why + "\n");
 }
 
-void copy_page(machine_image& m, libspectrum_snap* s, int page, std::size_t at) {
-  if (const libspectrum_byte* p = libspectrum_snap_pages(s, page)) std::memcpy(m.ram.data() + at, p, 0x4000);
+// libspectrum's reader of a damaged .z80 can leave a page shorter than the
+// 16K it stands for, and says nothing of it: the page's allocation tells.
+bool copy_page(machine_image& m, libspectrum_snap* s, int page, std::size_t at) {
+  libspectrum_byte* p = libspectrum_snap_pages(s, page);
+  if (!p) return true;
+  if (malloc_usable_size(p) < 0x4000) return false;
+  std::memcpy(m.ram.data() + at, p, 0x4000);
+  return true;
 }
 
 void copy_registers(machine_image& m, libspectrum_snap* s) {
@@ -70,9 +77,8 @@ machine_image read_snapshot(std::span<const unsigned char> file, const std::stri
   if (kind != LIBSPECTRUM_MACHINE_48 && kind != LIBSPECTRUM_MACHINE_48_NTSC)
     refuse(name, std::string("a snapshot of a ") + libspectrum_machine_name(kind) + ", not of a 48K Spectrum");
   machine_image m;
-  copy_page(m, h.s, 5, 0x0000);
-  copy_page(m, h.s, 2, 0x4000);
-  copy_page(m, h.s, 0, 0x8000);
+  if (!copy_page(m, h.s, 5, 0x0000) || !copy_page(m, h.s, 2, 0x4000) || !copy_page(m, h.s, 0, 0x8000))
+    refuse(name, "a damaged snapshot: a page of its memory is cut short");
   copy_registers(m, h.s);
   if (libspectrum_snap_custom_rom(h.s) && libspectrum_snap_custom_rom_pages(h.s) >= 1 &&
       libspectrum_snap_rom_length(h.s, 0) == 0x4000 && libspectrum_snap_roms(h.s, 0))
