@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "check/label_hints.h"
-#include "check/saved_variables.h"
+#include "listing/saved_variables.h"
 #include "check/source_text.h"
 #include "check/utf8_hints.h"
 #include "core/keywords.h"
@@ -126,7 +126,7 @@ class listing_checker {
                          [](const auto& v) { return v.second.read && !v.second.assigned; });
     };
     if (!unset()) return;
-    for (const std::string& name : saved_variables(source()))
+    for (const std::string& name : listing::saved_variables(source()))
       if (auto it = variables_.find(name); it != variables_.end()) it->second.assigned = true;
     for (const auto& [name, rec] : variables_)
       if (rec.read && !rec.assigned) found_.push_back({rec.line, rec.column, severity::warning, unassigned(name)});

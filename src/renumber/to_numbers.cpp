@@ -7,7 +7,7 @@
 #include "core/chars.h"
 #include "core/diag.h"
 #include "renumber/modes.h"
-#include "renumber/options_line.h"
+#include "listing/options_line.h"
 
 namespace quorvane::renumber {
 namespace {
@@ -44,20 +44,20 @@ class numberer {
     }
   }
 
-  void options(const options_line& o, int autostart) {
+  // The options line without labels mode, its auto-start line a number;
+  // a line left with nothing to say goes.
+  void options(const listing::options_line& o, int autostart) {
+    listing::listing_options w = o.options;
+    w.labels = false;
+    w.label_start.reset(), w.label_step.reset();
+    if (w.autostart_label) w.autostart_label.reset(), w.autostart = autostart;
     std::string_view text = source_.text();
-    for (std::size_t i = 0; i < o.words.size(); ++i) {
-      std::string_view w = o.word(text, i);
-      bool with_argument = (w == "-s" || w == "-i") && i + 1 < o.words.size();
-      if (w == "-l" || with_argument) {
-        std::size_t end = o.words[with_argument ? i + 1 : i].end;
-        edits_.push_back({o.words[i].begin - 1, end - o.words[i].begin + 1, ""});  // with the blank before it
-        i += with_argument;
-      } else if (w == "-a" && o.argument_index(text, "-a") == i + 1 && o.word(text, i + 1).starts_with('@')) {
-        const option_word& a = o.words[++i];
-        edits_.push_back({a.begin, a.end - a.begin, std::to_string(autostart)});
-      }
+    if (w != listing::listing_options{}) {
+      edits_.push_back({0, o.end, listing::options_line_text(w)});
+      return;
     }
+    std::size_t end = text.find('\n');
+    edits_.push_back({0, end == std::string_view::npos ? text.size() : end + 1, ""});
   }
 
   outcome done() {
@@ -98,11 +98,8 @@ outcome to_numbers(const source_text& source, const request& how) {
   settings labels = how.listing;
   labels.form = output_form::raw;
   labels.labels = true;
-  std::optional<options_line> o = find_options_line(source);
-  if (o) {
-    std::optional<std::string_view> a = o->argument(source.text(), "-a");
-    if (a && a->starts_with('@')) labels.autostart_label = std::string(a->substr(1));
-  }
+  std::optional<listing::options_line> o = listing::read_options_line(source.text());
+  if (o && o->options.autostart_label) labels.autostart_label = *o->options.autostart_label;
   numberer n(source);
   line_observer observer;
   observer.on_line = [&n](const line_report& r) { n.line(r); };

@@ -5,7 +5,7 @@
 
 #include "core/diag.h"
 #include "io/files.h"
-#include "list/variables.h"
+#include "listing/variables_read.h"
 #include "run/options.h"
 #include "run/program_file.h"
 #include "run/screen.h"
@@ -58,7 +58,7 @@ std::string variables(const machine& m) {
   std::uint16_t from = m.peek16(sysvar::vars), to = m.peek16(sysvar::e_line);
   if (to < from) to = from;
   std::span<const unsigned char> area(m.memory().data() + from, to - from);
-  list::decoded_variables d = list::decode_variables(area);
+  listing::decoded_variables d = listing::decode_variables(area);
   std::string out;
   for (const auto& line : d.lines) out += line + "\n";
   if (!d.fault.empty()) out += "# " + d.fault + "\n";
