@@ -11,6 +11,7 @@
 
 #include "check/label_hints.h"
 #include "listing/saved_variables.h"
+#include "listing/text_positions.h"
 #include "check/source_text.h"
 #include "check/utf8_hints.h"
 #include "core/keywords.h"
@@ -294,12 +295,35 @@ std::vector<diagnostic> diagnose_listing(std::string_view text, const check_sett
       });
 }
 
-check_counts check_listing(std::FILE* in, std::string_view name, const check_settings& how, const text_sink& out) {
+check_settings with_options_line(const listing::listing_options& line, const listing::listing_options& given,
+                                 check_settings how) {
+  listing::listing_options o = listing::overlaid(line, given);
+  how.labels = how.labels || o.labels;
+  how.label_start = o.label_start.value_or(how.label_start);
+  how.label_step = o.label_step.value_or(how.label_step);
+  if (o.machine) how.basic = *o.machine == 128 ? machine::zx128 : machine::zx48;
+  return how;
+}
+
+check_counts check_listing(std::FILE* in, std::string_view name, const check_settings& how, const text_sink& out,
+                           const listing::listing_options& given) {
+  std::string first;
+  read_physical_line(in, first);
+  std::rewind(in);
+  std::optional<listing::options_line> line = listing::read_options_line(first);
+  check_settings used = line ? with_options_line(line->options, given, how) : how;
   std::vector<diagnostic> found = diagnose(
-      how, [in] { return whole_text(in); },
+      used, [in] { return whole_text(in); },
       [&](const settings& s, const warning_sink& warn, const line_observer& lines) {
         return convert(in, name, s, warn, lines);
       });
+  if (line && !line->problems.empty()) {
+    for (const listing::option_problem& p : line->problems)
+      found.push_back({1, listing::utf8_column(first, p.at), severity::error, p.text});
+    std::stable_sort(found.begin(), found.end(), [](const diagnostic& a, const diagnostic& b) {
+      return a.line != b.line ? a.line < b.line : a.column < b.column;
+    });
+  }
   return write(found, in, name, out);
 }
 

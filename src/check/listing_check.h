@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "check/check_line.h"
+#include "listing/options_line.h"
 
 namespace quorvane::check {
 
@@ -45,8 +46,17 @@ struct check_counts {
   int warnings = 0;
 };
 
+/// The settings for a listing whose options line says `line`: the
+/// command line's options (`given`, which how holds already) over it.
+check_settings with_options_line(const listing::listing_options& line, const listing::listing_options& given,
+                                 check_settings how);
+
 /// Checks the listing read from in, which must be seekable (it is read
-/// again for the source lines).  name stands in front of each diagnostic.
-check_counts check_listing(std::FILE* in, std::string_view name, const check_settings& how, const text_sink& out);
+/// again for the source lines), with the settings of its options line and
+/// how (the options `given` on the command line) over them; an option of
+/// that line that cannot be honoured is an error.  name stands in front of
+/// each diagnostic.
+check_counts check_listing(std::FILE* in, std::string_view name, const check_settings& how, const text_sink& out,
+                           const listing::listing_options& given = {});
 
 }  // namespace quorvane::check

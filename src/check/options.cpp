@@ -33,7 +33,7 @@ check_options parse_options(io::program_args args) {
     }
     char letter = a[1];
     if (letter == 'l' && a.size() == 2) {
-      o.how.labels = true;
+      o.how.labels = o.given.labels = true;
       continue;
     }
     if (letter != 'm' && letter != 's' && letter != 'i' && letter != 'W') throw usage_error{"unknown option " + a};
@@ -54,12 +54,15 @@ check_options parse_options(io::program_args args) {
     if (letter == 'm') {
       if (n != 48 && n != 128) throw usage_error{"-m takes 48 or 128"};
       o.how.basic = n == 128 ? machine::zx128 : machine::zx48;
+      o.given.machine = n;
     } else if (letter == 's') {
       if (!label_start_in_range(n)) throw usage_error{"-s: the first line must be in the range 0 to 9999"};
       o.how.label_start = n;
+      o.given.label_start = n;
     } else {
       if (!label_step_in_range(n)) throw usage_error{"-i: the step must be in the range 1 to 1000"};
       o.how.label_step = n;
+      o.given.label_step = n;
     }
   }
   if (o.files.empty()) throw usage_error{"no input file"};

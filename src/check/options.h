@@ -6,11 +6,13 @@
 
 #include "check/listing_check.h"
 #include "io/program_io.h"
+#include "listing/options_line.h"
 
 namespace quorvane::check {
 
 struct check_options {
   check_settings how;
+  listing::listing_options given;  // -l, -s, -i, -m: what wins over a listing's options line
   std::vector<std::string> files;  // "-" is standard input
   bool help = false;               // -h, --help: the usage, nothing checked
   bool version = false;            // --version

@@ -51,7 +51,7 @@ int run(io::program_args args, io::program_io& io) {
       unreadable = true;
       continue;
     }
-    check_counts counts = check_listing(f.get(), standard ? "<stdin>" : name, o.how, out);
+    check_counts counts = check_listing(f.get(), standard ? "<stdin>" : name, o.how, out, o.given);
     errors = errors || counts.errors > 0;
   }
   return unreadable ? 2 : errors ? 1 : 0;

@@ -91,7 +91,7 @@ int run_program(const options& o, io::program_io& io) {
   } catch (const fatal_error& e) {
     throw fatal_error("quorvane-run: " + std::string(e.what()));
   }
-  tape_to_load tape = tape_of(std::move(file), o.program, o.convert, o.autostart_given, warn);
+  tape_to_load tape = tape_of(std::move(file), o.program, o.convert, warn);
   session s(rom.bytes, tape.bytes, o.program, o.run);
   run_result r = s.run();
   if (!o.quiet) std::fprintf(io.err, "%s\n", describe(r.end).c_str());

@@ -1,8 +1,10 @@
-// A BASIC part: the listing converted as quorvane converts it, under a
+// A BASIC part: the listing converted as quorvane converts it (its options
+// line with the part's settings over it), under a
 // Program header whose second parameter, the start of the variables, is
 // the end of the program; behind it the variables of variables=FILE, the
 // area as SAVE writes it after a RUN, when given.
 #include "core/memory_map.h"
+#include "listing/options_line.h"
 #include "tapebuilder/failure.h"
 #include "tapebuilder/files.h"
 #include "tapebuilder/parts.h"
@@ -13,20 +15,39 @@ namespace {
 constexpr std::size_t max_label = 16;
 constexpr std::size_t max_program = memory::ramtop_default - memory::prog_start;
 
-settings conversion_settings(const part_settings& s) {
-  settings how;
-  how.form = output_form::raw;
+// What the part's settings say of the conversion: quorvane's options,
+// which win over the listing's own options line.
+listing::listing_options given_options(const part_settings& s) {
+  listing::listing_options o;
   if (std::optional<std::string> start = s.text("autostart"); start && !start->empty() && (*start)[0] == '@') {
-    how.autostart_label = start->substr(1);
-    if (how.autostart_label.empty() || how.autostart_label.size() > max_label)
+    o.autostart_label = start->substr(1);
+    if (o.autostart_label->empty() || o.autostart_label->size() > max_label)
       s.fail("autostart=@ takes a label of 1 to 16 characters");
-  } else {
-    how.autostart = static_cast<int>(s.number("autostart", 0, 9999, "a line number").value_or(no_autostart));
+  } else if (std::optional<long> n = s.number("autostart", 0, 9999, "a line number")) {
+    o.autostart = static_cast<int>(*n);
   }
-  how.labels = s.flag("labels");
-  how.label_start = static_cast<int>(s.number("start", 0, 9999, "a line number").value_or(how.label_start));
-  how.label_step = static_cast<int>(s.number("step", 1, 1000, "a step").value_or(how.label_step));
-  if (!how.labels && (s.has("start") || s.has("step"))) s.fail("start= and step= are for labels mode: add labels");
+  o.labels = s.flag("labels");
+  if (std::optional<long> n = s.number("start", 0, 9999, "a line number")) o.label_start = static_cast<int>(*n);
+  if (std::optional<long> n = s.number("step", 1, 1000, "a step")) o.label_step = static_cast<int>(*n);
+  return o;
+}
+
+// The listing's options line, with the part's settings over it.
+settings conversion_settings(const part_settings& s, const listing::listing_options& given, std::string_view listing,
+                             const std::string& file) {
+  listing::listing_options line;
+  if (std::optional<listing::options_line> o = listing::read_options_line(listing)) {
+    if (!o->problems.empty()) {
+      std::string m = listing::problem_message(file, listing, o->problems.front());
+      m.pop_back();
+      fail(m);
+    }
+    line = o->options;
+  }
+  if (!given.labels && !line.labels && (s.has("start") || s.has("step")))
+    s.fail("start= and step= are for labels mode: add labels");
+  settings how = listing::settings_of(listing::overlaid(line, given));
+  how.form = output_form::raw;
   return how;
 }
 
@@ -35,10 +56,12 @@ settings conversion_settings(const part_settings& s) {
 built_part build_basic(const part_word& part, const part_context& context) {
   part_settings s(part);
   s.only({"name", "autostart", "labels", "start", "step", "variables", "pause", "header-pause"});
-  settings how = conversion_settings(s);
-  how.name = header_name(s, part, context);
+  listing::listing_options given = given_options(s);
   // Read whole, so that a failure to read says why, as for every part.
   std::vector<unsigned char> listing = read_file(part.file);
+  std::string_view text(reinterpret_cast<const char*>(listing.data()), listing.size());
+  settings how = conversion_settings(s, given, text, part.file);
+  if (how.name.empty() || s.has("name")) how.name = header_name(s, part, context);
   // quorvane's warnings name the line; in front of them goes the file.
   warning_sink prefixed = [&](const message& m) {
     if (context.warn) context.warn(message{m.line, part.file + ": " + m.text});

@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       how.keys = quorvane::run::parse_keys(keys);
     }
     std::vector<unsigned char> file(data + std::min(at, size), data + size);
-    quorvane::run::tape_to_load tape = quorvane::run::tape_of(file, "fuzz", {}, false, {});
+    quorvane::run::tape_to_load tape = quorvane::run::tape_of(file, "fuzz", {}, {});
     quorvane::run::session s(rom, tape.bytes, "fuzz", how);
     quorvane::run::run_result r = s.run();
     check(r.end.frame <= how.frames);
