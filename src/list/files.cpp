@@ -21,8 +21,8 @@ namespace {
 
 }  // namespace
 
-std::vector<unsigned char> read_input(const std::string& name, const io::program_io& io) {
-  std::FILE* f = io::open_read(name, io.in);
+std::vector<unsigned char> read_input(const std::string& name, io::program_io& io) {
+  std::FILE* f = io.open(name);
   if (!f) fatal("Couldn't open \"%s\" input file.\n", name.c_str());
   std::vector<unsigned char> bytes;
   bool failed = io::read_all(f, bytes) != 0;
@@ -32,6 +32,7 @@ std::vector<unsigned char> read_input(const std::string& name, const io::program
 }
 
 void write_output(const std::string& name, std::string_view text, const io::program_io& io) {
+  io.refuse_over_input(name);
   io::write_result r = name == "-" ? io::write_stream(io.out, text) : io::replace_file(name, text);
   if (!r.opened) fail_open(name, r.error);
   if (r.error) write_failed(name, r.error);

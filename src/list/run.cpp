@@ -85,10 +85,10 @@ int catalogue_run(const options& o, const std::vector<unsigned char>& bytes, con
   return 2;
 }
 
-int list_run(const options& o, const io::program_io& io) {
+int list_run(const options& o, io::program_io& io) {
   io::file_ostream err(io.err);
-  io.refuse_output_over_input(o.input, o.output);
   std::vector<unsigned char> bytes = read_input(o.input, io);
+  io.refuse_over_input(o.output);
   if (o.catalogue) return catalogue_run(o, bytes, io, err);
   tape t = read_tape(bytes, o.input, o.force_raw, err);
   result r;

@@ -7,7 +7,7 @@
 #include "io/program_io.h"
 #include "listing/options_line.h"
 #include "quorvane/quorvane.h"
-#include "run/session.h"
+#include "spectrum/session.h"
 
 namespace quorvane::run {
 
@@ -15,7 +15,7 @@ struct options {
   std::string program;               // the file to run, "-" for standard input
   listing::listing_options convert;  // -l, -s, -i, -a for a listing, over its options line
   std::optional<std::string> rom;    // --rom
-  run_settings run;
+  spectrum::run_settings run;
   bool text = false;               // --text
   std::string png, scr, snapshot;  // --png, --scr, --snapshot
   bool vars = false;               // --vars

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "quorvane/quorvane.h"
-#include "renumber/renumber.h"
+#include "renumbering/renumber.h"
 
 using namespace quorvane;
 

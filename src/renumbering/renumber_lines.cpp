@@ -1,0 +1,114 @@
+// Renumbering a numbered listing: the lines of the range get their new
+// numbers, and every constant jump in the program the number of the line
+// it reaches, so that the program does what it did.
+#include <string>
+#include <vector>
+
+#include "core/chars.h"
+#include "core/diag.h"
+#include "core/keywords.h"
+#include "core/limits.h"
+#include "renumbering/modes.h"
+#include "renumbering/numbered_listing.h"
+#include "listing/options_line.h"
+
+namespace quorvane::renumber {
+namespace {
+
+class renumberer {
+ public:
+  renumberer(const source_text& source, const numbering& numbers) : source_(source), numbers_(numbers) {
+    edits_.reserve(numbers.old_numbers().size() * 2);
+  }
+
+  // The auto-start line of the options line goes where RUN would go.
+  void options(const listing::options_line& o) {
+    if (!o.autostart_word || !o.options.autostart) return;
+    const listing::option_word& w = o.words[*o.autostart_word];
+    retarget({{w.begin, w.end}}, *o.options.autostart, w.begin, 0);
+  }
+
+  void line(const numbered_listing& listing, std::size_t index) {
+    const numbered_line& l = listing.lines[index];
+    int now = numbers_.new_number(index);
+    long text_growth = 0, body_growth = 0;
+    if (now != l.number) text_growth += rewrite_number(l.digits, now);
+    for (const jump& j : listing.jumps_of(index)) {
+      if (j.kind != operand_kind::computed) {
+        long grown = retarget(j.digits, j.value, j.at, j.keyword);
+        text_growth += grown;
+        body_growth += grown;
+      }
+    }
+    // Digits only change, so the listing converts as before unless a line
+    // or the program grows past a limit; only then is it converted again,
+    // for quorvane's own message.
+    image_ += 4 + l.body_length + body_growth;
+    grown_too_far_ = grown_too_far_ || l.text_length + text_growth > max_line ||
+                     (body_growth > 0 && l.body_length + body_growth > safe_body);
+  }
+
+  bool may_not_convert() const { return grown_too_far_ || image_ >= image_size; }
+
+  outcome done(std::vector<note> computed) {
+    outcome o;
+    o.ok = true;
+    o.text = source_.edited(edits_);
+    o.notes = std::move(computed);
+    o.notes.insert(o.notes.end(), notes_.begin(), notes_.end());
+    return o;
+  }
+
+ private:
+  // The body never stops the encoder below this length (ENTER included).
+  static constexpr std::size_t safe_body = 4087;
+
+  // Rewrites the digits; returns how many characters more they have.
+  long rewrite_number(const text_ranges& digits, int now) {
+    std::size_t old = digits.first.end - digits.first.begin;
+    for (const text_range& r : digits.more) old += r.end - r.begin;
+    std::string text = std::to_string(now);
+    long growth = static_cast<long>(text.size()) - static_cast<long>(old);
+    rewrite(digits, std::move(text), edits_);
+    return growth;
+  }
+
+  // A jump, or the auto-start line (keyword 0), to where its line is now.
+  long retarget(const text_ranges& digits, int value, std::size_t at, unsigned char keyword) {
+    target t = numbers_.resolve(value);
+    if (t.value == value) return 0;
+    if (t.missing || t.line < 0)
+      notes_.push_back(moved_note(source_, at, keyword ? keyword_name(keyword) : "the auto-start line", value, t,
+                                  std::to_string(t.value)));
+    return rewrite_number(digits, t.value);
+  }
+
+  const source_text& source_;
+  const numbering& numbers_;
+  std::vector<edit> edits_;
+  std::vector<note> notes_;
+  std::size_t image_ = 0;
+  bool grown_too_far_ = false;
+};
+
+}  // namespace
+
+outcome renumber_lines(const source_text& source, const request& how) {
+  check_request(how);
+  if (how.listing.labels)
+    fatal("a labels-mode listing has no line numbers to renumber; --to-numbers gives it numbers\n");
+  numbered_listing listing = read_numbered(source);
+  numbering numbers(listing.numbers(), how);
+  renumberer r(source, numbers);
+  if (std::optional<listing::options_line> o = listing::read_options_line(source.text())) r.options(*o);
+  for (std::size_t i = 0; i < listing.lines.size(); ++i) r.line(listing, i);
+  outcome out = r.done(std::move(listing.computed));
+  if (r.may_not_convert()) {
+    settings raw;
+    raw.form = output_form::raw;
+    check_converts(out.text, raw, "renumbered");
+  }
+  return out;
+}
+
+}  // namespace quorvane::renumber

@@ -1,0 +1,117 @@
+// A labels-mode listing written with line numbers: each line gets the
+// number that quorvane -l gives it, each definition becomes that number,
+// each reference the number it stands for.  The program stored is the same.
+#include <string>
+#include <vector>
+
+#include "core/chars.h"
+#include "core/diag.h"
+#include "renumbering/modes.h"
+#include "listing/options_line.h"
+
+namespace quorvane::renumber {
+namespace {
+
+class numberer {
+ public:
+  explicit numberer(const source_text& source) : source_(source), covered_(source.line_count() + 1, false) {}
+
+  void line(const line_report& r) {
+    for (int l = r.pieces.front().line; l <= r.pieces.back().line; ++l) covered_[l] = true;
+    std::string number = std::to_string(r.number);
+    std::size_t begin = 0;
+    while (begin < r.text.size() && is_white(static_cast<unsigned char>(r.text[begin]))) ++begin;
+    if (begin < r.text.size() && r.text[begin] == '@') {
+      std::size_t colon = r.text.find(':', begin);
+      // What stands behind the definition must not join the line's number:
+      // a digit, or a reference that becomes digits.
+      if (colon + 1 < r.text.size() && !is_white(static_cast<unsigned char>(r.text[colon + 1]))) number += ' ';
+      rewrite(source_.ranges(r, begin, colon + 1), number, edits_);
+    } else {
+      rewrite(source_.ranges(r, 0, 0), number + " ", edits_);
+    }
+    references(r);
+  }
+
+  // A definition alone on its line names the next line, which now carries
+  // the number; the line itself goes.
+  void drop_lone_definitions() {
+    for (int l = 1; l <= source_.line_count(); ++l) {
+      std::string_view t = source_.line_text(l);
+      if (covered_[l] || t.empty() || t.front() == '#') continue;
+      std::size_t end = l < source_.line_count() ? source_.line_start(l + 1) : source_.text().size();
+      edits_.push_back({source_.line_start(l), end - source_.line_start(l), ""});
+    }
+  }
+
+  // The options line without labels mode, its auto-start line a number;
+  // a line left with nothing to say goes.
+  void options(const listing::options_line& o, int autostart) {
+    listing::listing_options w = o.options;
+    w.labels = false;
+    w.label_start.reset(), w.label_step.reset();
+    if (w.autostart_label) w.autostart_label.reset(), w.autostart = autostart;
+    std::string_view text = source_.text();
+    if (w != listing::listing_options{}) {
+      edits_.push_back({0, o.end, listing::options_line_text(w)});
+      return;
+    }
+    std::size_t end = text.find('\n');
+    edits_.push_back({0, end == std::string_view::npos ? text.size() : end + 1, ""});
+  }
+
+  outcome done() {
+    outcome out;
+    out.ok = true;
+    out.text = source_.edited(edits_);
+    return out;
+  }
+
+ private:
+  // The digits that replaced a reference come from its '@'; the reference
+  // reaches up to the next byte of the body that comes from further on,
+  // the blanks in between not counted.
+  void references(const line_report& r) {
+    for (std::size_t i = 0; i < r.body.size(); ++i) {
+      std::size_t at = r.origin[i];
+      if (!is_digit(r.body[i]) || at >= r.text.size() || r.text[at] != '@') continue;
+      std::size_t j = i;
+      while (j < r.body.size() && r.origin[j] <= at) ++j;
+      std::size_t end = j < r.body.size() ? r.origin[j] : r.text.size();
+      while (end > at && is_white(static_cast<unsigned char>(r.text[end - 1]))) --end;
+      std::string digits;
+      for (std::size_t k = i; k < j && is_digit(r.body[k]) && r.origin[k] == at; ++k)
+        digits += static_cast<char>(r.body[k]);
+      rewrite(source_.ranges(r, at, end), digits, edits_);
+      i = j - 1;
+    }
+  }
+
+  const source_text& source_;
+  std::vector<bool> covered_;  // physical lines that a line of the program uses
+  std::vector<edit> edits_;
+};
+
+}  // namespace
+
+outcome to_numbers(const source_text& source, const request& how) {
+  settings labels = how.listing;
+  labels.form = output_form::raw;
+  labels.labels = true;
+  std::optional<listing::options_line> o = listing::read_options_line(source.text());
+  if (o && o->options.autostart_label) labels.autostart_label = *o->options.autostart_label;
+  numberer n(source);
+  line_observer observer;
+  observer.on_line = [&n](const line_report& r) { n.line(r); };
+  conversion c = convert(source.text(), labels, {}, observer);
+  if (!c.ok) throw fatal_error(c.error);
+  n.drop_lone_definitions();
+  if (o) n.options(*o, c.autostart);
+  outcome out = n.done();
+  settings numbered;
+  numbered.form = output_form::raw;
+  check_converts(out.text, numbered, "numbered");
+  return out;
+}
+
+}  // namespace quorvane::renumber
