@@ -181,8 +181,7 @@ class listing_checker {
 
   // The physical line and the column of an offset in the logical line.
   static std::pair<int, std::size_t> place(const line_report& r, std::size_t offset) {
-    std::size_t k = 0;
-    while (k + 1 < r.pieces.size() && r.pieces[k + 1].offset <= offset) ++k;
+    std::size_t k = listing::piece_of(r.pieces, offset);
     if (r.pieces.empty()) return {0, character_column(r.text, offset)};
     std::string_view physical = r.text.substr(std::min(r.pieces[k].offset, r.text.size()));
     return {r.pieces[k].line, character_column(physical, offset - r.pieces[k].offset)};
