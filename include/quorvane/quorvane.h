@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "quorvane/message.h"
+
 namespace quorvane {
 
 /// The forms a program can be written in; the values are those of -t.
@@ -35,15 +37,6 @@ struct settings {
   int label_step = 2;            // labels mode: the step (1 to 1000)
 };
 
-/// An error or a warning, exactly as quorvane prints it.
-struct message {
-  int line = 0;      // the physical input line it is about (from 1), 0 for none
-  std::string text;  // the whole text: "line N: " where due, and the final "\n"
-};
-
-/// Receives each warning as it arises; the conversion goes on.
-using warning_sink = std::function<void(const message&)>;
-
 /// Where a piece of a logical line came from: the text from offset on (up
 /// to the next piece) is physical input line `line`, from its first column.
 /// A line ending in a backslash is continued by the next physical line,
@@ -51,6 +44,12 @@ using warning_sink = std::function<void(const message&)>;
 struct line_piece {
   std::size_t offset = 0;
   int line = 0;
+};
+
+/// A label reference that the converter replaced by its line's number:
+/// the bytes [at, at + length) of the logical line, the '@' and the name.
+struct label_reference {
+  std::size_t at = 0, length = 0;
 };
 
 /// One logical line as it was translated, for callers that look at lines:
@@ -62,6 +61,8 @@ struct line_report {
   std::size_t text_start = 0;             // where the statement text begins, behind number or label
   std::span<const unsigned char> body;    // the stored body, ENTER (0x0D) included
   std::span<const std::uint16_t> origin;  // for each body byte, the offset in text it came from
+  /// In labels mode, the label references replaced, in the order of the text.
+  std::span<const label_reference> references;
 };
 
 /// How a conversion reports on its lines.  By default it stops at the first

@@ -7,6 +7,7 @@
 
 #include "core/diag.h"
 #include "io/files.h"
+#include "io/messages.h"
 
 #ifndef QUORVANE_VERSION
 #error "QUORVANE_VERSION is set by the build"
@@ -18,7 +19,7 @@ namespace {
 std::string prefix(std::string_view program) { return program.empty() ? std::string() : std::string(program) + ": "; }
 
 [[noreturn]] void fail_on(std::string_view program, const std::string& name, int error) {
-  throw fatal_error(prefix(program) + name + ": " + std::strerror(error) + "\n");
+  throw cannot_try(prefix(program) + name + ": " + std::strerror(error) + "\n");
 }
 
 }  // namespace
@@ -49,7 +50,7 @@ std::vector<unsigned char> program_io::read(const std::string& name) {
 
 void program_io::refuse_over_input(const std::string& output) const {
   if (output == "-" || !inputs.holds(output)) return;
-  throw fatal_error(prefix(program) + "The output file \"" + output + "\" is the input file; it is left as it is.\n");
+  throw cannot_try(prefix(program) + "The output file \"" + output + "\" is the input file; it is left as it is.\n");
 }
 
 void program_io::write(const std::string& name, std::string_view bytes) const {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/diag.h"
 #include "core/limits.h"
 #include "core/settings_limits.h"
 #include "listing/text_positions.h"
@@ -104,12 +105,8 @@ bool bare_shell_char(unsigned char c) {
          std::string_view("._,+-/:%@=").find(static_cast<char>(c)) != std::string_view::npos;
 }
 
-// The message of quorvane's own refusal, without its line end.
-std::string refusal(const char* message) {
-  std::string m = message;
-  if (!m.empty() && m.back() == '\n') m.pop_back();
-  return m;
-}
+// The words of quorvane's own refusal.
+std::string refusal(message_code code) { return make_message(code).text; }
 
 // A line number or step as the options line gives it: digits alone.
 std::optional<long long> digits_of(std::string_view w) {
@@ -171,7 +168,7 @@ class reader {
 
   void problem(std::size_t at, std::string text) { line_.problems.push_back({at, std::move(text)}); }
 
-  std::optional<int> number(std::string_view v, std::size_t at, bool (*in_range)(long long), const char* refused) {
+  std::optional<int> number(std::string_view v, std::size_t at, bool (*in_range)(long long), message_code refused) {
     std::optional<long long> n = digits_of(v);
     if (!n || !in_range(*n)) {
       problem(at, refusal(refused));
@@ -184,10 +181,10 @@ class reader {
              const std::string& option) {
     switch (letter) {
       case 's':
-        if (auto n = number(v, at, label_start_in_range, label_start_range_message)) o_.label_start = n;
+        if (auto n = number(v, at, label_start_in_range, message_code::label_start_out_of_range)) o_.label_start = n;
         break;
       case 'i':
-        if (auto n = number(v, at, label_step_in_range, label_step_range_message)) o_.label_step = n;
+        if (auto n = number(v, at, label_step_in_range, message_code::label_step_out_of_range)) o_.label_step = n;
         break;
       case 'a':
         autostart(v, at, word);
@@ -215,9 +212,9 @@ class reader {
 
   void autostart(const std::string& v, std::size_t at, std::optional<std::size_t> word) {
     if (v.starts_with('@')) {
-      if (v.size() - 1 > max_label) return problem(at, refusal(autostart_label_length_message));
+      if (v.size() - 1 > max_label) return problem(at, refusal(message_code::autostart_label_too_long));
       o_.autostart_label = v.substr(1), o_.autostart.reset();
-    } else if (auto n = number(v, at, autostart_in_range, autostart_range_message)) {
+    } else if (auto n = number(v, at, autostart_in_range, message_code::autostart_out_of_range)) {
       o_.autostart = n, o_.autostart_label.reset();
     }
     if (word) line_.autostart_word = word;

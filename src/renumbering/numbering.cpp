@@ -20,6 +20,7 @@ numbering::numbering(std::vector<int> old_numbers, const request& how) : old_(st
   auto from = std::lower_bound(old_.begin(), old_.end(), how.first);
   auto to = std::upper_bound(from, old_.end(), how.last);
   std::size_t first = static_cast<std::size_t>(from - old_.begin()), last = static_cast<std::size_t>(to - old_.begin());
+  sorted_new_ = new_;
   if (first == last) return;  // no line in the range: nothing moves
   long number = how.start;
   for (std::size_t i = first; i < last; ++i, number += how.step) {
@@ -32,13 +33,19 @@ numbering::numbering(std::vector<int> old_numbers, const request& how) : old_(st
     fatal("the first new number, %d, is not above line %d, which is kept\n", new_[first], old_[first - 1]);
   if (last < old_.size() && new_[last - 1] >= old_[last])
     fatal("the last new number, %d, is not below line %d, which is kept\n", new_[last - 1], old_[last]);
+  sorted_new_ = new_;
+}
+
+int numbering::new_number_below(int number) const {
+  auto at = std::lower_bound(sorted_new_.begin(), sorted_new_.end(), number);
+  return at == sorted_new_.begin() ? -1 : *(at - 1);
 }
 
 target numbering::resolve(int n) const {
   auto at = std::lower_bound(old_.begin(), old_.end(), n);
   if (at == old_.end()) {
     // Past the last line the program ends; it must still be past it.
-    int last = new_.empty() ? -1 : new_.back();
+    int last = sorted_new_.empty() ? -1 : sorted_new_.back();
     return {n > last ? n : last + 1, -1, false};
   }
   std::size_t i = static_cast<std::size_t>(at - old_.begin());

@@ -16,12 +16,14 @@ namespace quorvane::renumber {
 enum class mode { renumber, to_labels, to_numbers };
 
 /// What is asked for.  to_numbers numbers the lines as quorvane -l does,
-/// from listing.label_start in steps of listing.label_step; to_labels and
-/// to_numbers take every line.
+/// from listing.label_start in steps of listing.label_step, or with
+/// new_numbers from start in steps of step, every jump following its line;
+/// to_labels and to_numbers take every line.
 struct request {
   int start = 10, step = 10;   // renumber: the new numbers
   int first = 0, last = 9999;  // renumber: the old lines renumbered
   mode how = mode::renumber;
+  bool new_numbers = false;        // to_numbers: start and step, not the listing's own numbering
   settings listing;                // how the listing reads: labels mode, its start and step
   std::string label_prefix = "l";  // to_labels: a line's name is this and its old number
 };

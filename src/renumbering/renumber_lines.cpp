@@ -8,6 +8,7 @@
 #include "core/diag.h"
 #include "core/keywords.h"
 #include "core/limits.h"
+#include "core/tokens.h"
 #include "renumbering/modes.h"
 #include "renumbering/numbered_listing.h"
 #include "listing/options_line.h"
@@ -76,10 +77,36 @@ class renumberer {
   // A jump, or the auto-start line (keyword 0), to where its line is now.
   long retarget(const text_ranges& digits, int value, std::size_t at, unsigned char keyword) {
     target t = numbers_.resolve(value);
+    if (t.missing && (keyword == tok::list || keyword == tok::llist)) return relist(digits, value, at, keyword, t);
     if (t.value == value) return 0;
     if (t.missing || t.line < 0)
       notes_.push_back(moved_note(source_, at, keyword ? keyword_name(keyword) : "the auto-start line", value, t,
                                   std::to_string(t.value)));
+    return rewrite_number(digits, t.value);
+  }
+
+  // LIST n makes line n the current one, which the listing marks with its
+  // '>' cursor; to a missing line it lists from the next line and marks
+  // none.  So its target stays a free number below that line's new one:
+  // n itself where it is free still, else as far below as it was.
+  long relist(const text_ranges& digits, int value, std::size_t at, unsigned char keyword, const target& t) {
+    int below = numbers_.new_number_below(t.value);
+    int now = value > below && value < t.value ? value : t.value - (t.line - value);
+    if (now <= below) now = below + 1;
+    std::string what = keyword_name(keyword), n = std::to_string(value);
+    if (now < t.value) {
+      if (now == value) return 0;
+      notes_.push_back(source_.note_at(at, false,
+                                       "there is no line " + n + ": " + what + " listed from the next line, " +
+                                           std::to_string(t.line) + ", with no line current; the target is now " +
+                                           std::to_string(now) + ", a free number below it"));
+      return rewrite_number(digits, now);
+    }
+    notes_.push_back(source_.note_at(at, true,
+                                     "there is no line " + n + ": " + what + " listed from the next line, " +
+                                         std::to_string(t.line) + ", with no line current; no number below it is " +
+                                         "free now, so " + what + " " + std::to_string(t.value) +
+                                         " makes it current, marked with >"));
     return rewrite_number(digits, t.value);
   }
 

@@ -60,4 +60,24 @@ std::string source_text::edited(std::vector<edit>& edits) const {
   return out;
 }
 
+std::size_t source_text::offset_of(int line, int column) const {
+  std::size_t at = line_start(line);
+  for (int c = 1; c < column && at < text_.size(); ++c) {
+    ++at;
+    while (at < text_.size() && (static_cast<unsigned char>(text_[at]) & 0xC0) == 0x80) ++at;  // a UTF-8 continuation
+  }
+  return at;
+}
+
+std::size_t before_edits(const std::vector<edit>& edits, std::size_t at) {
+  long moved = 0;  // how far the edits so far have moved the text behind them
+  for (const edit& e : edits) {
+    std::size_t begins = static_cast<std::size_t>(static_cast<long>(e.at) + moved);
+    if (at < begins) break;
+    if (at < begins + e.with.size()) return e.at;
+    moved += static_cast<long>(e.with.size()) - static_cast<long>(e.length);
+  }
+  return static_cast<std::size_t>(static_cast<long>(at) - moved);
+}
+
 }  // namespace quorvane::renumber

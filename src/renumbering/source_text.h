@@ -35,6 +35,10 @@ struct text_ranges {
   text_ranges(text_range r) : first(r) {}
 };
 
+/// Where a byte of a text made by sorted edits stood before them: a byte
+/// that an edit wrote stood where that edit began.
+std::size_t before_edits(const std::vector<edit>& edits, std::size_t at);
+
 /// Edits that make the ranges read `with`: the first takes the new text,
 /// the others are emptied, so that no line end moves.
 void rewrite(const text_ranges& ranges, std::string with, std::vector<edit>& edits);
@@ -66,6 +70,9 @@ class source_text {
 
   /// The text with the edits made; they are sorted here, and do not overlap.
   std::string edited(std::vector<edit>& edits) const;
+
+  /// The byte at a line and column (from 1, in characters) of the text.
+  std::size_t offset_of(int line, int column) const;
 
  private:
   std::string_view text_;

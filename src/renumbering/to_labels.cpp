@@ -10,6 +10,7 @@
 #include "core/diag.h"
 #include "core/keywords.h"
 #include "core/limits.h"
+#include "core/tokens.h"
 #include "renumbering/modes.h"
 #include "renumbering/numbered_listing.h"
 #include "listing/options_line.h"
@@ -144,9 +145,14 @@ class labeller {
       rewrite(l.digits, " ", edits_);  // an empty line would be skipped; a blank one is an empty line
     else
       delete_number(l);
-    for (const jump& j : listing_.jumps_of(index))
-      if (j.kind == operand_kind::number)
-        refer(j.digits, j.value, numbers_.resolve(j.value), j.at, keyword_name(j.keyword));
+    for (const jump& j : listing_.jumps_of(index)) {
+      if (j.kind != operand_kind::number) continue;
+      target t = numbers_.resolve(j.value);
+      if (t.missing && (j.keyword == tok::list || j.keyword == tok::llist))
+        relist(j, t);
+      else
+        refer(j.digits, j.value, t, j.at, keyword_name(j.keyword));
+    }
     for (std::size_t at : listing_.at_signs_of(index)) edits_.push_back({at, 0, "\\"});  // a plain '@', as typed
   }
 
@@ -166,6 +172,17 @@ class labeller {
     std::string reference = "@" + name(t.line);
     if (t.missing) notes_.push_back(moved_note(source_, at, what, value, t, reference));
     rewrite(digits, reference, edits_);
+  }
+
+  // LIST to a missing line marks no line current; to a label it would mark
+  // that line.  Where the lines keep their numbers the number stays.
+  void relist(const jump& j, const target& t) {
+    if (even_) return;
+    rewrite(j.digits, "@" + name(t.line), edits_);
+    notes_.push_back(source_.note_at(j.at, true,
+                                     "there is no line " + std::to_string(j.value) + ": " + keyword_name(j.keyword) +
+                                         " listed from the next line, " + std::to_string(t.line) +
+                                         ", with no line current; now it makes that line current, marked with >"));
   }
 
   const source_text& source_;

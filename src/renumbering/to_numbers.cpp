@@ -6,6 +6,7 @@
 
 #include "core/chars.h"
 #include "core/diag.h"
+#include "core/limits.h"
 #include "renumbering/modes.h"
 #include "listing/options_line.h"
 
@@ -67,23 +68,20 @@ class numberer {
     return out;
   }
 
+  /// The edits made, in the order of the text, once done.
+  const std::vector<edit>& edits() const { return edits_; }
+
  private:
-  // The digits that replaced a reference come from its '@'; the reference
-  // reaches up to the next byte of the body that comes from further on,
-  // the blanks in between not counted.
+  // Each reference the converter replaced becomes the digits that replaced
+  // it, which the body holds with the reference's '@' as their origin.
   void references(const line_report& r) {
-    for (std::size_t i = 0; i < r.body.size(); ++i) {
-      std::size_t at = r.origin[i];
-      if (!is_digit(r.body[i]) || at >= r.text.size() || r.text[at] != '@') continue;
-      std::size_t j = i;
-      while (j < r.body.size() && r.origin[j] <= at) ++j;
-      std::size_t end = j < r.body.size() ? r.origin[j] : r.text.size();
-      while (end > at && is_white(static_cast<unsigned char>(r.text[end - 1]))) --end;
+    std::size_t i = 0;
+    for (const label_reference& ref : r.references) {
+      while (i < r.body.size() && r.origin[i] < ref.at) ++i;
       std::string digits;
-      for (std::size_t k = i; k < j && is_digit(r.body[k]) && r.origin[k] == at; ++k)
-        digits += static_cast<char>(r.body[k]);
-      rewrite(source_.ranges(r, at, end), digits, edits_);
-      i = j - 1;
+      for (; i < r.body.size() && r.origin[i] == ref.at && is_digit(r.body[i]); ++i)
+        digits += static_cast<char>(r.body[i]);
+      rewrite(source_.ranges(r, ref.at, ref.at + ref.length), digits, edits_);
     }
   }
 
@@ -92,9 +90,8 @@ class numberer {
   std::vector<edit> edits_;
 };
 
-}  // namespace
-
-outcome to_numbers(const source_text& source, const request& how) {
+// The lines numbered as quorvane -l numbers them: the same program.
+outcome numbered_as_stored(const source_text& source, const request& how, std::vector<edit>& edits) {
   settings labels = how.listing;
   labels.form = output_form::raw;
   labels.labels = true;
@@ -108,10 +105,44 @@ outcome to_numbers(const source_text& source, const request& how) {
   n.drop_lone_definitions();
   if (o) n.options(*o, c.autostart);
   outcome out = n.done();
+  edits = n.edits();
+  return out;
+}
+
+// The notes of a renumbering of the numbered text, placed in the listing
+// it was made from.
+void place_notes(std::vector<note>& notes, const source_text& numbered, const source_text& source,
+                 const std::vector<edit>& edits) {
+  for (note& n : notes) {
+    if (n.line == 0) continue;
+    std::size_t at = before_edits(edits, numbered.offset_of(n.line, n.column));
+    n.line = source.line_of(at);
+    n.column = source.column_of(at);
+  }
+}
+
+}  // namespace
+
+outcome to_numbers(const source_text& source, const request& how) {
+  if (!listing_settings(source.text()).labels)
+    fatal("the listing has line numbers already; --to-numbers numbers a labels-mode listing\n");
+  std::vector<edit> edits;
+  outcome out = numbered_as_stored(source, how, edits);
   settings numbered;
   numbered.form = output_form::raw;
   check_converts(out.text, numbered, "numbered");
-  return out;
+  if (!how.new_numbers || (how.start == how.listing.label_start && how.step == how.listing.label_step)) return out;
+  // Numbered otherwise, the lines are renumbered as a numbered listing
+  // would be, so that the jumps written in digits follow their lines too.
+  request all = how;
+  all.how = mode::renumber;
+  all.listing = settings();
+  all.first = 0;
+  all.last = max_line_number;
+  source_text numbered_text(out.text);
+  outcome renumbered = renumber_lines(numbered_text, all);
+  place_notes(renumbered.notes, numbered_text, source, edits);
+  return renumbered;
 }
 
 }  // namespace quorvane::renumber

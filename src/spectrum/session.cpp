@@ -34,6 +34,14 @@ key_chord merge(key_chord a, const key_chord& b) {
   return a;
 }
 
+// The ROM starts a statement by stepping SUBPPC on by one, with no error
+// pending, while it runs (not while it checks the syntax of a typed line).
+// Reporting STOP or BREAK steps it on too, with the report in ERR_NR.
+bool starts_statement(const machine& m) {
+  return m.peek(sysvar::subppc) == std::uint8_t(m.written_over() + 1) && m.peek(sysvar::err_nr) == 0xFF &&
+         (m.peek(sysvar::flags) & 0x80);
+}
+
 }  // namespace
 
 session::session(std::span<const unsigned char> rom, std::span<const unsigned char> tape, const std::string& tape_name,
@@ -104,7 +112,11 @@ std::string session::tape_ended() const {
   return why;
 }
 
-run_result session::run() {
+void session::observe(statement_observer o) { observers_.push_back(std::move(o)); }
+
+void session::start() {
+  if (started_) return;
+  started_ = true;
   boot();
   put_edit_line(m_, load_command);
   m_.poke(sysvar::err_nr, 0xFF);
@@ -112,17 +124,34 @@ run_result session::run() {
   if (trap_) m_.watch(ld_bytes);
   typed_.emplace(how_.keys, false, keyword_keys_);
   for (const auto& t : how_.keys_at) timed_.emplace_back(t.keys, true, keyword_keys_);
+}
 
-  for (unsigned long frame = 0; frame < how_.frames; ++frame) {
-    bool left = false;
-    m_.set_keys(keys_for(frame, left));
-    if (auto end = run_frame(frame, left)) return *end;
+run_result session::run() { return *run_until({}); }
+
+run_result session::end(run_result r) {
+  ended_ = std::move(r);
+  m_.watch_write(machine::none);
+  return *ended_;
+}
+
+std::optional<run_result> session::run_until(const statement_test& stop) {
+  if (ended_) return ended_;
+  start();
+  // Only a run that someone watches stops at each statement.
+  m_.watch_write(observers_.empty() && !stop ? machine::none : sysvar::subppc);
+  while (frame_ < how_.frames) {
+    if (!in_frame_) begin_frame();
+    bool paused = false;
+    if (auto r = in_frame(stop, paused)) return end(*r);
+    if (paused) return std::nullopt;
+    if (auto r = frame_end()) return end(*r);
+    ++frame_;
   }
   ending e;
   e.kind = ending::running;
   e.line = m_.peek16(sysvar::ppc);
   e.frame = how_.frames;
-  return {e, std::nullopt};
+  return end({e, std::nullopt});
 }
 
 // ENTER behind LOAD "" first, then the keys of -k and of --key-at; `left`
@@ -146,42 +175,73 @@ key_chord session::keys_for(unsigned long frame, bool& left) {
   return keys;
 }
 
-// One frame, stopped at the tape loader (which the deck answers) and at
-// the keyboard's input routine (a wait for a key, which ends the run when
-// nothing is left to type).
-std::optional<run_result> session::run_frame(unsigned long frame, bool left) {
-  bool waited = false;
-  std::uint16_t input = keyboard_input(m_);
-  m_.watch(input);
+// The keys of the frame go down once, as it starts, and the keyboard's
+// input routine is watched for a wait.
+void session::begin_frame() {
+  in_frame_ = true;
+  waited_ = false;
+  m_.set_keys(keys_for(frame_, left_));
+  input_ = keyboard_input(m_);
+  m_.watch(input_);
+}
+
+// A stop behind a write of SUBPPC: a statement starts, which the observers
+// hear of; true when the run is to stop there.
+bool session::statement_stop(const statement_test& stop) {
+  if (!starts_statement(m_)) return false;
+  where_ = statement_start{m_.peek16(sysvar::ppc), m_.peek(sysvar::subppc), frame_, m_.now()};
+  for (const auto& o : observers_) o(*where_);
+  return stop && stop(*where_);
+}
+
+// The frame run on, stopped at the tape loader (which the deck answers),
+// at the keyboard's input routine (a wait for a key, which ends the run
+// when nothing is left to type) and at each statement when watched.
+std::optional<run_result> session::in_frame(const statement_test& stop, bool& paused) {
   while (m_.run(true)) {
+    if (m_.last_stop() == machine::stop::write) {
+      if (statement_stop(stop)) {
+        paused = true;
+        return std::nullopt;
+      }
+      continue;
+    }
     std::uint16_t pc = m_.reg(regPC);
     if (trap_ && pc == ld_bytes) {
       // LOAD "" runs: ENTER has been taken, and a program that loads at
       // once must not find it still down.
-      if (frame < enter_frames) entered_ = true, m_.set_keys({});
-      if (deck_.ended()) return run_result{ending{ending::loading, '0', 0, 0, frame}, tape_ended()};
+      if (frame_ < enter_frames) entered_ = true, m_.set_keys({});
+      if (deck_.ended()) return run_result{ending{ending::loading, '0', 0, 0, frame_, {}}, tape_ended()};
       deck_.load_at_once(m_);
-    } else if (pc == input && frame >= enter_frames && waits_for_key(m_)) {
-      waited = true;
+    } else if (pc == input_ && frame_ >= enter_frames && waits_for_key(m_)) {
+      waited_ = true;
       bool input_wait = m_.peek(sysvar::flagx) & 0x20;
-      if (!left && ends_at(input_wait)) {
-        m_.unwatch(input);
-        if (input_wait) return run_result{ending{ending::waiting, '0', m_.peek16(sysvar::ppc), 0, frame}, std::nullopt};
-        return reported(report_ending(frame));
+      if (!left_ && ends_at(input_wait)) {
+        m_.unwatch(input_);
+        if (input_wait)
+          return run_result{ending{ending::waiting, '0', m_.peek16(sysvar::ppc), 0, frame_, {}}, std::nullopt};
+        return reported(report_ending(frame_));
       }
     }
   }
-  m_.unwatch(input);
+  return std::nullopt;
+}
+
+// What the frame's end tells: PAUSE 0 waiting, a loader stuck at the end of
+// the tape.
+std::optional<run_result> session::frame_end() {
+  in_frame_ = false;
+  m_.unwatch(input_);
   if (trap_) m_.watch(ld_bytes);
   if (in_pause_for_key(m_)) {
-    waited = true;
-    if (!left && ends_at(true))
-      return run_result{ending{ending::waiting, '0', m_.peek16(sysvar::ppc), 0, frame}, std::nullopt};
+    waited_ = true;
+    if (!left_ && ends_at(true))
+      return run_result{ending{ending::waiting, '0', m_.peek16(sysvar::ppc), 0, frame_, {}}, std::nullopt};
   }
-  waits_ = waited ? waits_ + 1 : 0;
+  waits_ = waited_ ? waits_ + 1 : 0;
   std::uint16_t pc = m_.reg(regPC);
   stuck_ = deck_.ended() && pc >= loader_first && pc < loader_end ? stuck_ + 1 : 0;
-  if (stuck_ >= stuck_frames) return run_result{ending{ending::loading, '0', 0, 0, frame}, tape_ended()};
+  if (stuck_ >= stuck_frames) return run_result{ending{ending::loading, '0', 0, 0, frame_, {}}, tape_ended()};
   return std::nullopt;
 }
 

@@ -27,7 +27,7 @@ std::vector<unsigned char> image_of(std::string_view listing, bool labels, int s
   how.label_start = start;
   how.label_step = step;
   quorvane::conversion c = quorvane::convert(listing, how);
-  EXPECT_TRUE(c.ok) << c.error.text;
+  EXPECT_TRUE(c.ok) << printed(c.error);
   return c.program;
 }
 
@@ -132,7 +132,10 @@ TEST_P(to_numbers, numbers_lines_as_quorvane_l_does) {
 INSTANTIATE_TEST_SUITE_P(listings, to_numbers, testing::ValuesIn(to_numbers_cases), test::case_name);
 
 TEST(to_numbers, refuses_what_quorvane_l_refuses) {
-  EXPECT_EQ(renumber("10 STOP\n", to(mode::to_numbers)).error, "line 1: line number used in labels mode\n");
+  EXPECT_EQ(renumber("10 STOP\n", to(mode::to_numbers)).error,
+            "the listing has line numbers already; --to-numbers numbers a labels-mode listing\n");
+  EXPECT_EQ(renumber("# quorvane -l\n10 STOP\n", to(mode::to_numbers)).error,
+            "line 2: line number used in labels mode\n");
   EXPECT_EQ(renumber("GO TO @nowhere\n", to(mode::to_numbers)).error, "line 1: undefined label\n");
   EXPECT_EQ(renumber("# quorvane -l -a @b\nSTOP\n", to(mode::to_numbers)).error, "Auto-start label is undefined\n");
 }

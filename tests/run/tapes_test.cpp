@@ -17,7 +17,7 @@ bytes program_of(std::string_view listing) {
   quorvane::settings how;
   how.form = quorvane::output_form::raw;
   quorvane::conversion c = quorvane::convert(listing, how);
-  EXPECT_TRUE(c.ok) << c.error.text;
+  EXPECT_TRUE(c.ok) << printed(c.error);
   return c.program;
 }
 
