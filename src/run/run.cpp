@@ -94,13 +94,14 @@ std::vector<std::string> output_files(const options& o) {
   std::vector<std::string> files;
   for (const std::string* name : {&o.scr, &o.png, &o.snapshot, &o.coverage, &o.profile})
     if (!name->empty()) files.push_back(*name);
+  for (std::string& name : recording_files(o.record, o.png, o.program)) files.push_back(std::move(name));
   return files;
 }
 
 void write_outputs(const options& o, const session& s, const rom_image& rom, io::program_io& io) {
   const machine& m = s.state();
   std::string out;
-  if (o.text) out += screen_text(m);
+  if (o.text) out += screen_text(m, s.rom_chars());
   if (o.vars) out += variables(m);
   if (!out.empty()) io.write("-", out);
   if (!o.scr.empty()) io.write(o.scr, screen_bytes(m));
@@ -110,6 +111,16 @@ void write_outputs(const options& o, const session& s, const rom_image& rom, io:
     std::string snap = snapshot_file(m, rom.bytes, o.snapshot, note);
     io.write(o.snapshot, snap);
     std::fputs(note.c_str(), io.err);
+  }
+}
+
+// The run, or the ROM's refusal: one that never reaches its editor is not
+// one to run on.
+run_result started(session& s, const rom_image& rom) {
+  try {
+    return s.run();
+  } catch (const rom_not_started& e) {
+    throw fatal_error("quorvane-run: ROM " + rom.name + ": " + e.what() + "\n");
   }
 }
 
@@ -127,11 +138,14 @@ int run_program(const options& o, io::program_io& io) {
     s.observe([&](const statement_start& at) {
       std::fprintf(io.err, "%u:%u frame %" PRIu64 "\n", at.line >= command_line ? 0 : at.line, at.statement, at.frame);
     });
-  run_result r = s.run();
+  recorder recordings(o.record, o.png, o.program);
+  recordings.attach(s);
+  run_result r = started(s, rom);
   tally.finish(s.state().now());
   if (!o.quiet) std::fprintf(io.err, "%s\n", describe(r.end).c_str());
   write_outputs(o, s, rom, io);
   write_statement_files(o, s.state(), tally, tape, io);
+  recordings.write(s.state(), io);
   if (r.load_failure) {
     std::fprintf(io.err, "quorvane-run: %s: %s\n", o.program.c_str(), r.load_failure->c_str());
     return 2;

@@ -9,11 +9,12 @@
 namespace quorvane::tapebuilder {
 namespace {
 
-bool ends_in_tap(const std::string& name) {
-  if (name.size() < 4) return false;
-  std::string end = name.substr(name.size() - 4);
+// Does the name end in the extension (".tap"), in any case?
+bool ends_in(const std::string& name, std::string_view extension) {
+  if (name.size() < extension.size()) return false;
+  std::string end = name.substr(name.size() - extension.size());
   for (char& c : end) c = static_cast<char>(c | 0x20);
-  return end == ".tap";
+  return end == extension;
 }
 
 [[noreturn]] void bad_option(const std::string& what) { fail("quorvane-tape: " + what); }
@@ -137,7 +138,7 @@ options parse_options(io::program_args args) {
       o.tape = args[++k];
       o.dir = args[++k];
     } else {
-      bad_option("unknown option " + w + " (quorvane-tape -h shows the usage)");
+      bad_option("unknown option " + w + "; quorvane-tape --help shows the usage");
     }
   }
   if (o.extract && (!o.parts.empty() || !o.output.empty()))
@@ -167,9 +168,11 @@ std::string output_name(const options& o) {
   return default_name(o.parts.front().file) + ext;
 }
 
+bool writes_sound(const options& o) { return ends_in(output_name(o), ".wav"); }
+
 output_form output_form_of(const options& o) {
   if (o.fixed_form) return *o.fixed_form;
-  return !o.output.empty() && ends_in_tap(o.output) ? output_form::tap : output_form::tzx;
+  return !o.output.empty() && ends_in(o.output, ".tap") ? output_form::tap : output_form::tzx;
 }
 
 }  // namespace quorvane::tapebuilder

@@ -12,6 +12,7 @@
 #include "tapebuilder/failure.h"
 #include "tapebuilder/options.h"
 #include "tapebuilder/part_word.h"
+#include "tapebuilder/tape_sound.h"
 
 namespace quorvane::tapebuilder {
 namespace {
@@ -65,6 +66,7 @@ int run(io::program_args args, io::program_io& io) {
     note_part_files(o, io);
     io.refuse_over_input(output_name(o));
     std::vector<unsigned char> tape = build_tape(o, warn);
+    if (writes_sound(o)) tape = tape_sound(tape, output_name(o));
     io.write(output_name(o), {reinterpret_cast<const char*>(tape.data()), tape.size()});
     return io::done;
   } catch (const io::cannot_try& e) {

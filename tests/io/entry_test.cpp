@@ -92,7 +92,7 @@ const entry_case entry_cases[] = {
      {"-q"},
      2,
      "",
-     "quorvane-tape: unknown option -q (quorvane-tape -h shows the usage)\n"},
+     "quorvane-tape: unknown option -q; quorvane-tape --help shows the usage\n"},
     {"renumber_help", renumberer, {"--help"}, 0, renumber_usage, ""},
     {"renumber_version", renumberer, {"--version"}, 0, "quorvane-renumber " + version + "\n", ""},
     {"renumber_h_as_the_argument_of_o",

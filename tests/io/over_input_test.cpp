@@ -150,6 +150,16 @@ const over_case over_cases[] = {
      {"quorvane-run", "--rom", "rom.rom", "--scr", "t.tap", "t.tap"},
      2,
      refused("quorvane-run: ", "t.tap")},
+    {"run_wav",
+     test::run_headless,
+     {"quorvane-run", "--rom", "rom.rom", "--wav", "link.bas", "prog.bas"},
+     2,
+     refused("quorvane-run: ", "link.bas")},
+    {"run_gif",
+     test::run_headless,
+     {"quorvane-run", "--rom", "rom.rom", "--gif", "rom.sna", "prog.bas"},
+     2,
+     refused("quorvane-run: ", "rom.sna")},
 #endif
 };
 

@@ -160,7 +160,7 @@ const error_case errors[] = {
      {"-d", std::string(256, 'd'), "@/ok.bas"},
      "quorvane-tape: -d text of 256 bytes; a TZX block holds at most 255"},
     {"option_without_argument", {"@/ok.bas", "-o"}, "quorvane-tape: option -o takes an argument"},
-    {"unknown_option", {"-q", "@/ok.bas"}, "quorvane-tape: unknown option -q (quorvane-tape -h shows the usage)"},
+    {"unknown_option", {"-q", "@/ok.bas"}, "quorvane-tape: unknown option -q; quorvane-tape --help shows the usage"},
 };
 
 class BuildError : public testing::TestWithParam<error_case> {};
