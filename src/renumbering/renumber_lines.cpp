@@ -29,7 +29,7 @@ class renumberer {
     retarget({{w.begin, w.end}}, *o.options.autostart, w.begin, 0);
   }
 
-  void line(const numbered_listing& listing, std::size_t index) {
+  void renumber_line(const numbered_listing& listing, std::size_t index) {
     const numbered_line& l = listing.lines[index];
     int now = numbers_.new_number(index);
     long text_growth = 0, body_growth = 0;
@@ -128,7 +128,7 @@ outcome renumber_lines(const source_text& source, const request& how) {
   numbering numbers(listing.numbers(), how);
   renumberer r(source, numbers);
   if (std::optional<listing::options_line> o = listing::read_options_line(source.text())) r.options(*o);
-  for (std::size_t i = 0; i < listing.lines.size(); ++i) r.line(listing, i);
+  for (std::size_t i = 0; i < listing.lines.size(); ++i) r.renumber_line(listing, i);
   outcome out = r.done(std::move(listing.computed));
   if (r.may_not_convert()) {
     settings raw;

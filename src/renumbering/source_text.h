@@ -11,7 +11,7 @@
 
 #include "listing/text_positions.h"
 #include "quorvane/quorvane.h"
-#include "renumbering/renumber.h"
+#include "quorvane/renumber.h"
 
 namespace quorvane::renumber {
 
