@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "listing/options_line.h"
 #include "quorvane/quorvane.h"
 
 namespace quorvane::spectrum {
@@ -32,13 +33,14 @@ inline constexpr std::size_t listing_limit = 4u << 20;
 /// The tape of the file, by its content: a TAP or TZX file or any tape
 /// libspectrum reads is itself; a snapshot stays as it is (`snapshot`
 /// set); a program image chain of line records, or else a listing (text,
-/// at most listing_limit bytes) converted with `how`, goes on a TAP under
-/// the file's name.  Without an auto-start line (`autostart_given` false)
-/// the program starts at its first line, as RUN starts it.  An empty file,
-/// a tape without blocks and anything else are fatal_errors that say what
-/// the file is not; a listing that does not convert is one with quorvane's
+/// at most listing_limit bytes) converted with the options of its options
+/// line and `given` over them, goes on a TAP under the file's name.
+/// Without an auto-start line the program starts at its first line, as
+/// RUN starts it.  An empty file, a tape without blocks and anything else
+/// are fatal_errors that say what the file is not; a listing that does not
+/// convert, or whose options line cannot be honoured, is one with the
 /// message; warnings go to warn.
-tape_to_load tape_of(std::vector<unsigned char> file, const std::string& name, settings how, bool autostart_given,
+tape_to_load tape_of(std::vector<unsigned char> file, const std::string& name, const listing::listing_options& given,
                      const warning_sink& warn);
 
 }  // namespace quorvane::spectrum

@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<unsigned char> file(data + std::min(at, size), data + size);
     const char* names[] = {"fuzz", "fuzz.z80", "fuzz.sna", "fuzz.szx"};
     std::string name = names[data[0] >> 2 & 3];
-    quorvane::spectrum::tape_to_load tape = quorvane::spectrum::tape_of(file, name, {}, false, {});
+    quorvane::spectrum::tape_to_load tape = quorvane::spectrum::tape_of(file, name, {}, {});
     std::optional<quorvane::spectrum::session> made;
     if (tape.snapshot) {
       quorvane::spectrum::machine_image image = quorvane::spectrum::read_snapshot(tape.bytes, name);

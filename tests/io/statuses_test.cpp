@@ -188,7 +188,7 @@ TEST(Statuses, LongNamesMeanTheirLetters) {
                                               {"quorvane-run", "-q", "--rom", "rom.rom", "-k", "x", "--text", "p.bas"});
   test::result names = test::run_in_process(
       test::run_headless, {"quorvane-run", "--quiet", "--rom=rom.rom", "--keys=x", "--text", "--", "p.bas"});
-  // The x typed stands in the editor without ENTER: the run ends waiting.
+  // The x typed after the program ended waits in the editor for more.
   EXPECT_EQ(letters.status, 4) << letters.err;
   EXPECT_EQ(names.status, letters.status);
   EXPECT_EQ(names.out, letters.out);
