@@ -2,8 +2,11 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "renumbering/numbering.h"
+#include "renumbering/options_line.h"
 #include "renumbering/renumber.h"
 #include "renumbering/source_text.h"
 
@@ -18,6 +21,14 @@ outcome to_numbers(const source_text& source, const request& how);
 /// once it is rewritten; what names the jump: "GO TO", "the auto-start line".
 note moved_note(const source_text& source, std::size_t at, const std::string& what, int value, const target& t,
                 const std::string& now);
+
+/// Every auto-start line of the options line, "-a 10" (quorvane takes the
+/// last one given): the word and its value, where it is a line number.
+struct autostart_word {
+  option_word word;
+  int line = 0;
+};
+std::vector<autostart_word> autostart_lines(const options_line& o, std::string_view text);
 
 /// The new listing converts, or the renumbering is refused.
 void check_converts(const std::string& text, const settings& how, const char* what);

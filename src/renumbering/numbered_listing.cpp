@@ -50,6 +50,12 @@ class line_reader {
     l.text_needs_label = !l.text_empty && (is_digit(static_cast<unsigned char>(r.text[text])) ||
                                            (begin == 0 && rest < r.text.size() && r.text[rest] == '#'));
     for (const operand& o : find_operands(r.body)) out_.jumps.push_back(placed(r, o));
+    for (std::size_t at : find_split_jumps(r.body)) {
+      std::string go = r.body[at + 2] == tok::to ? "GO TO" : "GO SUB";
+      out_.computed.push_back(source_.note_at(source_.place(r, r.origin[at]), true,
+                                              go + " with more than one space inside is no keyword, and the Spectrum "
+                                                   "refuses the line; the number behind it is left as it is"));
+    }
     l.jumps_end = static_cast<std::uint32_t>(out_.jumps.size());
     if (at_signs_) {
       std::size_t comment = comment_start(r);

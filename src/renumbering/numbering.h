@@ -22,8 +22,7 @@ class numbering {
   /// past 9999 or out of order with the lines kept is a fatal_error.
   numbering(std::vector<int> old_numbers, const request& how);
   /// The lines keeping their numbers.
-  explicit numbering(std::vector<int> old_numbers)
-      : old_(std::move(old_numbers)), new_(old_), sorted_new_(old_) {}
+  explicit numbering(std::vector<int> old_numbers) : old_(std::move(old_numbers)), new_(old_), sorted_new_(old_) {}
 
   const std::vector<int>& old_numbers() const { return old_; }
   int new_number(std::size_t index) const { return new_[index]; }

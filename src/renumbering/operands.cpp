@@ -141,4 +141,34 @@ class operand_scanner {
 
 std::vector<operand> find_operands(std::span<const unsigned char> body) { return operand_scanner(body).scan(); }
 
+namespace {
+
+// GO and then the TO token, or the letters of SUB, at body[at].
+bool split_jump_at(std::span<const unsigned char> b, std::size_t at) {
+  auto letter = [&](std::size_t i, char c) { return i < b.size() && (b[i] | 0x20) == c; };
+  if (!letter(at, 'g') || !letter(at + 1, 'o')) return false;
+  if (at + 2 < b.size() && b[at + 2] == tok::to) return true;
+  return letter(at + 2, 's') && letter(at + 3, 'u') && letter(at + 4, 'b');
+}
+
+}  // namespace
+
+std::vector<std::size_t> find_split_jumps(std::span<const unsigned char> body) {
+  std::vector<std::size_t> found;
+  bool statement_start = true, in_string = false;
+  for (std::size_t i = 0; i < body.size(); ++i) {
+    unsigned char c = body[i];
+    if (in_string) {
+      in_string = c != '"';
+      continue;
+    }
+    if (statement_start && split_jump_at(body, i)) found.push_back(i);
+    statement_start = c == ':' || c == tok::then;
+    if (c == '"') in_string = true;
+    if (c == number_marker) i += number_form_size;
+    if (c == tok::rem) break;
+  }
+  return found;
+}
+
 }  // namespace quorvane::renumber

@@ -31,4 +31,9 @@ struct operand {
 /// operand (RUN alone) has none.
 std::vector<operand> find_operands(std::span<const unsigned char> body);
 
+/// The statements of a body that begin with GO and TO or SUB apart ("GO  TO"
+/// with two spaces), which the tokeniser does not take for GO TO or GO
+/// SUB and the Spectrum refuses: the offsets of their G.
+std::vector<std::size_t> find_split_jumps(std::span<const unsigned char> body);
+
 }  // namespace quorvane::renumber

@@ -24,11 +24,8 @@ class renumberer {
 
   // The auto-start line of the options line goes where RUN would go.
   void options(const options_line& o) {
-    std::string_view text = source_.text();
-    std::optional<int> value = o.line_number(text, "-a");
-    if (!value) return;
-    const option_word& w = o.words[*o.argument_index(text, "-a")];
-    retarget({{w.begin, w.end}}, *value, w.begin, 0);
+    for (const autostart_word& a : autostart_lines(o, source_.text()))
+      retarget({{a.word.begin, a.word.end}}, a.line, a.word.begin, 0);
   }
 
   void line(const numbered_listing& listing, std::size_t index) {

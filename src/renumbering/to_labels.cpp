@@ -113,17 +113,19 @@ class labeller {
   void options(const options_line& o) {
     std::string_view text = source_.text();
     edits_.push_back({o.end_of_command, 0, " -l" + (step_ && !lines_.empty() ? numbering_options() : "")});
-    std::optional<int> n = o.line_number(text, "-a");
-    if (!n) return;
-    const option_word& w = o.words[*o.argument_index(text, "-a")];
-    target t = numbers_.resolve(*n);
-    if (t.line < 0) {
-      past_the_end({{w.begin, w.end}}, *n, w.begin, "the auto-start line", max_line_number);
-      return;
+    // quorvane takes the last -a; each is rewritten all the same.
+    for (const autostart_word& a : autostart_lines(o, text)) {
+      const option_word& w = a.word;
+      target t = numbers_.resolve(a.line);
+      if (t.line < 0) {
+        autostart_label_.reset();
+        past_the_end({{w.begin, w.end}}, a.line, w.begin, "the auto-start line", max_line_number);
+        continue;
+      }
+      named_.insert(t.line);
+      autostart_label_ = name(t.line);
+      refer({{w.begin, w.end}}, a.line, t, w.begin, "the auto-start line");
     }
-    named_.insert(t.line);
-    autostart_label_ = name(t.line);
-    refer({{w.begin, w.end}}, *n, t, w.begin, "the auto-start line");
   }
 
   void write_line(std::size_t index) {
@@ -193,7 +195,7 @@ class labeller {
   const std::vector<numbered_line>& lines_;
   std::string prefix_;
   numbering numbers_;
-  int step_;  // of lines numbered evenly, else 0
+  int step_;             // of lines numbered evenly, else 0
   bool pinned_ = false;  // the options line gives the lines their old numbers again
   std::set<int> named_;
   std::optional<std::string> autostart_label_;

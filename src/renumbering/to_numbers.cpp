@@ -115,8 +115,17 @@ outcome numbered_as_stored(const source_text& source, const request& how, std::v
   labels.labels = true;
   std::optional<options_line> o = find_options_line(source);
   if (o) {
-    std::optional<std::string_view> a = o->argument(source.text(), "-a");
-    if (a && a->starts_with('@')) labels.autostart_label = std::string(a->substr(1));
+    // quorvane takes the last -a given.
+    for (std::size_t i = 0; i + 1 < o->words.size(); ++i) {
+      std::string_view w = o->word(source.text(), i);
+      if (!takes_value_word(w)) continue;
+      std::string_view a = o->word(source.text(), ++i);
+      if (w != "-a") continue;
+      if (a.starts_with('@'))
+        labels.autostart_label = std::string(a.substr(1));
+      else
+        labels.autostart_label.clear();
+    }
   }
   numberer n(source);
   line_observer observer;
