@@ -7,6 +7,7 @@
 
 #include "core/memory_map.h"
 #include "list/listing.h"
+#include "media/png.h"
 #include "tape/read_tape.h"
 #include "tape/tape_blocks.h"
 #include "tape/tzx_archive.h"
@@ -15,7 +16,6 @@
 #include "tapebuilder/failure.h"
 #include "tapebuilder/files.h"
 #include "tapebuilder/parts.h"
-#include "tapebuilder/png_image.h"
 #include "tapebuilder/screen.h"
 
 namespace quorvane::tapebuilder {
@@ -284,9 +284,9 @@ bool extractor::code_part(const tape::header& h, part_word part, std::span<const
   part.file = screen ? file_name(stem, ".scr") : file_name(stem + "-" + std::to_string(h.param1), ".bin");
   write(part.file, payload);
   std::string picture;
-  if (screen && png_supported()) {
+  if (screen && media::png_supported()) {
     picture = file_name(stem, ".png");
-    write(picture, encode_png(image_from_screen(payload), picture));
+    write(picture, picture_of_screen(payload, picture));
   }
   if (!screen) part.settings.insert(part.settings.begin(), {"at", std::to_string(h.param1)});
   add_number(part.settings, "param2", h.param2, unused_param);

@@ -7,7 +7,7 @@
 #include <set>
 
 #include "tape_support.h"
-#include "tapebuilder/png_image.h"
+#include "media/png.h"
 
 namespace {
 
@@ -173,8 +173,8 @@ TEST_P(BuildError, OneMessageNoFile) {
   test::write_file(d / "bin.bas", "10 STOP\n20 PRINT BIN 2\n");
   std::string good_png = test::read_file(fixture("screen.png"));
   test::write_file(d / "bad.png", good_png.substr(0, 29) + "\xFF\xFF" + good_png.substr(31));
-  quorvane::tapebuilder::rgb_image wide{257, 8, std::vector<unsigned char>(257 * 8 * 3)};
-  auto png = quorvane::tapebuilder::encode_png(wide, "wide.png");
+  quorvane::media::rgb_image wide{257, 8, std::vector<unsigned char>(257 * 8 * 3)};
+  auto png = quorvane::media::encode_png(wide);
   test::write_file(d / "wide.png", std::string(png.begin(), png.end()));
   test::write_file(d / "out.tzx", "old");
   std::filesystem::create_directory(d / "d.bas");
@@ -199,7 +199,7 @@ TEST(WriteError, ReportedWithTheFileAndTheReason) {
   std::string out = (d / "missing" / "out.tzx").string();
   test::result r = run_tape({"-o", out, (d / "ok.bas").string()});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, out + ": No such file or directory\n");
+  EXPECT_EQ(r.err, "quorvane-tape: " + out + ": No such file or directory\n");
   EXPECT_EQ(names_in(d.path), (std::set<std::string>{"ok.bas"}));
 }
 
@@ -210,7 +210,7 @@ TEST(WriteError, DeviceWrittenInPlace) {
   test::write_file(d / "ok.bas", "10 STOP\n");
   test::result r = run_tape({"-o", "/dev/full", (d / "ok.bas").string()});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "/dev/full: No space left on device\n");
+  EXPECT_EQ(r.err, "quorvane-tape: /dev/full: No space left on device\n");
   EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
 }
 

@@ -10,7 +10,7 @@
 #include "tape_support.h"
 #include "core/diag.h"
 #include "tapebuilder/part_word.h"
-#include "tapebuilder/png_image.h"
+#include "media/png.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ TEST(PublishedTape, EveryPairItsNamedPartAndTheRebuildExact) {
   EXPECT_EQ(x.err, "");
   std::set<std::string> expected{"loader.bas",    "title.scr",       "game-32768.bin", "levels-40000.bin",
                                  "udg-65368.bin", "music-49152.bin", "rebuild.sh"};
-  if (quorvane::tapebuilder::png_supported()) expected.insert("title.png");
+  if (quorvane::media::png_supported()) expected.insert("title.png");
   EXPECT_EQ(names_in(d / "parts"), expected);
   EXPECT_EQ(test::read_file(d / "parts" / "game-32768.bin"), test::hex("3E 02 D3 FE C9"));
   EXPECT_EQ(test::read_file(d / "parts" / "title.scr"), bytes_from(6912, 1));

@@ -11,7 +11,7 @@
 #include "tapebuilder/arrays.h"
 #include "tapebuilder/build.h"
 #include "tapebuilder/extract.h"
-#include "tapebuilder/png_image.h"
+#include "media/png.h"
 
 namespace {
 
@@ -88,8 +88,8 @@ TEST_P(FixtureTape, ComesBackByteForByte) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Listings, FixtureTape, testing::ValuesIn(listing_files()), [](const auto& info) {
-  std::string n = std::filesystem::relative(info.param, QUORVANE_SOURCE_DIR).replace_extension().string();
+INSTANTIATE_TEST_SUITE_P(Listings, FixtureTape, testing::ValuesIn(listing_files()), [](const auto& test) {
+  std::string n = std::filesystem::relative(test.param, QUORVANE_SOURCE_DIR).replace_extension().string();
   for (char& c : n)
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
   return n;
@@ -114,8 +114,8 @@ TEST_P(KeptTape, ComesBackByteForByte) {
   EXPECT_EQ(test::to_hex(t.rebuilt), test::to_hex(test::read_file(GetParam())));
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, KeptTape, testing::ValuesIn(tape_files()), [](const auto& info) {
-  std::string n = std::filesystem::relative(info.param, QUORVANE_SOURCE_DIR).string();
+INSTANTIATE_TEST_SUITE_P(Files, KeptTape, testing::ValuesIn(tape_files()), [](const auto& test) {
+  std::string n = std::filesystem::relative(test.param, QUORVANE_SOURCE_DIR).string();
   for (char& c : n)
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
   return n;
@@ -153,12 +153,11 @@ TEST(WholeTape, ExtractedAndRebuiltByTheScript) {
 
   // The screen also as a picture: 256x192, the colours of the cells.
   std::string png = test::read_file(d / "parts" / "title_pic.png");
-  auto image = quorvane::tapebuilder::decode_png({reinterpret_cast<const unsigned char*>(png.data()), png.size()},
-                                                 "png", 256, 192);
+  auto image = quorvane::media::decode_png({reinterpret_cast<const unsigned char*>(png.data()), png.size()}, 256, 192);
   ASSERT_EQ(image.width, 256u);
   ASSERT_EQ(image.height, 192u);
-  auto pixel = [&](unsigned x, unsigned y) {
-    const unsigned char* p = &image.rgb[3 * (y * 256 + x)];
+  auto pixel = [&](unsigned across, unsigned down) {
+    const unsigned char* p = &image.rgb[3 * (down * 256 + across)];
     return test::to_hex(std::string(p, p + 3));
   };
   EXPECT_EQ(pixel(0, 0), "D7 00 00");      // red

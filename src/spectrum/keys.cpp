@@ -1,0 +1,273 @@
+#include "spectrum/keys.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstring>
+
+#include "core/diag.h"
+#include "core/keywords.h"
+
+namespace quorvane::spectrum {
+namespace {
+
+// The 40 keys by half-row, in the order of bits 0 to 4.  Half-row r is read
+// through port 0xFE with bit 8 + r of the address low.  '^' stands for CAPS
+// SHIFT, '$' for SYMBOL SHIFT, '\n' for ENTER.
+constexpr const char* rows[8] = {"^ZXCV", "ASDFG", "QWERT", "12345", "09876", "POIUY", "\nLKJH", " $MNB"};
+
+struct key_pos {
+  int row, bit;
+};
+
+std::optional<key_pos> find_key(char c) {
+  for (int r = 0; r < 8; ++r)
+    for (int b = 0; b < 5; ++b)
+      if (rows[r][b] == c) return key_pos{r, b};
+  return std::nullopt;
+}
+
+key_chord chord_of(std::initializer_list<char> keys) {
+  key_chord k{};
+  for (char c : keys)
+    if (auto p = find_key(c)) k[p->row] |= std::uint8_t(1 << p->bit);
+  return k;
+}
+
+constexpr char caps = '^', symbol = '$';
+
+// Characters reached with SYMBOL SHIFT held, and the key that gives each;
+// the pound sign is character 0x60.
+struct symbol_key {
+  std::uint8_t ch;
+  char key;
+};
+constexpr symbol_key symbols[] = {
+    {'"', 'P'}, {':', 'Z'}, {';', 'O'},  {',', 'N'}, {'.', 'M'}, {'=', 'L'}, {'+', 'K'},  {'-', 'J'}, {'*', 'B'},
+    {'/', 'V'}, {'<', 'R'}, {'>', 'T'},  {'$', '4'}, {'(', '8'}, {')', '9'}, {'!', '1'},  {'@', '2'}, {'#', '3'},
+    {'%', '5'}, {'&', '6'}, {'\'', '7'}, {'?', 'C'}, {'_', '0'}, {'^', 'H'}, {0x60, 'X'},
+};
+
+// Characters of E mode with SYMBOL SHIFT.
+constexpr symbol_key extended_symbols[] = {{'~', 'A'}, {'|', 'S'}, {'\\', 'D'}, {'{', 'F'},
+                                           {'}', 'G'}, {'[', 'Y'}, {']', 'U'},  {0x7F, 'P'}};
+
+// How each keyword is entered on the 48K keyboard: in K mode by a letter
+// key alone, in any mode by SYMBOL SHIFT and a key, or in E mode (CAPS SHIFT
+// with SYMBOL SHIFT first) by a key alone or with SYMBOL SHIFT.
+enum class entry { k_key, symbol_key, e_key, e_symbol_key };
+struct keyword_key {
+  std::uint8_t token;
+  entry how;
+  char key;
+};
+constexpr keyword_key keyword_keys[] = {
+    {0xE6, entry::k_key, 'A'},        {0xE7, entry::k_key, 'B'},        {0xE8, entry::k_key, 'C'},
+    {0xE9, entry::k_key, 'D'},        {0xEA, entry::k_key, 'E'},        {0xEB, entry::k_key, 'F'},
+    {0xEC, entry::k_key, 'G'},        {0xED, entry::k_key, 'H'},        {0xEE, entry::k_key, 'I'},
+    {0xEF, entry::k_key, 'J'},        {0xF0, entry::k_key, 'K'},        {0xF1, entry::k_key, 'L'},
+    {0xF2, entry::k_key, 'M'},        {0xF3, entry::k_key, 'N'},        {0xF4, entry::k_key, 'O'},
+    {0xF5, entry::k_key, 'P'},        {0xF6, entry::k_key, 'Q'},        {0xF7, entry::k_key, 'R'},
+    {0xF8, entry::k_key, 'S'},        {0xF9, entry::k_key, 'T'},        {0xFA, entry::k_key, 'U'},
+    {0xFB, entry::k_key, 'V'},        {0xFC, entry::k_key, 'W'},        {0xFD, entry::k_key, 'X'},
+    {0xFE, entry::k_key, 'Y'},        {0xFF, entry::k_key, 'Z'},        {0xE2, entry::symbol_key, 'A'},
+    {0xC3, entry::symbol_key, 'S'},   {0xCD, entry::symbol_key, 'D'},   {0xCC, entry::symbol_key, 'F'},
+    {0xCB, entry::symbol_key, 'G'},   {0xC6, entry::symbol_key, 'Y'},   {0xC5, entry::symbol_key, 'U'},
+    {0xAC, entry::symbol_key, 'I'},   {0xC7, entry::symbol_key, 'Q'},   {0xC9, entry::symbol_key, 'W'},
+    {0xC8, entry::symbol_key, 'E'},   {0xE3, entry::e_key, 'A'},        {0xC4, entry::e_key, 'B'},
+    {0xE0, entry::e_key, 'C'},        {0xE4, entry::e_key, 'D'},        {0xB4, entry::e_key, 'E'},
+    {0xBC, entry::e_key, 'F'},        {0xBD, entry::e_key, 'G'},        {0xBB, entry::e_key, 'H'},
+    {0xAF, entry::e_key, 'I'},        {0xB0, entry::e_key, 'J'},        {0xB1, entry::e_key, 'K'},
+    {0xC0, entry::e_key, 'L'},        {0xA7, entry::e_key, 'M'},        {0xA6, entry::e_key, 'N'},
+    {0xBE, entry::e_key, 'O'},        {0xAD, entry::e_key, 'P'},        {0xB2, entry::e_key, 'Q'},
+    {0xBA, entry::e_key, 'R'},        {0xE5, entry::e_key, 'S'},        {0xA5, entry::e_key, 'T'},
+    {0xC2, entry::e_key, 'U'},        {0xE1, entry::e_key, 'V'},        {0xB3, entry::e_key, 'W'},
+    {0xB9, entry::e_key, 'X'},        {0xC1, entry::e_key, 'Y'},        {0xB8, entry::e_key, 'Z'},
+    {0xDC, entry::e_symbol_key, 'B'}, {0xDA, entry::e_symbol_key, 'C'}, {0xB7, entry::e_symbol_key, 'E'},
+    {0xD8, entry::e_symbol_key, 'H'}, {0xBF, entry::e_symbol_key, 'I'}, {0xAE, entry::e_symbol_key, 'J'},
+    {0xAA, entry::e_symbol_key, 'K'}, {0xAB, entry::e_symbol_key, 'L'}, {0xDD, entry::e_symbol_key, 'M'},
+    {0xDE, entry::e_symbol_key, 'N'}, {0xDF, entry::e_symbol_key, 'O'}, {0xB5, entry::e_symbol_key, 'Q'},
+    {0xD6, entry::e_symbol_key, 'R'}, {0xD5, entry::e_symbol_key, 'T'}, {0xB6, entry::e_symbol_key, 'W'},
+    {0xD9, entry::e_symbol_key, 'X'}, {0xD7, entry::e_symbol_key, 'Z'}, {0xCE, entry::e_symbol_key, '1'},
+    {0xA8, entry::e_symbol_key, '2'}, {0xCA, entry::e_symbol_key, '3'}, {0xD3, entry::e_symbol_key, '4'},
+    {0xD4, entry::e_symbol_key, '5'}, {0xD1, entry::e_symbol_key, '6'}, {0xD2, entry::e_symbol_key, '7'},
+    {0xA9, entry::e_symbol_key, '8'}, {0xCF, entry::e_symbol_key, '9'}, {0xD0, entry::e_symbol_key, '0'},
+};
+
+// The keys that \{NAME} stands for.
+struct named_keys {
+  const char* name;
+  key_chord keys;
+};
+const named_keys names[] = {
+    {"ENTER", chord_of({'\n'})},         {"SPACE", chord_of({' '})},           {"BREAK", chord_of({caps, ' '})},
+    {"UP", chord_of({caps, '7'})},       {"DOWN", chord_of({caps, '6'})},      {"LEFT", chord_of({caps, '5'})},
+    {"RIGHT", chord_of({caps, '8'})},    {"DELETE", chord_of({caps, '0'})},    {"EDIT", chord_of({caps, '1'})},
+    {"GRAPHICS", chord_of({caps, '9'})}, {"EXTEND", chord_of({caps, symbol})}, {"CAPS", chord_of({caps})},
+    {"SYMBOL", chord_of({symbol})},
+};
+
+std::optional<key_chord> named(std::string_view name) {
+  for (const auto& n : names)
+    if (name == n.name) return n.keys;
+  if (name.size() == 1) {  // a key by its letter or digit: \{CAPS+1}
+    char c = char(std::toupper(static_cast<unsigned char>(name[0])));
+    if (c != caps && c != symbol && find_key(c)) return chord_of({c});
+  }
+  return std::nullopt;
+}
+
+// \{CAPS+SYMBOL}, \{SYMBOL+P}: names joined by '+', held together.
+std::optional<key_chord> chord_named(std::string_view joined) {
+  key_chord all{};
+  while (!joined.empty()) {
+    std::size_t plus = joined.find('+');
+    auto one = named(joined.substr(0, plus));
+    if (!one) return std::nullopt;
+    for (int r = 0; r < 8; ++r) all[r] |= (*one)[r];
+    joined = plus == std::string_view::npos ? std::string_view{} : joined.substr(plus + 1);
+  }
+  return all;
+}
+
+[[noreturn]] void cannot_type(std::string_view what) {
+  throw fatal_error("quorvane-run: -k: no key types " + std::string(what) + "\n");
+}
+
+// The digits and nothing else, as a number.
+std::optional<unsigned long> whole_number(std::string_view digits, int base) {
+  unsigned long v = 0;
+  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), v, base);
+  if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+  return v;
+}
+
+key_item text_item(std::uint8_t code, bool quoted) { return key_item{key_item::text, code, quoted, {}, 0}; }
+
+// One backslash escape at keys[0] == '\\'; returns its length.
+std::size_t parse_escape(std::string_view keys, std::vector<key_item>& out) {
+  if (keys.size() < 2) cannot_type("a lone backslash (\\\\ types one)");
+  char c = keys[1];
+  switch (c) {
+    case 'n':
+      out.push_back(text_item('\r', false));
+      return 2;
+    case '\\':
+      out.push_back(text_item('\\', true));
+      return 2;
+    case '@':
+      out.push_back(text_item('@', true));
+      return 2;
+    case '*':
+      out.push_back(text_item(0x7F, true));
+      return 2;
+    case '{':
+      break;
+    default:
+      cannot_type(std::string(keys.substr(0, 2)));
+  }
+  std::size_t close = keys.find('}');
+  if (close == std::string_view::npos) cannot_type(std::string(keys) + " (no closing brace)");
+  std::string_view inside = keys.substr(2, close - 2);
+  std::string whole(keys.substr(0, close + 1));
+  if (inside.substr(0, 5) == "WAIT ") {
+    auto n = whole_number(inside.substr(5), 10);
+    if (!n || *n > 1000000) cannot_type(whole + " (a wait is 0 to 1000000 frames)");
+    out.push_back(key_item{key_item::wait, 0, false, {}, int(*n)});
+  } else if (!inside.empty() && (std::isdigit(static_cast<unsigned char>(inside[0])) || inside[0] == 'h')) {
+    bool hex = inside[0] == 'h';
+    auto v = whole_number(inside.substr(hex), hex ? 16 : 10);
+    if (!v || *v > 255) cannot_type(whole);
+    out.push_back(text_item(std::uint8_t(*v), false));
+  } else if (auto k = chord_named(inside)) {
+    out.push_back(key_item{key_item::chord, 0, false, *k, 0});
+  } else {
+    cannot_type(whole);
+  }
+  return close + 1;
+}
+
+}  // namespace
+
+std::vector<key_item> parse_keys(std::string_view keys) {
+  std::vector<key_item> out;
+  for (std::size_t i = 0; i < keys.size();) {
+    unsigned char c = keys[i];
+    if (c == '\\') {
+      i += parse_escape(keys.substr(i), out);
+      continue;
+    }
+    if (c == '\n') c = '\r';
+    if (c == 0xC2 && i + 1 < keys.size() && static_cast<unsigned char>(keys[i + 1]) == 0xA3) {
+      c = 0x60, ++i;  // £ in UTF-8
+    } else if (c == 0xC2 && i + 1 < keys.size() && static_cast<unsigned char>(keys[i + 1]) == 0xA9) {
+      c = 0x7F, ++i;  // © in UTF-8
+    }
+    if (c != '\r' && (c < 32 || c > 127)) cannot_type("the byte " + std::to_string(c) + " of KEYS");
+    out.push_back(text_item(c, true));
+    ++i;
+  }
+  return out;
+}
+
+std::optional<key_chord> keys_for_char(std::uint8_t c) {
+  if (c == '\r') return chord_of({'\n'});
+  if (c == ' ') return chord_of({' '});
+  if (std::isdigit(c)) return chord_of({char(c)});
+  if (std::islower(c)) return chord_of({char(std::toupper(c))});
+  if (std::isupper(c)) return chord_of({caps, char(c)});
+  for (const auto& s : symbols)
+    if (s.ch == c) return chord_of({symbol, s.key});
+  return std::nullopt;
+}
+
+std::optional<std::vector<key_chord>> keys_for_keyword(std::uint8_t token, bool k_mode) {
+  const key_chord extend = chord_of({caps, symbol});
+  for (const auto& s : extended_symbols)
+    if (s.ch == token) return std::vector<key_chord>{extend, chord_of({symbol, s.key})};
+  for (const auto& k : keyword_keys) {
+    if (k.token != token) continue;
+    switch (k.how) {
+      case entry::k_key:
+        if (!k_mode) return std::nullopt;
+        return std::vector<key_chord>{chord_of({k.key})};
+      case entry::symbol_key:
+        return std::vector<key_chord>{chord_of({symbol, k.key})};
+      case entry::e_key:
+        return std::vector<key_chord>{extend, chord_of({k.key})};
+      case entry::e_symbol_key:
+        return std::vector<key_chord>{extend, chord_of({symbol, k.key})};
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<keyword_match> keyword_at(std::string_view text, bool after_letter) {
+  if (after_letter || text.empty()) return std::nullopt;
+  std::optional<keyword_match> best;
+  for (int pair = 0; pair < keyword_pairs; ++pair) {
+    for (int alt = 0; alt < 2; ++alt) {
+      const char* spelling = tokens[2 * pair + alt];
+      std::size_t n = std::strlen(spelling);
+      if (n == 0 || n > text.size() || (best && best->length >= n)) continue;
+      bool same = true;
+      for (std::size_t i = 0; i < n && same; ++i)
+        same = std::tolower(static_cast<unsigned char>(text[i])) == spelling[i];
+      bool letter_end = std::isalpha(static_cast<unsigned char>(spelling[n - 1]));
+      if (same && letter_end && n < text.size() && std::isalnum(static_cast<unsigned char>(text[n]))) same = false;
+      if (same) best = keyword_match{std::uint8_t(token_code(pair)), n};
+    }
+  }
+  return best;
+}
+
+bool has_keyword_keys(std::span<const unsigned char> rom) {
+  // The E-mode keywords in the order of their keys, A to Z, as the ROM
+  // keeps them.
+  std::vector<unsigned char> e_mode;
+  for (const keyword_key& k : keyword_keys)
+    if (k.how == entry::e_key) e_mode.push_back(k.token);
+  return std::search(rom.begin(), rom.end(), e_mode.begin(), e_mode.end()) != rom.end();
+}
+
+}  // namespace quorvane::spectrum

@@ -1,0 +1,57 @@
+#include "spectrum/program_file.h"
+
+#include <filesystem>
+
+#include "core/diag.h"
+#include "spectrum/tape_deck.h"
+#include "tape/read_tape.h"
+
+namespace quorvane::spectrum {
+namespace {
+
+// A program image is a chain of line records (number high byte first,
+// below 16384; length; body) that ends exactly where the file ends.
+bool is_program_image(const std::vector<unsigned char>& f) {
+  std::size_t at = 0;
+  while (at + 4 <= f.size()) {
+    if (f[at] >= 0x40) return false;
+    at += 4 + std::size_t(f[at + 2] | f[at + 3] << 8);
+  }
+  return !f.empty() && at == f.size();
+}
+
+std::string header_name(const std::string& file) {
+  if (file == "-") return "program";
+  return std::filesystem::path(file).stem().string().substr(0, 10);
+}
+
+int first_line(const std::vector<unsigned char>& image) {
+  return image.size() >= 2 ? image[0] << 8 | image[1] : no_autostart;
+}
+
+}  // namespace
+
+tape_to_load tape_of(std::vector<unsigned char> file, const std::string& name, settings how, bool autostart_given,
+                     const warning_sink& warn) {
+  if (tape_type(file, name) != 0) return {std::move(file), false, {}};
+  std::vector<unsigned char> image;
+  std::vector<source_line> source;
+  int start = how.autostart;
+  if (is_program_image(file)) {
+    image = std::move(file);
+  } else {
+    how.form = output_form::raw;
+    line_observer lines;
+    lines.on_line = [&](const line_report& l) {
+      source.push_back({l.number, l.pieces.empty() ? 0 : l.pieces[0].line});
+    };
+    conversion c = convert(std::span<const unsigned char>(file), how, warn, lines);
+    if (!c.ok) throw fatal_error(c.error);
+    image = std::move(c.program);
+    start = c.autostart;
+  }
+  if (!autostart_given) start = first_line(image);
+  return {write_tape(image, output_form::tap, header_name(name), start), true, std::move(source)};
+}
+
+}  // namespace quorvane::spectrum

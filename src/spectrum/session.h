@@ -1,0 +1,95 @@
+// One run of a program on the emulated Spectrum: the machine booted to its
+// editor, LOAD "" entered and the tape played, the keys typed when the
+// program asks for them, until the program stops, waits with nothing left
+// to type, or runs out of frames.  A run can be stopped at the start of any
+// statement and go on from there, which is all a debugger needs of it.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "quorvane/spectrum.h"
+#include "spectrum/keys.h"
+#include "spectrum/machine.h"
+#include "spectrum/report.h"
+#include "spectrum/tape_deck.h"
+#include "spectrum/typist.h"
+
+namespace quorvane::spectrum {
+
+struct run_settings {
+  std::vector<key_item> keys;  // -k, all of them in order
+  struct timed_keys {
+    unsigned long frame;
+    std::vector<key_item> keys;
+  };
+  std::vector<timed_keys> keys_at;  // --key-at
+  unsigned long frames = 1500;      // the limit, counted from LOAD ""
+  enum class until_t { any, report, idle, frames } until = until_t::any;
+  bool real_tape = false;
+};
+
+struct run_result {
+  ending end;
+  std::optional<std::string> load_failure;  // the tape did not load: why, for the message
+};
+
+class session {
+ public:
+  session(std::span<const unsigned char> rom, std::span<const unsigned char> tape, const std::string& tape_name,
+          run_settings how);
+
+  /// Every statement start from now on is told to `o`.
+  void observe(statement_observer o);
+  /// Runs until the run ends, or until `stop` holds at a statement start:
+  /// then nothing is returned, the machine stands behind the ROM's step of
+  /// SUBPPC, and the next call goes on from there.  The first call boots
+  /// the machine and puts LOAD "" in.
+  std::optional<run_result> run_until(const statement_test& stop);
+  run_result run();
+
+  const std::optional<run_result>& ended() const { return ended_; }
+  const std::optional<statement_start>& where() const { return where_; }
+  const machine& state() const { return m_; }
+  machine& state() { return m_; }
+
+ private:
+  void start();
+  void boot();
+  bool ends_at(bool input_wait) const;
+  std::string tape_ended() const;
+  run_result reported(const ending& e) const;
+  key_chord keys_for(unsigned long frame, bool& left);
+  void begin_frame();
+  bool statement_stop(const statement_test& stop);
+  std::optional<run_result> in_frame(const statement_test& stop, bool& paused);
+  std::optional<run_result> frame_end();
+  ending report_ending(unsigned long frame) const;
+  run_result end(run_result r);
+
+  machine m_;
+  tape_deck deck_;
+  run_settings how_;
+  bool trap_;
+  bool keyword_keys_;
+  std::optional<typist> typed_;  // -k
+  std::vector<typist> timed_;    // --key-at
+  std::vector<statement_observer> observers_;
+  int waits_ = 0;         // frames in a row in which the program waited for a key
+  int stuck_ = 0;         // frames in a row in the loader with the tape at its end
+  bool entered_ = false;  // LOAD "" has been taken
+  bool started_ = false;
+  // The frame being run, and what its start set up.
+  unsigned long frame_ = 0;
+  bool in_frame_ = false;
+  bool left_ = false;        // keys still to type
+  bool waited_ = false;      // the program waited for a key in this frame
+  std::uint16_t input_ = 0;  // the keyboard's input routine, watched
+  std::optional<statement_start> where_;
+  std::optional<run_result> ended_;
+};
+
+}  // namespace quorvane::spectrum
