@@ -10,7 +10,7 @@ namespace quorvane::renumber {
 
 const char usage[] =
     "usage: quorvane-renumber [-s start] [-i step] [-f first] [-t last] [-o output] [--in-place]\n"
-    "                         [--to-labels [--prefix letters] | --to-numbers] FILE|-\n"
+    "                         [--to-labels [--prefix letters] | --to-numbers | --move FROM-TO --to LINE] FILE|-\n"
     "Renumbers a quorvane listing and every constant line number it jumps to;\n"
     "computed jumps are warned about (exit status 2).\n"
     "  -s start     the first new number (10; with --to-numbers, the listing's own)\n"
@@ -21,13 +21,16 @@ const char usage[] =
     "  --in-place   replace FILE\n"
     "  --to-labels  write a labels-mode listing: jumps refer to named lines\n"
     "  --prefix P   --to-labels: the names are P and the old line number (l)\n"
-    "  --to-numbers write a labels-mode listing with its line numbers\n";
+    "  --to-numbers write a labels-mode listing with its line numbers\n"
+    "  --move FROM-TO --to LINE\n"
+    "               move lines FROM to TO before line LINE (or where it would be),\n"
+    "               numbered between their new neighbours, or from -s in steps of -i\n";
 
 namespace {
 
 // The options that take an argument, the next word or glued on to a letter
 // (-s100): what it sets, and a line number's range.
-enum class argument_kind { line_number, output, prefix };
+enum class argument_kind { line_number, output, prefix, range };
 struct argument_option {
   std::string_view name;
   argument_kind kind;
@@ -42,6 +45,8 @@ constexpr argument_option argument_options[] = {
     {"-t", argument_kind::line_number, &options::last, 0, "the last line to renumber"},
     {"-o", argument_kind::output},
     {"--prefix", argument_kind::prefix},
+    {"--move", argument_kind::range, nullptr, 0, "the lines to move, FROM-TO"},
+    {"--to", argument_kind::line_number, &options::move_to, 0, "the line to move the lines before"},
 };
 
 constexpr auto argument_names = [] {
@@ -76,10 +81,22 @@ void set_argument(options& o, const argument_option& a, std::string_view argumen
     case argument_kind::prefix:
       o.prefix = std::string(argument);
       break;
+    case argument_kind::range: {
+      // FROM-TO, or one line alone.
+      std::size_t dash = argument.find('-');
+      argument_option from = a, to = a;
+      from.kind = to.kind = argument_kind::line_number;
+      from.field = &options::move_first, to.field = &options::move_last;
+      set_argument(o, from, argument.substr(0, dash));
+      set_argument(o, to, dash == std::string_view::npos ? argument : argument.substr(dash + 1));
+      o.how = mode::move;
+      break;
+    }
   }
 }
 
 void set_mode(options& o, mode m) {
+  if (o.how == mode::move) fatal("quorvane-renumber: --move, --to-labels and --to-numbers exclude each other\n");
   if (o.how != mode::renumber && o.how != m)
     fatal("quorvane-renumber: --to-labels and --to-numbers exclude each other\n");
   o.how = m;
@@ -109,6 +126,9 @@ void check_combination(const options& o) {
   if (o.how == mode::to_labels && (o.start || o.step))
     fatal("quorvane-renumber: --to-labels keeps the lines' numbers in quorvane -l's -s and -i; it takes no -s or -i\n");
   if (o.prefix && o.how != mode::to_labels) fatal("quorvane-renumber: --prefix names the labels of --to-labels\n");
+  if (o.how == mode::move && !o.move_to)
+    fatal("quorvane-renumber: --move needs --to, the line to move the lines before\n");
+  if (o.move_to && o.how != mode::move) fatal("quorvane-renumber: --to says where --move takes the lines\n");
 }
 
 }  // namespace
@@ -132,9 +152,11 @@ options parse_options(io::program_args args) {
       set_mode(o, mode::to_labels);
     } else if (a == "--to-numbers") {
       set_mode(o, mode::to_numbers);
-    } else if (a == "--prefix") {
-      if (i + 1 >= args.size()) fatal("quorvane-renumber: --prefix needs an argument\n");
-      set_argument(o, *argument_option_named(a), args[++i]);
+    } else if (const argument_option* long_option = a.starts_with("--") ? argument_option_named(a) : nullptr) {
+      if (i + 1 >= args.size()) fatal("quorvane-renumber: %s needs an argument\n", std::string(a).c_str());
+      if (long_option->kind == argument_kind::range && o.how != mode::renumber)
+        fatal("quorvane-renumber: --move, --to-labels and --to-numbers exclude each other\n");
+      set_argument(o, *long_option, args[++i]);
     } else if (a.size() >= 2 && a[1] != '-') {
       i = letter_option(args, i, o);
     } else {
@@ -153,6 +175,17 @@ request request_for(const options& o, std::string_view listing) {
     fatal(
         "quorvane-renumber: a labels-mode listing is numbered by quorvane -l's -s and -i; --to-numbers writes "
         "those numbers\n");
+  if (o.how == mode::move) {
+    r.first = *o.move_first;
+    r.last = *o.move_last;
+    r.to = *o.move_to;
+    r.new_numbers = o.start || o.step;
+    r.start = o.start.value_or(r.start);
+    r.step = o.step.value_or(1);
+    if (r.first > r.last) fatal("quorvane-renumber: --move %d-%d is no range of lines\n", r.first, r.last);
+    if (r.listing.labels) fatal("quorvane-renumber: a labels-mode listing has no line numbers to move by\n");
+    return r;
+  }
   if (o.how == mode::to_numbers) {
     // The listing is read as it numbers itself; -s and -i number it anew.
     r.new_numbers = o.start || o.step;

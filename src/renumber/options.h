@@ -22,6 +22,7 @@ struct options {
   bool in_place = false;
   mode how = mode::renumber;
   std::optional<int> start, step, first, last;
+  std::optional<int> move_first, move_last, move_to;  // --move FROM-TO --to LINE
   std::optional<std::string> prefix;
 };
 

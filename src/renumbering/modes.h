@@ -12,10 +12,18 @@
 
 namespace quorvane::renumber {
 
+struct numbered_listing;
+
 /// Each throws a fatal_error for a refusal.
 outcome renumber_lines(const source_text& source, const request& how);
+outcome move_lines(const source_text& source, const request& how);
 outcome to_labels(const source_text& source, const request& how);
 outcome to_numbers(const source_text& source, const request& how);
+
+/// The listing with its line numbers and jumps rewritten to the numbering;
+/// with an order, the text is those ranges of it one after the other.
+outcome rewrite_numbers(const source_text& source, numbered_listing& listing, const numbering& numbers,
+                        const std::vector<text_range>* order);
 
 /// The note for a jump whose line is not there, or past the last line,
 /// once it is rewritten; what names the jump: "GO TO", "the auto-start line".

@@ -44,6 +44,9 @@ class line_reader {
     l.space_after = end < r.text.size() && (r.text[end] == ' ' || r.text[end] == '\t');
     std::size_t rest = l.space_after ? end + 1 : end;
     l.text_length = r.text.size();
+    l.runs_on = runs_on(r.body);
+    l.first_line = r.pieces.front().line;
+    l.last_line = r.pieces.back().line;
     l.body_length = r.body.size();
     std::size_t text = r.text_start;
     l.text_empty = text == r.text.size();

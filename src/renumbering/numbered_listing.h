@@ -32,6 +32,8 @@ struct numbered_line {
   std::size_t body_length = 0;                    // of the stored body, ENTER included
   bool text_needs_label = false;                  // labels mode would misread a text that starts as this one does
   bool text_empty = false;                        // nothing but white space behind the number
+  bool runs_on = true;                            // the Spectrum may go on into the next line after it
+  int first_line = 0, last_line = 0;              // the physical lines it takes in the text
   std::uint32_t jumps_end = 0, at_signs_end = 0;  // behind its own in the listing's lists
 };
 

@@ -35,6 +35,11 @@ numbering::numbering(std::vector<int> old_numbers, const request& how) : old_(st
   sorted_new_ = new_;
 }
 
+numbering::numbering(std::vector<int> old_numbers, std::vector<int> new_numbers)
+    : old_(std::move(old_numbers)), new_(std::move(new_numbers)), sorted_new_(new_) {
+  std::sort(sorted_new_.begin(), sorted_new_.end());
+}
+
 int numbering::new_number_below(int number) const {
   auto at = std::lower_bound(sorted_new_.begin(), sorted_new_.end(), number);
   return at == sorted_new_.begin() ? -1 : *(at - 1);

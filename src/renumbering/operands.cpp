@@ -153,6 +153,38 @@ bool split_jump_at(std::span<const unsigned char> b, std::size_t at) {
 
 }  // namespace
 
+bool runs_on(std::span<const unsigned char> body) {
+  unsigned char command = 0;
+  bool statement_start = true, in_string = false, conditional = false;
+  for (std::size_t i = 0; i < body.size(); ++i) {
+    unsigned char c = body[i];
+    if (in_string) {
+      in_string = c != '"';
+      continue;
+    }
+    if (statement_start) {
+      if (c == tok::rem || c == enter) break;  // the statement before says what happens
+      command = c;
+    }
+    statement_start = c == ':' || c == tok::then;
+    conditional = conditional || c == tok::then;
+    if (c == '"') in_string = true;
+    if (c == number_marker) i += number_form_size;
+    if (c == tok::rem) break;
+  }
+  if (conditional) return true;
+  switch (command) {
+    case tok::go_to:
+    case tok::run:
+    case tok::return_:
+    case tok::stop:
+    case tok::new_:
+      return false;
+    default:
+      return true;
+  }
+}
+
 std::vector<std::size_t> find_split_jumps(std::span<const unsigned char> body) {
   std::vector<std::size_t> found;
   bool statement_start = true, in_string = false;

@@ -53,6 +53,8 @@ outcome run_mode(const source_text& source, const request& how) {
       return to_labels(source, how);
     case mode::to_numbers:
       return to_numbers(source, how);
+    case mode::move:
+      return move_lines(source, how);
   }
   fatal("no such way of renumbering\n");
 }

@@ -50,10 +50,10 @@ class renumberer {
 
   bool may_not_convert() const { return grown_too_far_ || image_ >= image_size; }
 
-  outcome done(std::vector<note> computed) {
+  outcome done(std::vector<note> computed, const std::vector<text_range>* order) {
     outcome o;
     o.ok = true;
-    o.text = source_.edited(edits_);
+    o.text = order ? source_.edited_in_order(edits_, *order) : source_.edited(edits_);
     o.notes = std::move(computed);
     o.notes.insert(o.notes.end(), notes_.begin(), notes_.end());
     return o;
@@ -119,22 +119,26 @@ class renumberer {
 
 }  // namespace
 
-outcome renumber_lines(const source_text& source, const request& how) {
-  check_request(how);
-  if (how.listing.labels)
-    fatal("a labels-mode listing has no line numbers to renumber; --to-numbers gives it numbers\n");
-  numbered_listing listing = read_numbered(source);
-  numbering numbers(listing.numbers(), how);
+outcome rewrite_numbers(const source_text& source, numbered_listing& listing, const numbering& numbers,
+                        const std::vector<text_range>* order) {
   renumberer r(source, numbers);
   if (std::optional<options_line> o = find_options_line(source)) r.options(*o);
   for (std::size_t i = 0; i < listing.lines.size(); ++i) r.line(listing, i);
-  outcome out = r.done(std::move(listing.computed));
+  outcome out = r.done(std::move(listing.computed), order);
   if (r.may_not_convert()) {
     settings raw;
     raw.form = output_form::raw;
     check_converts(out.text, raw, "renumbered");
   }
   return out;
+}
+
+outcome renumber_lines(const source_text& source, const request& how) {
+  check_request(how);
+  if (how.listing.labels)
+    fatal("a labels-mode listing has no line numbers to renumber; --to-numbers gives it numbers\n");
+  numbered_listing listing = read_numbered(source);
+  return rewrite_numbers(source, listing, numbering(listing.numbers(), how), nullptr);
 }
 
 }  // namespace quorvane::renumber
