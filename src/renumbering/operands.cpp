@@ -35,7 +35,7 @@ class operand_scanner {
         break;  // the rest is a comment
       } else if (is_jump(c, command) && i + 1 < b_.size()) {
         std::size_t at = operand_start(c, i + 1);
-        if (at < b_.size() && !ends_statement(b_[at])) found_.push_back(read_operand(c, at));
+        if (at < b_.size() && !ends_statement(b_[at]) && !found_at(at)) found_.push_back(read_operand(c, at));
       }
     }
     return std::move(found_);
@@ -56,6 +56,13 @@ class operand_scanner {
       default:
         return false;
     }
+  }
+
+  // LIST #LIST #3;10 names the one line behind its ';' twice.
+  bool found_at(std::size_t at) const {
+    for (const operand& o : found_)
+      if (o.start == at) return true;
+    return false;
   }
 
   bool ends_at(std::size_t at) const { return at < b_.size() && ends_statement(b_[at]); }
