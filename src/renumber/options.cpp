@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/diag.h"
+#include "io/messages.h"
 
 namespace quorvane::renumber {
 
@@ -12,12 +13,13 @@ const char usage[] =
     "usage: quorvane-renumber [-s start] [-i step] [-f first] [-t last] [-o output] [--in-place]\n"
     "                         [--to-labels [--prefix letters] | --to-numbers | --move FROM-TO --to LINE] FILE|-\n"
     "Renumbers a quorvane listing and every constant line number it jumps to;\n"
-    "computed jumps are warned about (exit status 2).\n"
-    "  -s start     the first new number (10; with --to-numbers, the listing's own)\n"
-    "  -i step      the step between new numbers (10; with --to-numbers, the listing's own)\n"
-    "  -f first     renumber the lines from this one (0)\n"
-    "  -t last      up to this one (9999)\n"
-    "  -o output    write the listing there (default: standard output)\n"
+    "computed jumps are warned about.  Exit status: 0 done (warnings may have been\n"
+    "printed), 1 the listing is at fault, 2 nothing tried (usage, a file).\n"
+    "  -s, --start start   the first new number (10; with --to-numbers, the listing's own)\n"
+    "  -i, --step step     the step between new numbers (10; with --to-numbers, the listing's own)\n"
+    "  -f, --first first   renumber the lines from this one (0)\n"
+    "  -t, --last last     up to this one (9999)\n"
+    "  -o, --output output write the listing there (default: standard output)\n"
     "  --in-place   replace FILE\n"
     "  --to-labels  write a labels-mode listing: jumps refer to named lines\n"
     "  --prefix P   --to-labels: the names are P and the old line number (l)\n"
@@ -28,93 +30,67 @@ const char usage[] =
 
 namespace {
 
-// The options that take an argument, the next word or glued on to a letter
-// (-s100): what it sets, and a line number's range.
-enum class argument_kind { line_number, output, prefix, range };
-struct argument_option {
-  std::string_view name;
-  argument_kind kind;
-  std::optional<int> options::*field = nullptr;  // a line number's
-  int low = 0;
-  const char* what = "";
+constexpr char program[] = "quorvane-renumber";
+
+// A line number's option: what it sets and its range.
+struct number_option {
+  char letter;
+  std::optional<int> options::*field;
+  int low;
+  const char* what;
+  const char* name = nullptr;  // a long option's, which has no letter
 };
-constexpr argument_option argument_options[] = {
-    {"-s", argument_kind::line_number, &options::start, 0, "the first new number"},
-    {"-i", argument_kind::line_number, &options::step, 1, "the step"},
-    {"-f", argument_kind::line_number, &options::first, 0, "the first line to renumber"},
-    {"-t", argument_kind::line_number, &options::last, 0, "the last line to renumber"},
-    {"-o", argument_kind::output},
-    {"--prefix", argument_kind::prefix},
-    {"--move", argument_kind::range, nullptr, 0, "the lines to move, FROM-TO"},
-    {"--to", argument_kind::line_number, &options::move_to, 0, "the line to move the lines before"},
+constexpr number_option number_options[] = {
+    {'s', &options::start, 0, "the first new number"},
+    {'i', &options::step, 1, "the step"},
+    {'f', &options::first, 0, "the first line to renumber"},
+    {'t', &options::last, 0, "the last line to renumber"},
 };
+constexpr number_option move_range{0, nullptr, 0, "the lines to move, FROM-TO", "--move"};
+constexpr number_option move_to{0, &options::move_to, 0, "the line to move the lines before", "--to"};
 
-constexpr auto argument_names = [] {
-  std::array<std::string_view, std::size(argument_options)> names{};
-  for (std::size_t i = 0; i < names.size(); ++i) names[i] = argument_options[i].name;
-  return names;
-}();
-
-const argument_option* argument_option_named(std::string_view name) {
-  for (const argument_option& a : argument_options)
-    if (a.name == name) return &a;
-  return nullptr;
-}
-
-int line_number(std::string_view word, const argument_option& n) {
+int line_number(std::string_view word, const number_option& n) {
   int value = -1;
   auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+  std::string name = n.name ? n.name : std::string("-") + n.letter;
   if (error != std::errc() || end != word.data() + word.size() || value < n.low || value > 9999)
-    fatal("quorvane-renumber: %.*s takes %s, %d to 9999, not `%.*s'\n", int(n.name.size()), n.name.data(), n.what,
-          n.low, int(word.size()), word.data());
+    fatal("quorvane-renumber: %s takes %s, %d to 9999, not `%.*s'\n", name.c_str(), n.what, n.low, int(word.size()),
+          word.data());
   return value;
 }
 
-void set_argument(options& o, const argument_option& a, std::string_view argument) {
-  switch (a.kind) {
-    case argument_kind::line_number:
-      o.*a.field = line_number(argument, a);
-      break;
-    case argument_kind::output:
-      o.output = std::string(argument);
-      break;
-    case argument_kind::prefix:
-      o.prefix = std::string(argument);
-      break;
-    case argument_kind::range: {
-      // FROM-TO, or one line alone.
-      std::size_t dash = argument.find('-');
-      argument_option from = a, to = a;
-      from.kind = to.kind = argument_kind::line_number;
-      from.field = &options::move_first, to.field = &options::move_last;
-      set_argument(o, from, argument.substr(0, dash));
-      set_argument(o, to, dash == std::string_view::npos ? argument : argument.substr(dash + 1));
-      o.how = mode::move;
-      break;
-    }
-  }
-}
-
 void set_mode(options& o, mode m) {
-  if (o.how == mode::move) fatal("quorvane-renumber: --move, --to-labels and --to-numbers exclude each other\n");
+  if (o.how == mode::move || (m == mode::move && o.how != mode::renumber))
+    fatal("quorvane-renumber: --move, --to-labels and --to-numbers exclude each other\n");
   if (o.how != mode::renumber && o.how != m)
     fatal("quorvane-renumber: --to-labels and --to-numbers exclude each other\n");
   o.how = m;
 }
 
-// A letter option at args[i], its argument glued on (-s100) or the next word.
-std::size_t letter_option(io::program_args args, std::size_t i, options& o) {
-  std::string_view word = args[i];
-  char letter = word[1];
-  const argument_option* a = argument_option_named(word.substr(0, 2));
-  if (!a) fatal("quorvane-renumber: unknown option -%c\n%s", letter, usage);
-  std::string_view argument = word.substr(2);
-  if (argument.empty()) {
-    if (i + 1 >= args.size()) fatal("quorvane-renumber: -%c needs an argument\n", letter);
-    argument = args[++i];
-  }
-  set_argument(o, *a, argument);
-  return i;
+// --move FROM-TO, or one line alone.
+void set_move(options& o, std::string_view range) {
+  set_mode(o, mode::move);
+  std::size_t dash = range.find('-');
+  o.move_first = line_number(range.substr(0, dash), move_range);
+  o.move_last = line_number(dash == std::string_view::npos ? range : range.substr(dash + 1), move_range);
+  if (*o.move_first > *o.move_last)
+    fatal("quorvane-renumber: --move %d-%d is no range of lines\n", *o.move_first, *o.move_last);
+}
+
+void set(options& o, const io::scanned& s) {
+  for (const number_option& n : number_options)
+    if (s.opt->letter == n.letter) {
+      o.*n.field = line_number(s.argument, n);
+      return;
+    }
+  std::string_view name = s.opt->name;
+  if (name == "output") o.output = std::string(s.argument);
+  if (name == "in-place") o.in_place = true;
+  if (name == "to-labels") set_mode(o, mode::to_labels);
+  if (name == "to-numbers") set_mode(o, mode::to_numbers);
+  if (name == "prefix") o.prefix = std::string(s.argument);
+  if (name == "move") set_move(o, s.argument);
+  if (name == "to") o.move_to = line_number(s.argument, move_to);
 }
 
 void check_combination(const options& o) {
@@ -131,40 +107,40 @@ void check_combination(const options& o) {
   if (o.move_to && o.how != mode::move) fatal("quorvane-renumber: --to says where --move takes the lines\n");
 }
 
-}  // namespace
-
-const std::span<const std::string_view> options_with_argument = argument_names;
-
-options parse_options(io::program_args args) {
+options read_options(io::program_args args) {
   options o;
-  bool only_files = false;
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    std::string_view a = args[i];
-    if (only_files || a == "-" || !a.starts_with('-')) {
-      if (!o.input.empty())
-        fatal("quorvane-renumber: one listing at a time, not `%.*s' as well\n", int(a.size()), a.data());
-      o.input = std::string(a);
-    } else if (a == "--") {
-      only_files = true;
-    } else if (a == "--in-place") {
-      o.in_place = true;
-    } else if (a == "--to-labels") {
-      set_mode(o, mode::to_labels);
-    } else if (a == "--to-numbers") {
-      set_mode(o, mode::to_numbers);
-    } else if (const argument_option* long_option = a.starts_with("--") ? argument_option_named(a) : nullptr) {
-      if (i + 1 >= args.size()) fatal("quorvane-renumber: %s needs an argument\n", std::string(a).c_str());
-      if (long_option->kind == argument_kind::range && o.how != mode::renumber)
-        fatal("quorvane-renumber: --move, --to-labels and --to-numbers exclude each other\n");
-      set_argument(o, *long_option, args[++i]);
-    } else if (a.size() >= 2 && a[1] != '-') {
-      i = letter_option(args, i, o);
-    } else {
-      fatal("quorvane-renumber: unknown option %s\n%s", std::string(a).c_str(), usage);
+  io::option_scanner scan(program, args, option_table);
+  for (io::scanned s; scan.next(s);) {
+    if (s.opt) {
+      set(o, s);
+      continue;
     }
+    if (!o.input.empty())
+      fatal("quorvane-renumber: one listing at a time, not `%.*s' as well\n", int(s.argument.size()),
+            s.argument.data());
+    o.input = std::string(s.argument);
   }
   check_combination(o);
   return o;
+}
+
+}  // namespace
+
+const io::option option_table[11] = {
+    {'s', "start", true},  {'i', "step", true},    {'f', "first", true},    {'t', "last", true},
+    {'o', "output", true}, {0, "in-place", false}, {0, "to-labels", false}, {0, "to-numbers", false},
+    {0, "prefix", true},   {0, "move", true},      {0, "to", true},
+};
+
+// Every mistake of the command line is one the job could not be tried with.
+options parse_options(io::program_args args) {
+  try {
+    return read_options(args);
+  } catch (const io::cannot_try&) {
+    throw;
+  } catch (const fatal_error& e) {
+    throw io::cannot_try(e.what());
+  }
 }
 
 request request_for(const options& o, std::string_view listing) {
@@ -176,14 +152,13 @@ request request_for(const options& o, std::string_view listing) {
         "quorvane-renumber: a labels-mode listing is numbered by quorvane -l's -s and -i; --to-numbers writes "
         "those numbers\n");
   if (o.how == mode::move) {
+    if (r.listing.labels) fatal("quorvane-renumber: a labels-mode listing has no line numbers to move by\n");
     r.first = *o.move_first;
     r.last = *o.move_last;
     r.to = *o.move_to;
     r.new_numbers = o.start || o.step;
     r.start = o.start.value_or(r.start);
     r.step = o.step.value_or(1);
-    if (r.first > r.last) fatal("quorvane-renumber: --move %d-%d is no range of lines\n", r.first, r.last);
-    if (r.listing.labels) fatal("quorvane-renumber: a labels-mode listing has no line numbers to move by\n");
     return r;
   }
   if (o.how == mode::to_numbers) {

@@ -224,6 +224,9 @@ TEST(ListCli, ExitStatusSaysWhetherTheRebuildIsExact) {
   // LET o=1234 computing with 4112, LET red=0 with 209, as old programs hid them
   const std::string values =
       record(10, hex("F1 6F 3D 31 32 33 34 0E 00 00 10 10 00 3A F1 72 65 64 3D 30 0E 00 00 D1 00 00 0D"));
+  // PRINT BIN 1 hiding the most that BIN digits give, and one more
+  const std::string bin_most = record(10, hex("F5 C4 31 0E 00 00 FF FF 00 0D"));
+  const std::string bin_past = record(10, hex("F5 C4 31 0E 91 00 00 00 00 0D"));
   struct status_case {
     std::string tape;
     std::vector<std::string> options;
@@ -266,6 +269,17 @@ TEST(ListCli, ExitStatusSaysWhetherTheRebuildIsExact) {
        "10 LET o=4112: LET red=209\n",
        "note: 2 numbers are listed as the values their hidden forms hold, not as the digits the program shows\n",
        1},
+      {tap_of(bin_most, "b"),
+       {"-R"},
+       "10 PRINT BIN 1111111111111111\n",
+       "note: 1 number is listed as the value its hidden form holds, not as the digits the program shows\n",
+       1},
+      {tap_of(bin_past, "b"),
+       {"-R"},
+       R"(10 PRINT BIN \{49}\{14}\{145}\{0}\{0}\{0}\{0})"
+       "\n",
+       "line 10: note: a hidden number differs from its text `1'; kept as escapes\n",
+       0},
       {tap_of(hello + hex("C1 03 00 79 65 73"), "s", 32768, hello.size()),
        {},
        "10 PRINT \"A\"\n",
