@@ -87,6 +87,7 @@ outcome renumber(std::string_view listing, const request& how) {
   } catch (const fatal_error& e) {
     outcome o;
     o.error = e.what();
+    o.problem = e.msg;
     return o;
   }
 }

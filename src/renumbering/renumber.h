@@ -40,6 +40,7 @@ struct note {
 struct outcome {
   bool ok = false;
   std::string error;  // when !ok: the one message, as printed, ending in "\n"
+  message problem;    // when !ok: the same with its place, where it has one
   std::string text;   // the new listing
   std::vector<note> notes;
 };
