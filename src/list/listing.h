@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/limits.h"
-#include "list/tape_read.h"
+#include "list/programs_on_tape.h"
 
 namespace quorvane::list {
 

@@ -55,7 +55,7 @@ class decoder {
   explicit decoder(std::span<const unsigned char> area) : a_(area) {}
 
   decoded_variables run() {
-    while (p_ < a_.size() && a_[p_] != end_marker && out_.fault.empty()) one();
+    while (p_ < a_.size() && a_[p_] != end_marker && out_.fault.empty()) decode_variable();
     return out_;
   }
 
@@ -75,7 +75,7 @@ class decoder {
 
   unsigned word(std::size_t at) const { return a_[at] | a_[at + 1] << 8; }
 
-  void one() {
+  void decode_variable() {
     start_ = p_;
     unsigned char first = a_[p_];
     unsigned letter = letter_of(first);

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "renumbering/numbering.h"
+#include "quorvane/renumber.h"
 #include "renumbering/options_line.h"
-#include "renumbering/renumber.h"
 #include "renumbering/source_text.h"
 
 namespace quorvane::renumber {

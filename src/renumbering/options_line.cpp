@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "core/chars.h"
-#include "renumbering/renumber.h"
+#include "quorvane/renumber.h"
 
 namespace quorvane::renumber {
 namespace {

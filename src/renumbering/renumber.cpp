@@ -1,4 +1,4 @@
-#include "renumbering/renumber.h"
+#include "quorvane/renumber.h"
 
 #include <algorithm>
 #include <climits>

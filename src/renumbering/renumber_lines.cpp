@@ -58,7 +58,7 @@ class renumberer {
     return kept;
   }
 
-  void line(const numbered_listing& listing, std::size_t index) {
+  void renumber_line(const numbered_listing& listing, std::size_t index) {
     const numbered_line& l = listing.lines[index];
     int now = numbers_.new_number(index);
     long text_growth = 0, body_growth = 0;
@@ -171,7 +171,7 @@ outcome rewrite_numbers(const source_text& source, numbered_listing& listing, co
   renumberer r(source, numbers);
   if (std::optional<options_line> o = find_options_line(source)) r.options(*o);
   std::vector<note> computed = r.variables(listing);
-  for (std::size_t i = 0; i < listing.lines.size(); ++i) r.line(listing, i);
+  for (std::size_t i = 0; i < listing.lines.size(); ++i) r.renumber_line(listing, i);
   outcome out = r.done(std::move(computed), order);
   if (r.may_not_convert()) {
     settings raw;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "quorvane/quorvane.h"
-#include "renumbering/renumber.h"
+#include "quorvane/renumber.h"
 
 namespace quorvane::renumber {
 

@@ -20,7 +20,7 @@ class numberer {
  public:
   explicit numberer(const source_text& source) : source_(source), covered_(source.line_count() + 1, false) {}
 
-  void line(const line_report& r) {
+  void number_line(const line_report& r) {
     for (int l = r.pieces.front().line; l <= r.pieces.back().line; ++l) covered_[l] = true;
     std::string number = std::to_string(r.number);
     std::size_t begin = 0;
@@ -122,7 +122,7 @@ outcome numbered_as_stored(const source_text& source, const request& how, std::v
   }
   numberer n(source);
   line_observer observer;
-  observer.on_line = [&n](const line_report& r) { n.line(r); };
+  observer.on_line = [&n](const line_report& r) { n.number_line(r); };
   conversion c = convert(source.text(), labels, {}, observer);
   if (!c.ok) throw fatal_error(c.error);
   n.drop_lone_definitions();

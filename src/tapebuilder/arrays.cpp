@@ -167,7 +167,7 @@ unsigned char name_byte(const array_variable& v) {
 std::optional<std::array<unsigned char, 5>> number_form(double value) {
   int exponent = 0;
   std::uint32_t mantissa = 0;
-  if (!dbl2spec(std::fabs(value), exponent, mantissa)) return std::nullopt;
+  if (!float_form(std::fabs(value), exponent, mantissa)) return std::nullopt;
   std::array<unsigned char, 5> form{static_cast<unsigned char>(exponent), static_cast<unsigned char>(mantissa >> 24),
                                     static_cast<unsigned char>(mantissa >> 16),
                                     static_cast<unsigned char>(mantissa >> 8), static_cast<unsigned char>(mantissa)};

@@ -35,7 +35,7 @@ inline bool number_starts(const line_context& ctx, std::size_t p) {
   return starts && !continues_name(ctx, p);
 }
 
-/// Encodes the number at ctx.buf[rp] into ctx.outbuf at wp: its text, the
+/// Encodes the number at ctx.buf[rp] into ctx.body at wp: its text, the
 /// marker and the 5-byte form; moves both positions behind what it read and
 /// wrote.  The bytes from ctx.buf[dropped_from] up to rp (none when it is
 /// rp) are tabs, spaces and fill bytes that the encoder dropped.
@@ -50,17 +50,17 @@ void encode_number(line_context& ctx, std::size_t& rp, std::size_t& wp, std::siz
 std::size_t read_decimal_quickly(std::string_view s, double& value);
 
 /// Reads a BIN literal (binary, or hexadecimal with a 0x or 1x prefix).
-std::uint32_t grok_binary(const line_context& ctx, std::size_t& p);
+std::uint32_t read_binary(const line_context& ctx, std::size_t& p);
 
 /// Reads the hexadecimal digits behind the prefix at ctx.buf[p].
-std::uint32_t grok_hex(const line_context& ctx, std::size_t& p);
+std::uint32_t read_hex(const line_context& ctx, std::size_t& p);
 
 /// The 5-byte form of a value: an exponent byte and a 32-bit mantissa,
 /// written most significant byte first.  Integers from -65535 to 65535
 /// take the small-integer form (exponent 0).  Returns 0 when the value is
 /// out of the Spectrum's range.  Inline, since most numbers are small
 /// integers and their form is a few instructions.
-inline int dbl2spec(double value, int& exponent, std::uint32_t& mantissa) {
+inline int float_form(double value, int& exponent, std::uint32_t& mantissa) {
   if (value >= -65535 && value <= 65535 && value == static_cast<double>(static_cast<long>(value))) {
     // Small integer: 00, sign byte 00, magnitude low, high, 00.
     auto mag = static_cast<std::uint32_t>(value < 0 ? -value : value);
