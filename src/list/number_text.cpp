@@ -65,9 +65,7 @@ number_reading read_number(std::string_view s, bool bin, bool digits_only, std::
   int exponent = 0;
   std::uint32_t mantissa = 0;
   if (!float_form(value, exponent, mantissa)) return r;
-  r.form = {static_cast<unsigned char>(exponent), static_cast<unsigned char>(mantissa >> 24),
-            static_cast<unsigned char>(mantissa >> 16), static_cast<unsigned char>(mantissa >> 8),
-            static_cast<unsigned char>(mantissa)};
+  r.form = packed_form(exponent, mantissa);
   r.valid = true;
   return r;
 }
@@ -113,10 +111,7 @@ std::string magnitude_text(double magnitude, std::string& scratch) {
   int exponent = 0;
   std::uint32_t mantissa = 0;
   float_form(magnitude, exponent, mantissa);
-  const std::array<unsigned char, 5> want = {
-      static_cast<unsigned char>(exponent), static_cast<unsigned char>(mantissa >> 24),
-      static_cast<unsigned char>(mantissa >> 16), static_cast<unsigned char>(mantissa >> 8),
-      static_cast<unsigned char>(mantissa)};
+  const quorvane::number_bytes want = packed_form(exponent, mantissa);
   char whole[24];
   if (magnitude < 1e12 && magnitude == std::floor(magnitude)) {  // a whole number as its digits, not 2e1
     std::snprintf(whole, sizeof whole, "%.0f", magnitude);

@@ -7,7 +7,7 @@
 
 #include "renumbering/numbering.h"
 #include "quorvane/renumber.h"
-#include "renumbering/options_line.h"
+#include "listing/options_line.h"
 #include "renumbering/source_text.h"
 
 namespace quorvane::renumber {
@@ -30,13 +30,13 @@ outcome rewrite_numbers(const source_text& source, numbered_listing& listing, co
 note moved_note(const source_text& source, std::size_t at, const std::string& what, int value, const target& t,
                 const std::string& now);
 
-/// Every auto-start line of the options line, "-a 10" (quorvane takes the
-/// last one given): the word and its value, where it is a line number.
+/// Every auto-start line of the options line, "-a 10" or "-a10" (quorvane
+/// takes the last one given): where its digits stand and their value.
 struct autostart_word {
-  option_word word;
+  std::size_t begin = 0, end = 0;
   int line = 0;
 };
-std::vector<autostart_word> autostart_lines(const options_line& o, std::string_view text);
+std::vector<autostart_word> autostart_lines(const listing::options_line& o);
 
 /// The new listing converts, or the renumbering is refused.
 void check_converts(const std::string& text, const settings& how, const char* what);

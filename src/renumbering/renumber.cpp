@@ -6,6 +6,7 @@
 
 #include "core/chars.h"
 #include "core/diag.h"
+#include "listing/options_line.h"
 #include "renumbering/modes.h"
 
 namespace quorvane::renumber {
@@ -20,20 +21,36 @@ note moved_note(const source_text& source, std::size_t at, const std::string& wh
                             "; the target is now " + now);
 }
 
-std::vector<autostart_word> autostart_lines(const options_line& o, std::string_view text) {
+std::vector<autostart_word> autostart_lines(const listing::options_line& o) {
   std::vector<autostart_word> found;
-  for (std::size_t i = 0; i + 1 < o.words.size(); ++i) {
-    std::string_view w = o.word(text, i);
-    if (w.size() != 2 || w[0] != '-' || !takes_value(w[1])) continue;
-    std::string_view value = o.word(text, ++i);  // the argument, whatever it reads
-    if (w != "-a" || value.empty() || value.size() > 5) continue;
+  auto add = [&](std::size_t begin, std::string_view value) {
+    if (value.empty() || value.size() > 5) return;
     int n = 0;
-    bool digits = true;
     for (char c : value) {
-      digits = digits && is_digit(static_cast<unsigned char>(c));
+      if (!is_digit(static_cast<unsigned char>(c))) return;
       n = n * 10 + (c - '0');
     }
-    if (digits) found.push_back({o.words[i], n});
+    found.push_back({begin, begin + value.size(), n});
+  };
+  for (std::size_t i = 0; i < o.words.size(); ++i) {
+    const std::string& w = o.words[i].text;
+    if (w.size() < 2 || w[0] != '-' || w[1] == '-') continue;
+    // Switches may be bundled; a letter that takes a value takes the rest
+    // of its word, or else the next word.
+    for (std::size_t k = 1; k < w.size(); ++k) {
+      if (!listing::takes_value(w[k])) continue;
+      bool glued = k + 1 < w.size();
+      // Digits as written, never quoted, are rewritten in place.
+      auto plain = [&](const listing::option_word& word) { return word.end - word.begin == word.text.size(); };
+      if (w[k] == 'a') {
+        if (glued && plain(o.words[i]))
+          add(o.words[i].begin + k + 1, std::string_view(w).substr(k + 1));
+        else if (!glued && i + 1 < o.words.size() && plain(o.words[i + 1]))
+          add(o.words[i + 1].begin, o.words[i + 1].text);
+      }
+      if (!glued) ++i;
+      break;
+    }
   }
   return found;
 }
@@ -59,6 +76,19 @@ outcome run_mode(const source_text& source, const request& how) {
   fatal("no such way of renumbering\n");
 }
 
+// The first line of program text begins with a digit in line-number mode,
+// never in labels mode.
+bool reads_as_labels(const source_text& source) {
+  for (int l = 1; l <= source.line_count(); ++l) {
+    std::string_view t = source.line_text(l);
+    if (t.empty() || t.front() == '#') continue;
+    std::size_t p = 0;
+    while (p < t.size() && is_white(static_cast<unsigned char>(t[p]))) ++p;
+    if (p < t.size()) return !is_digit(static_cast<unsigned char>(t[p]));
+  }
+  return false;
+}
+
 }  // namespace
 
 namespace {
@@ -73,6 +103,13 @@ void check_is_listing(std::string_view listing) {
 }
 
 }  // namespace
+
+settings listing_settings(std::string_view listing) {
+  std::optional<listing::options_line> o = listing::read_options_line(listing);
+  settings s = o ? listing::settings_of(o->options) : settings{};
+  s.labels = s.labels || reads_as_labels(source_text(listing));
+  return s;
+}
 
 outcome renumber(std::string_view listing, const request& how) {
   try {

@@ -13,7 +13,7 @@
 #include "core/tokens.h"
 #include "renumbering/modes.h"
 #include "renumbering/numbered_listing.h"
-#include "renumbering/options_line.h"
+#include "listing/options_line.h"
 
 namespace quorvane::renumber {
 namespace {
@@ -25,9 +25,8 @@ class renumberer {
   }
 
   // The auto-start line of the options line goes where RUN would go.
-  void options(const options_line& o) {
-    for (const autostart_word& a : autostart_lines(o, source_.text()))
-      retarget({{a.word.begin, a.word.end}}, a.line, a.word.begin, 0);
+  void options(const listing::options_line& o) {
+    for (const autostart_word& a : autostart_lines(o)) retarget({{a.begin, a.end}}, a.line, a.begin, 0);
   }
 
   // The variables that jumps go to: those given only constants that are
@@ -169,7 +168,7 @@ class renumberer {
 outcome rewrite_numbers(const source_text& source, numbered_listing& listing, const numbering& numbers,
                         const std::vector<text_range>* order) {
   renumberer r(source, numbers);
-  if (std::optional<options_line> o = find_options_line(source)) r.options(*o);
+  if (std::optional<listing::options_line> o = listing::read_options_line(source.text())) r.options(*o);
   std::vector<note> computed = r.variables(listing);
   for (std::size_t i = 0; i < listing.lines.size(); ++i) r.renumber_line(listing, i);
   outcome out = r.done(std::move(computed), order);

@@ -72,11 +72,12 @@ void until(options& o, std::string_view arg) {
 }
 
 void autostart(options& o, std::string_view arg) {
-  o.autostart_given = true;
   if (!arg.empty() && arg[0] == '@') {
     o.convert.autostart_label = std::string(arg.substr(1));
+    o.convert.autostart.reset();
   } else {
     o.convert.autostart = int(number("-a", arg, 0, 9999));
+    o.convert.autostart_label.reset();
   }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "listing/options_line.h"
 #include "quorvane/quorvane.h"
 
 namespace quorvane::spectrum {
@@ -23,11 +24,12 @@ struct tape_to_load {
 
 /// The tape of the file: a TAP or TZX file or any tape libspectrum reads is
 /// itself; a program image chain of line records, or else a listing
-/// converted with `how`, goes on a TAP under the file's name.  Without an
-/// auto-start line (`autostart_given` false) the program starts at its first
-/// line, as RUN starts it.  A listing that does not convert is a fatal_error
-/// with quorvane's message; warnings go to warn.
-tape_to_load tape_of(std::vector<unsigned char> file, const std::string& name, settings how, bool autostart_given,
+/// converted with the options of its options line and `given` over them,
+/// goes on a TAP under the file's name.  Without an auto-start line the
+/// program starts at its first line, as RUN starts it.  A listing that does
+/// not convert, or whose options line cannot be honoured, is a fatal_error
+/// with the message; warnings go to warn.
+tape_to_load tape_of(std::vector<unsigned char> file, const std::string& name, const listing::listing_options& given,
                      const warning_sink& warn);
 
 }  // namespace quorvane::spectrum

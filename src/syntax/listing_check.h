@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "listing/options_line.h"
 #include "quorvane/check.h"
 #include "syntax/check_line.h"
 
@@ -23,8 +24,17 @@ struct check_counts {
   int warnings = 0;
 };
 
+/// The settings for a listing whose options line says `line`: the
+/// command line's options (`given`, which how holds already) over it.
+check_settings with_options_line(const listing::listing_options& line, const listing::listing_options& given,
+                                 check_settings how);
+
 /// Checks the listing read from in, which must be seekable (it is read
-/// again for the source lines).  name stands in front of each diagnostic.
-check_counts check_listing(std::FILE* in, std::string_view name, const check_settings& how, const text_sink& out);
+/// again for the source lines), with the settings of its options line and
+/// how (the options `given` on the command line) over them; an option of
+/// that line that cannot be honoured is an error.  name stands in front of
+/// each diagnostic.
+check_counts check_listing(std::FILE* in, std::string_view name, const check_settings& how, const text_sink& out,
+                           const listing::listing_options& given = {});
 
 }  // namespace quorvane::check

@@ -8,6 +8,7 @@
 #include "core/limits.h"
 #include "core/memory_map.h"
 #include "list/listing.h"
+#include "listing/options_line.h"
 #include "media/png.h"
 #include "tape/read_tape.h"
 #include "tape/tape_blocks.h"
@@ -190,7 +191,7 @@ void extractor::text_block(const tape::block& b) {
   bool placed = out_.rebuild.parts.empty() && !out_.rebuild.description && !out_.rebuild.title &&
                 !out_.rebuild.author && !out_.rebuild.year;
   if (!placed || !std::ranges::equal(again, bytes_of(b)) || text.find('\0') != std::string::npos ||
-      !list::shell_word(text))
+      !listing::shell_word(text))
     return tzx_part(b);
   out_.rebuild.description = text;
 }
@@ -210,7 +211,7 @@ void extractor::archive_block(const tape::block& b) {
     if (!sound) break;
     std::string text(body.begin() + static_cast<std::ptrdiff_t>(at + 2),
                      body.begin() + static_cast<std::ptrdiff_t>(at + 2 + body[at + 1]));
-    sound = text.find('\0') == std::string::npos && list::shell_word(text);
+    sound = text.find('\0') == std::string::npos && listing::shell_word(text);
     fields[body[at]] = std::move(text);
     at += 2 + body[at + 1];
   }
@@ -381,7 +382,8 @@ std::size_t extractor::data_blocks(const std::vector<tape::block>& blocks, std::
 void extractor::prove() {
   out_.words = rebuild_words(out_.rebuild, tape_file_);
   for (const std::string& w : out_.words)
-    if (w.find('\0') != std::string::npos || !list::shell_word(w)) differs("no shell word gives \"" + shown(w) + "\"");
+    if (w.find('\0') != std::string::npos || !listing::shell_word(w))
+      differs("no shell word gives \"" + shown(w) + "\"");
   if (!out_.exact) return;
   try {
     std::vector<unsigned char> again = build_tape(in_directory(parse_options(out_.words), dir_), {});

@@ -131,10 +131,9 @@ void encode_number(line_context& ctx, std::size_t& rp, std::size_t& wp, std::siz
   int exponent;
   std::uint32_t mantissa;
   if (!float_form(value, exponent, mantissa)) fail(message_code::number_out_of_range, ctx.line_counter);
-  unsigned char* form = &ctx.body[wp + len];
-  form[0] = number_marker;
-  form[1] = static_cast<unsigned char>(exponent);
-  for (int k = 0; k < 4; ++k) form[2 + k] = static_cast<unsigned char>(mantissa >> (24 - 8 * k));
+  number_bytes form = packed_form(exponent, mantissa);
+  ctx.body[wp + len] = number_marker;
+  std::memcpy(&ctx.body[wp + len + 1], form.data(), form.size());
   wp += len + 1 + number_form_size;
   rp = end;
 }

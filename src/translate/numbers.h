@@ -3,9 +3,11 @@
 // the marker 0x0E and a 5-byte value, which is what RUN computes with.
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -82,6 +84,33 @@ inline int float_form(double value, int& exponent, std::uint32_t& mantissa) {
   exponent = e + 128;
   mantissa = mant & 0x7FFFFFFF;  // bit 31 is always 1: it holds the sign, 0 for plus
   return 1;
+}
+
+/// The five bytes of a form in the order they are stored: the exponent
+/// byte, then the mantissa from its most significant byte.
+using number_bytes = std::array<unsigned char, 5>;
+constexpr number_bytes packed_form(int exponent, std::uint32_t mantissa) {
+  return {static_cast<unsigned char>(exponent), static_cast<unsigned char>(mantissa >> 24),
+          static_cast<unsigned char>(mantissa >> 16), static_cast<unsigned char>(mantissa >> 8),
+          static_cast<unsigned char>(mantissa)};
+}
+
+/// The five bytes that a variable holding the value keeps, its sign
+/// included: a small integer below zero as sign byte FF and a 16-bit two's
+/// complement word, any other below zero with the mantissa's top bit set.
+/// None out of the Spectrum's range.
+inline std::optional<number_bytes> number_form(double value) {
+  int exponent = 0;
+  std::uint32_t mantissa = 0;
+  if (!float_form(std::fabs(value), exponent, mantissa)) return std::nullopt;
+  number_bytes form = packed_form(exponent, mantissa);
+  if (value < 0 && exponent == 0) {
+    auto word = static_cast<std::uint16_t>(65536 - static_cast<long>(-value));
+    form = {0, 0xFF, static_cast<unsigned char>(word & 0xFF), static_cast<unsigned char>(word >> 8), 0};
+  } else if (value < 0) {
+    form[1] |= 0x80;  // the mantissa's top bit, always 1, stands for the sign
+  }
+  return form;
 }
 
 // The value of a stored 5-byte form: the small-integer form (sign byte and
