@@ -9,6 +9,8 @@
 
 namespace quorvane::run {
 
+using namespace spectrum;
+
 const char* const usage =
     "usage: quorvane-run [-lqv] [-s line] [-i incr] [-a line|@label] [--rom FILE] [-k KEYS]...\n"
     "                    [--key-at FRAME:KEYS]... [--frames N | --seconds S] [--until report|idle|frames]\n"

@@ -6,7 +6,7 @@
 
 #include "io/program_io.h"
 #include "quorvane/quorvane.h"
-#include "run/session.h"
+#include "spectrum/session.h"
 
 namespace quorvane::run {
 
@@ -15,7 +15,7 @@ struct options {
   settings convert;                // -l, -s, -i, -a for a listing
   bool autostart_given = false;    // -a: else a listing starts at its first line
   std::optional<std::string> rom;  // --rom
-  run_settings run;
+  spectrum::run_settings run;
   bool text = false;               // --text
   std::string png, scr, snapshot;  // --png, --scr, --snapshot
   bool vars = false;               // --vars

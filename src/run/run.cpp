@@ -7,17 +7,19 @@
 #include "io/files.h"
 #include "list/variables.h"
 #include "run/options.h"
-#include "run/program_file.h"
-#include "run/screen.h"
-#include "run/session.h"
-#include "run/snapshot.h"
-#include "run/system_vars.h"
+#include "spectrum/program_file.h"
+#include "spectrum/screen.h"
+#include "spectrum/session.h"
+#include "spectrum/snapshot.h"
+#include "spectrum/system_vars.h"
 
 #ifndef QUORVANE_DEFAULT_ROM
 #define QUORVANE_DEFAULT_ROM "/usr/share/spectrum-roms/opense.rom"
 #endif
 
 namespace quorvane::run {
+
+using namespace spectrum;
 namespace {
 
 constexpr const char* no_rom =

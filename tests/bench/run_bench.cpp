@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "quorvane/quorvane.h"
-#include "run/session.h"
+#include "spectrum/session.h"
 
 namespace {
 
@@ -35,10 +35,10 @@ const char* const busy =
 
 void BM_BusyBasic(benchmark::State& state) {
   std::vector<unsigned char> rom = opense(), tape = tape_of(busy);
-  quorvane::run::run_settings how;
+  quorvane::spectrum::run_settings how;
   how.frames = 1500;  // 30 emulated seconds
   for (auto _ : state) {
-    quorvane::run::session s(rom, tape, "busy", how);
+    quorvane::spectrum::session s(rom, tape, "busy", how);
     benchmark::DoNotOptimize(s.run());
   }
   state.counters["emulated_s_per_s"] =
@@ -58,7 +58,7 @@ std::string forty_kilobytes() {
 void BM_Load40K(benchmark::State& state) {
   std::vector<unsigned char> rom = opense(), tape = tape_of(forty_kilobytes());
   for (auto _ : state) {
-    quorvane::run::session s(rom, tape, "big", {});
+    quorvane::spectrum::session s(rom, tape, "big", {});
     benchmark::DoNotOptimize(s.run());
   }
   state.counters["tape_bytes"] = double(tape.size());

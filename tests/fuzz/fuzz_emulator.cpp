@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "core/diag.h"
-#include "run/program_file.h"
-#include "run/screen.h"
-#include "run/session.h"
+#include "spectrum/program_file.h"
+#include "spectrum/screen.h"
+#include "spectrum/session.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  quorvane::run::run_settings how;
+  quorvane::spectrum::run_settings how;
   how.real_tape = data[0] & 1;
   how.frames = 60;
   std::size_t at = 1;
@@ -55,16 +55,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::string keys;
       while (at < size && data[at] != 0) keys += char(data[at++]);
       ++at;
-      how.keys = quorvane::run::parse_keys(keys);
+      how.keys = quorvane::spectrum::parse_keys(keys);
     }
     std::vector<unsigned char> file(data + std::min(at, size), data + size);
-    quorvane::run::tape_to_load tape = quorvane::run::tape_of(file, "fuzz", {}, false, {});
-    quorvane::run::session s(rom, tape.bytes, "fuzz", how);
-    quorvane::run::run_result r = s.run();
+    quorvane::spectrum::tape_to_load tape = quorvane::spectrum::tape_of(file, "fuzz", {}, false, {});
+    quorvane::spectrum::session s(rom, tape.bytes, "fuzz", how);
+    quorvane::spectrum::run_result r = s.run();
     check(r.end.frame <= how.frames);
-    std::string text = quorvane::run::screen_text(s.state());
+    std::string text = quorvane::spectrum::screen_text(s.state());
     check(std::count(text.begin(), text.end(), '\n') == 24);
-    check(quorvane::run::screen_bytes(s.state()).size() == 6912);
+    check(quorvane::spectrum::screen_bytes(s.state()).size() == 6912);
   } catch (const quorvane::fatal_error&) {
   }
   return 0;

@@ -2,15 +2,15 @@
 
 #include <stdexcept>
 
-#include "run/edit_line.h"
-#include "run/keys.h"
-#include "run/report.h"
-#include "run/system_vars.h"
+#include "spectrum/edit_line.h"
+#include "spectrum/keys.h"
+#include "spectrum/report.h"
+#include "spectrum/system_vars.h"
 
 namespace speccy {
 
-namespace sysvar = quorvane::run::sysvar;
-using quorvane::run::machine;
+namespace sysvar = quorvane::spectrum::sysvar;
+using quorvane::spectrum::machine;
 
 namespace {
 
@@ -55,10 +55,10 @@ void Editor::boot() {
   for (int frame = 0; frame < kBootFrames; ++frame) {
     // The channel table is only set up a few frames after reset.
     m_->unwatch(watched);
-    watched = quorvane::run::keyboard_input(*m_);
+    watched = quorvane::spectrum::keyboard_input(*m_);
     m_->watch(watched);
     while (m_->run(true))
-      if (frame > 0 && quorvane::run::waits_for_key(*m_)) {
+      if (frame > 0 && quorvane::spectrum::waits_for_key(*m_)) {
         m_->unwatch(watched);
         return;
       }
@@ -88,14 +88,14 @@ EditOutcome Editor::enter(const Bytes& line) {
   if (m_->peek(e_line) == 0x0D) return read_accepted(number);
   out.kind = EditOutcome::refused;
   out.error_at = typed_offset(line, e.edited, e.error_at) - int(digits);
-  out.report = quorvane::run::report_code(e.err_nr);
+  out.report = quorvane::spectrum::report_code(e.err_nr);
   return out;
 }
 
 // One frame, stopped at every instruction: notes the first error that the syntax pass raises, and where, before the
 // editor tidies it away.  True once the editor waits for a key again.
 bool Editor::run_frame_until_waiting(Entered& e, bool& taken) {
-  std::uint16_t input = quorvane::run::keyboard_input(*m_);
+  std::uint16_t input = quorvane::spectrum::keyboard_input(*m_);
   m_->watch_every(true);
   auto note = [&] {
     if (taken && e.err_nr == 0xFF && m_->peek(sysvar::err_nr) != 0xFF) {
@@ -108,7 +108,7 @@ bool Editor::run_frame_until_waiting(Entered& e, bool& taken) {
   };
   while (m_->run(true)) {
     note();
-    if (taken && m_->reg(regPC) == input && quorvane::run::waits_for_key(*m_)) {
+    if (taken && m_->reg(regPC) == input && quorvane::spectrum::waits_for_key(*m_)) {
       m_->watch_every(false);
       return true;
     }
@@ -122,7 +122,7 @@ bool Editor::run_frame_until_waiting(Entered& e, bool& taken) {
 // kLineFrames (the machine is then booted afresh).
 Editor::Entered Editor::type_and_enter(const Bytes& line) {
   Entered e;
-  quorvane::run::put_edit_line(*m_, line);
+  quorvane::spectrum::put_edit_line(*m_, line);
   if (!wait_for_free_keyboard()) {
     boot();
     return e;
@@ -131,8 +131,8 @@ Editor::Entered Editor::type_and_enter(const Bytes& line) {
   // (after reset it holds 0): the first report raised from here on is the
   // line's.
   m_->poke(sysvar::err_nr, 0xFF);
-  quorvane::run::key_chord enter{};
-  enter[quorvane::run::enter_row] = 1 << quorvane::run::enter_bit;
+  quorvane::spectrum::key_chord enter{};
+  enter[quorvane::spectrum::enter_row] = 1 << quorvane::spectrum::enter_bit;
   m_->set_keys(enter);
   bool taken = false;
   for (int frame = 0; frame < kLineFrames && !e.finished; ++frame) {
@@ -155,7 +155,7 @@ EditOutcome Editor::read_accepted(unsigned number) {
     std::uint16_t len = m_->peek16(std::uint16_t(at + 2));
     if (n == number) {
       for (unsigned i = 0; i < len; ++i) out.body.push_back(m_->peek(std::uint16_t(at + 4 + i)));
-      quorvane::run::reclaim(*m_, at, std::uint16_t(len + 4));
+      quorvane::spectrum::reclaim(*m_, at, std::uint16_t(len + 4));
       break;
     }
     at = std::uint16_t(at + 4 + len);

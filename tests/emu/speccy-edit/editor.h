@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "run/machine.h"
+#include "spectrum/machine.h"
 
 namespace speccy {
 
@@ -52,7 +52,7 @@ class Editor {
   EditOutcome read_accepted(unsigned number);
 
   std::vector<unsigned char> rom_;
-  std::unique_ptr<quorvane::run::machine> m_;
+  std::unique_ptr<quorvane::spectrum::machine> m_;
 };
 
 }  // namespace speccy

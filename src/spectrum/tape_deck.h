@@ -9,11 +9,11 @@
 #include <span>
 #include <string>
 
-#include "run/machine.h"
+#include "spectrum/machine.h"
 
 struct libspectrum_tape;
 
-namespace quorvane::run {
+namespace quorvane::spectrum {
 
 /// libspectrum made ready, once for the process; a fatal_error if it cannot be.
 void start_libspectrum();
@@ -74,4 +74,4 @@ class tape_deck : public tape_input {
   std::optional<failure> failure_;
 };
 
-}  // namespace quorvane::run
+}  // namespace quorvane::spectrum

@@ -1,11 +1,11 @@
 #include <array>
 #include <cstdint>
 
-#include "run/screen.h"
+#include "spectrum/screen.h"
 #include "translate/encode.h"
-#include "run/system_vars.h"
+#include "spectrum/system_vars.h"
 
-namespace quorvane::run {
+namespace quorvane::spectrum {
 namespace {
 
 using glyph = std::array<std::uint8_t, 8>;
@@ -87,4 +87,4 @@ std::string screen_bytes(const machine& m) {
   return std::string(m.memory().begin() + 0x4000, m.memory().begin() + 0x4000 + 6912);
 }
 
-}  // namespace quorvane::run
+}  // namespace quorvane::spectrum

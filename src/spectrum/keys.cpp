@@ -1,4 +1,4 @@
-#include "run/keys.h"
+#include "spectrum/keys.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,7 +8,7 @@
 #include "core/diag.h"
 #include "core/keywords.h"
 
-namespace quorvane::run {
+namespace quorvane::spectrum {
 namespace {
 
 // The 40 keys by half-row, in the order of bits 0 to 4.  Half-row r is read
@@ -270,4 +270,4 @@ bool has_keyword_keys(std::span<const unsigned char> rom) {
   return std::search(rom.begin(), rom.end(), e_mode.begin(), e_mode.end()) != rom.end();
 }
 
-}  // namespace quorvane::run
+}  // namespace quorvane::spectrum

@@ -1,12 +1,12 @@
-#include "run/snapshot.h"
+#include "spectrum/snapshot.h"
 
 #include <cstring>
 #include <libspectrum.h>
 
 #include "core/diag.h"
-#include "run/tape_deck.h"
+#include "spectrum/tape_deck.h"
 
-namespace quorvane::run {
+namespace quorvane::spectrum {
 namespace {
 
 libspectrum_id_t form_of(const std::string& name) {
@@ -97,4 +97,4 @@ std::string snapshot_file(const machine& m, std::span<const unsigned char> rom, 
   return out;
 }
 
-}  // namespace quorvane::run
+}  // namespace quorvane::spectrum

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace quorvane::run {
+namespace quorvane::spectrum {
 
 /// Keys held together: a set bit is a key down, by half-row of the matrix.
 using key_chord = std::array<std::uint8_t, 8>;
@@ -49,4 +49,4 @@ std::optional<keyword_match> keyword_at(std::string_view text, bool after_letter
 /// hold the 48K's table of E-mode keywords?
 bool has_keyword_keys(std::span<const unsigned char> rom);
 
-}  // namespace quorvane::run
+}  // namespace quorvane::spectrum

@@ -1,4 +1,4 @@
-#include "run/session.h"
+#include "spectrum/session.h"
 
 #include <array>
 #include <cstdio>
@@ -6,11 +6,11 @@
 
 #include "core/diag.h"
 #include "core/tokens.h"
-#include "run/edit_line.h"
-#include "run/system_vars.h"
-#include "run/typist.h"
+#include "spectrum/edit_line.h"
+#include "spectrum/system_vars.h"
+#include "spectrum/typist.h"
 
-namespace quorvane::run {
+namespace quorvane::spectrum {
 namespace {
 
 // OpenSE BASIC reaches its editor within about 16 frames of reset; the
@@ -185,4 +185,4 @@ std::optional<run_result> session::run_frame(unsigned long frame, bool left) {
   return std::nullopt;
 }
 
-}  // namespace quorvane::run
+}  // namespace quorvane::spectrum

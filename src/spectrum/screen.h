@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "run/machine.h"
+#include "spectrum/machine.h"
 
-namespace quorvane::run {
+namespace quorvane::spectrum {
 
 /// The 24 rows of 32 cells as quorvane's text: each 8x8 cell is matched,
 /// as drawn or inverted, against the character set that CHARS points at,
@@ -24,4 +24,4 @@ std::string screen_bytes(const machine& m);
 /// The display with its border as a PNG, through libpng.
 std::string screen_png(const machine& m);
 
-}  // namespace quorvane::run
+}  // namespace quorvane::spectrum

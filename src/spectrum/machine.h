@@ -10,7 +10,7 @@
 
 #include <z80ex/z80ex.h>
 
-namespace quorvane::run {
+namespace quorvane::spectrum {
 
 /// T-states in one frame of the 48K machine: 312 lines of 224 T-states.
 inline constexpr unsigned frame_tstates = 69888;
@@ -108,4 +108,4 @@ class machine {
   std::uint64_t frames_ = 0;
 };
 
-}  // namespace quorvane::run
+}  // namespace quorvane::spectrum

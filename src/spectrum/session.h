@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "run/keys.h"
-#include "run/machine.h"
-#include "run/report.h"
-#include "run/tape_deck.h"
-#include "run/typist.h"
+#include "spectrum/keys.h"
+#include "spectrum/machine.h"
+#include "spectrum/report.h"
+#include "spectrum/tape_deck.h"
+#include "spectrum/typist.h"
 
-namespace quorvane::run {
+namespace quorvane::spectrum {
 
 struct run_settings {
   std::vector<key_item> keys;  // -k, all of them in order
@@ -63,4 +63,4 @@ class session {
   bool entered_ = false;         // LOAD "" has been taken
 };
 
-}  // namespace quorvane::run
+}  // namespace quorvane::spectrum

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <span>
 
-#include "run/machine.h"
+#include "spectrum/machine.h"
 
-namespace quorvane::run {
+namespace quorvane::spectrum {
 
 /// The input routine of channel 'K', the first channel: the editor and
 /// INPUT call it over and over while they wait for a key.
@@ -35,4 +35,4 @@ void reclaim(machine& m, std::uint16_t at, std::uint16_t n);
 /// The ENTER key on the matrix.
 inline constexpr int enter_row = 6, enter_bit = 0;
 
-}  // namespace quorvane::run
+}  // namespace quorvane::spectrum

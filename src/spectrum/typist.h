@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "run/keys.h"
-#include "run/machine.h"
+#include "spectrum/keys.h"
+#include "spectrum/machine.h"
 
-namespace quorvane::run {
+namespace quorvane::spectrum {
 
 class typist {
  public:
@@ -53,4 +53,4 @@ class typist {
   bool after_keyword_ = false;  // the last keys typed a keyword
 };
 
-}  // namespace quorvane::run
+}  // namespace quorvane::spectrum

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace quorvane::run::sysvar {
+namespace quorvane::spectrum::sysvar {
 
 constexpr std::uint16_t kstate = 0x5C00;   // two 4-byte key maps, KSTATE-0 and KSTATE-4
 constexpr std::uint16_t last_k = 0x5C08;   // the last key the keyboard routine decoded
@@ -34,4 +34,4 @@ constexpr std::uint16_t frames = 0x5C78;
 // fourteen pointers that move whenever room is made or reclaimed.
 constexpr int moving_pointers = 14;
 
-}  // namespace quorvane::run::sysvar
+}  // namespace quorvane::spectrum::sysvar

@@ -1,8 +1,8 @@
-#include "run/report.h"
+#include "spectrum/report.h"
 
 #include <iterator>
 
-namespace quorvane::run {
+namespace quorvane::spectrum {
 namespace {
 
 // The 48K ROM's report messages, by code: 0 to 9, then A to R.
@@ -69,4 +69,4 @@ int exit_status(const ending& e) {
   return e.code == '0' || e.code == '9' ? 0 : 1;
 }
 
-}  // namespace quorvane::run
+}  // namespace quorvane::spectrum

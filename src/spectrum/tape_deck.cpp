@@ -1,4 +1,4 @@
-#include "run/tape_deck.h"
+#include "spectrum/tape_deck.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -8,7 +8,7 @@
 #include "core/diag.h"
 #include "tape/read_tape.h"
 
-namespace quorvane::run {
+namespace quorvane::spectrum {
 namespace {
 
 // libspectrum prints its own complaints on stderr; quorvane-run says what
@@ -225,4 +225,4 @@ bool tape_deck::load_at_once(machine& m) {
   return true;
 }
 
-}  // namespace quorvane::run
+}  // namespace quorvane::spectrum

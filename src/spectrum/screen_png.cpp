@@ -5,9 +5,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "run/screen.h"
+#include "spectrum/screen.h"
 
-namespace quorvane::run {
+namespace quorvane::spectrum {
 namespace {
 
 // The eight colours, normal and BRIGHT, as the ULA's voltages roughly
@@ -74,4 +74,4 @@ std::string screen_png(const machine& m) {
   return out;
 }
 
-}  // namespace quorvane::run
+}  // namespace quorvane::spectrum

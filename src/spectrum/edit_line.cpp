@@ -1,10 +1,10 @@
-#include "run/edit_line.h"
+#include "spectrum/edit_line.h"
 
 #include <stdexcept>
 
-#include "run/system_vars.h"
+#include "spectrum/system_vars.h"
 
-namespace quorvane::run {
+namespace quorvane::spectrum {
 namespace {
 
 // The ROM insists on this many bytes between STKEND and the machine stack.
@@ -66,4 +66,4 @@ void put_edit_line(machine& m, std::span<const std::uint8_t> line) {
   m.poke16(sysvar::k_cur, std::uint16_t(start + line.size()));
 }
 
-}  // namespace quorvane::run
+}  // namespace quorvane::spectrum

@@ -1,4 +1,4 @@
-#include "run/typist.h"
+#include "spectrum/typist.h"
 
 #include <cctype>
 #include <string>
@@ -6,9 +6,9 @@
 #include "core/diag.h"
 #include "core/keywords.h"
 #include "core/tokens.h"
-#include "run/system_vars.h"
+#include "spectrum/system_vars.h"
 
-namespace quorvane::run {
+namespace quorvane::spectrum {
 namespace {
 
 // The ROM registers a key at the first frame interrupt that finds it down
@@ -166,4 +166,4 @@ void typist::typed(std::uint8_t c) {
   after_letter_ = std::isalpha(c);
 }
 
-}  // namespace quorvane::run
+}  // namespace quorvane::spectrum

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-namespace quorvane::run {
+namespace quorvane::spectrum {
 
 struct ending {
   enum kind_t { report, waiting, running, loading } kind = running;
@@ -27,4 +27,4 @@ std::string describe(const ending& e);
 /// or waiting; 1 for any other report.
 int exit_status(const ending& e);
 
-}  // namespace quorvane::run
+}  // namespace quorvane::spectrum

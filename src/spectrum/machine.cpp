@@ -1,9 +1,9 @@
-#include "run/machine.h"
+#include "spectrum/machine.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-namespace quorvane::run {
+namespace quorvane::spectrum {
 
 machine::machine(std::span<const unsigned char> rom) {
   if (rom.size() != 16384) throw std::invalid_argument("a ROM image is 16384 bytes");
@@ -132,4 +132,4 @@ void machine::end_frame() {
   int_pending_ = true;
 }
 
-}  // namespace quorvane::run
+}  // namespace quorvane::spectrum

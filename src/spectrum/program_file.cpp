@@ -1,12 +1,12 @@
-#include "run/program_file.h"
+#include "spectrum/program_file.h"
 
 #include <filesystem>
 
 #include "core/diag.h"
-#include "run/tape_deck.h"
+#include "spectrum/tape_deck.h"
 #include "tape/read_tape.h"
 
-namespace quorvane::run {
+namespace quorvane::spectrum {
 namespace {
 
 // A program image is a chain of line records (number high byte first,
@@ -49,4 +49,4 @@ tape_to_load tape_of(std::vector<unsigned char> file, const std::string& name, s
   return {write_tape(image, output_form::tap, header_name(name), start), true};
 }
 
-}  // namespace quorvane::run
+}  // namespace quorvane::spectrum

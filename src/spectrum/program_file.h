@@ -7,7 +7,7 @@
 
 #include "quorvane/quorvane.h"
 
-namespace quorvane::run {
+namespace quorvane::spectrum {
 
 struct tape_to_load {
   std::vector<unsigned char> bytes;
@@ -23,4 +23,4 @@ struct tape_to_load {
 tape_to_load tape_of(std::vector<unsigned char> file, const std::string& name, settings how, bool autostart_given,
                      const warning_sink& warn);
 
-}  // namespace quorvane::run
+}  // namespace quorvane::spectrum

@@ -4,9 +4,9 @@
 #include <span>
 #include <string>
 
-#include "run/machine.h"
+#include "spectrum/machine.h"
 
-namespace quorvane::run {
+namespace quorvane::spectrum {
 
 /// The snapshot file, in the form its name's ending asks for (.z80, .sna,
 /// .szx).  The ROM goes into the file where the form holds one (SZX) and
@@ -16,4 +16,4 @@ namespace quorvane::run {
 std::string snapshot_file(const machine& m, std::span<const unsigned char> rom, const std::string& name,
                           std::string& note);
 
-}  // namespace quorvane::run
+}  // namespace quorvane::spectrum
