@@ -7,6 +7,7 @@
 #include "core/diag.h"
 #include "core/tokens.h"
 #include "spectrum/edit_line.h"
+#include "spectrum/statement_loop.h"
 #include "spectrum/system_vars.h"
 #include "spectrum/typist.h"
 
@@ -42,7 +43,8 @@ session::session(std::span<const unsigned char> rom, std::span<const unsigned ch
       deck_(tape, tape_name, how.real_tape),
       how_(std::move(how)),
       trap_(has_rom_loader(rom)),
-      keyword_keys_(has_keyword_keys(rom)) {
+      keyword_keys_(has_keyword_keys(rom)),
+      statement_(statement_entry(rom)) {
   m_.insert_tape(&deck_);
 }
 
@@ -105,6 +107,12 @@ std::string session::tape_ended() const {
 }
 
 run_result session::run() {
+  start();
+  for (;;)
+    if (step s = advance(); s.end) return *s.end;
+}
+
+void session::start() {
   boot();
   put_edit_line(m_, load_command);
   m_.poke(sysvar::err_nr, 0xFF);
@@ -112,17 +120,21 @@ run_result session::run() {
   if (trap_) m_.watch(ld_bytes);
   typed_.emplace(how_.keys, false, keyword_keys_);
   for (const auto& t : how_.keys_at) timed_.emplace_back(t.keys, true, keyword_keys_);
+}
 
-  for (unsigned long frame = 0; frame < how_.frames; ++frame) {
-    bool left = false;
-    m_.set_keys(keys_for(frame, left));
-    if (auto end = run_frame(frame, left)) return *end;
-  }
-  ending e;
-  e.kind = ending::running;
-  e.line = m_.peek16(sysvar::ppc);
-  e.frame = how_.frames;
-  return {e, std::nullopt};
+void session::on_statement(std::function<bool(const machine&)> stop) {
+  on_statement_ = std::move(stop);
+  if (!statement_) return;
+  if (on_statement_)
+    m_.watch(*statement_);
+  else
+    m_.unwatch(*statement_);
+}
+
+bool session::type(std::vector<key_item> keys) {
+  if (!typed_->done()) return false;
+  typed_.emplace(std::move(keys), false, keyword_keys_);
+  return true;
 }
 
 // ENTER behind LOAD "" first, then the keys of -k and of --key-at; `left`
@@ -146,39 +158,66 @@ key_chord session::keys_for(unsigned long frame, bool& left) {
   return keys;
 }
 
-// One frame, stopped at the tape loader (which the deck answers) and at
-// the keyboard's input routine (a wait for a key, which ends the run when
-// nothing is left to type).
-std::optional<run_result> session::run_frame(unsigned long frame, bool left) {
-  bool waited = false;
-  std::uint16_t input = keyboard_input(m_);
-  m_.watch(input);
+void session::begin_frame() {
+  m_.set_keys(keys_for(frame_, left_));
+  waited_ = false;
+  input_ = keyboard_input(m_);
+  m_.watch(input_);
+  in_frame_ = true;
+}
+
+// The rest of a frame, stopped at the tape loader (which the deck answers),
+// at the keyboard's input routine (a wait for a key, which ends the run
+// when nothing is left to type) and, for a debugger, before statements.
+session::step session::advance() {
+  if (frame_ >= how_.frames) {
+    ending e;
+    e.kind = ending::running;
+    e.line = m_.peek16(sysvar::ppc);
+    e.frame = how_.frames;
+    return {false, run_result{e, std::nullopt}};
+  }
+  if (!in_frame_) begin_frame();
+  unsigned long frame = frame_;
   while (m_.run(true)) {
     std::uint16_t pc = m_.reg(regPC);
     if (trap_ && pc == ld_bytes) {
       // LOAD "" runs: ENTER has been taken, and a program that loads at
       // once must not find it still down.
       if (frame < enter_frames) entered_ = true, m_.set_keys({});
-      if (deck_.ended()) return run_result{ending{ending::loading, '0', 0, 0, frame}, tape_ended()};
+      if (deck_.ended()) return {false, run_result{ending{ending::loading, '0', 0, 0, frame}, tape_ended()}};
       deck_.load_at_once(m_);
-    } else if (pc == input && frame >= enter_frames && waits_for_key(m_)) {
-      waited = true;
+    } else if (pc == input_ && frame >= enter_frames && waits_for_key(m_)) {
+      waited_ = true;
       bool input_wait = m_.peek(sysvar::flagx) & 0x20;
-      if (!left && ends_at(input_wait)) {
-        m_.unwatch(input);
-        if (input_wait) return run_result{ending{ending::waiting, '0', m_.peek16(sysvar::ppc), 0, frame}, std::nullopt};
-        return reported(report_ending(frame));
+      if (!left_ && ends_at(input_wait)) {
+        m_.unwatch(input_);
+        in_frame_ = false;
+        if (input_wait)
+          return {false, run_result{ending{ending::waiting, '0', m_.peek16(sysvar::ppc), 0, frame}, std::nullopt}};
+        return {false, reported(report_ending(frame))};
       }
+    } else if (statement_ && pc == *statement_ && on_statement_ && runs_program_statement(m_) && on_statement_(m_)) {
+      return {true, std::nullopt};
     }
   }
-  m_.unwatch(input);
+  in_frame_ = false;
+  if (auto end = end_frame()) return {false, end};
+  ++frame_;
+  return {};
+}
+
+std::optional<run_result> session::end_frame() {
+  unsigned long frame = frame_;
+  m_.unwatch(input_);
+  if (statement_ && on_statement_) m_.watch(*statement_);
   if (trap_) m_.watch(ld_bytes);
   if (in_pause_for_key(m_)) {
-    waited = true;
-    if (!left && ends_at(true))
+    waited_ = true;
+    if (!left_ && ends_at(true))
       return run_result{ending{ending::waiting, '0', m_.peek16(sysvar::ppc), 0, frame}, std::nullopt};
   }
-  waits_ = waited ? waits_ + 1 : 0;
+  waits_ = waited_ ? waits_ + 1 : 0;
   std::uint16_t pc = m_.reg(regPC);
   stuck_ = deck_.ended() && pc >= loader_first && pc < loader_end ? stuck_ + 1 : 0;
   if (stuck_ >= stuck_frames) return run_result{ending{ending::loading, '0', 0, 0, frame}, tape_ended()};
