@@ -196,6 +196,9 @@ std::string adapter::place_text(int line, int statement) const {
 void adapter::stack_trace(const json& r) {
   need_stopped("stackTrace");
   std::vector<frame_place> frames = frames_of(session_->state());
+  // Behind a report the machine stack is the editor's: the GO SUBs are not
+  // read from it.
+  if (ending_) frames.resize(1);
   json out = json::array();
   std::filesystem::path path(config_.program);
   for (std::size_t i = 0; i < frames.size(); ++i) {
@@ -231,7 +234,7 @@ void adapter::set_variable(const json& r) {
 
 void adapter::evaluate(const json& r) {
   std::string expression = string_argument(r, "expression");
-  if (expression.starts_with(".")) return out_.respond(r, repl(expression));
+  if (expression.starts_with(".") && !expression.starts_with(".sys ")) return out_.respond(r, repl(expression));
   need_stopped("evaluate");
   out_.respond(r, inspect_.evaluate(expression, session_->state()));
 }

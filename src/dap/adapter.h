@@ -95,6 +95,7 @@ class adapter {
   // Breakpoints as the client asked for them, by text line; resolved to
   // statements at each launch.
   struct requested {
+    int id = 0;
     int text_line = 0, column = 0;
     std::string condition, hit_condition, log;
   };

@@ -43,6 +43,7 @@ void adapter::set_breakpoints(const json& r) {
       if (!one.is_object() || !one.contains("line") || !one["line"].is_number_integer())
         throw request_error{"setBreakpoints: each breakpoint needs a line"};
       requested q;
+      q.id = next_breakpoint_id_++;
       q.text_line = one["line"].get<int>();
       if (one.contains("column") && one["column"].is_number_integer()) q.column = one["column"].get<int>();
       if (one.contains("condition") && one["condition"].is_string()) q.condition = one["condition"].get<std::string>();
@@ -78,7 +79,7 @@ void adapter::resolve_breakpoints() {
   std::fill(lines_with_breakpoints_.begin(), lines_with_breakpoints_.end(), false);
   for (const requested& q : requested_) {
     breakpoint b;
-    b.id = next_breakpoint_id_++;
+    b.id = q.id;
     b.text_line = q.text_line;
     b.text_column = q.column;
     b.line = -1;
@@ -235,8 +236,8 @@ void adapter::stopped(const std::string& reason, const std::string& description)
   if (const statement_place* p = program_->places.find(line, statement))
     if (p->text_line >= 1 && p->text_line <= static_cast<int>(source_lines_.size()))
       said += ": " + source_lines_[static_cast<std::size_t>(p->text_line - 1)];
-  out_.event("stopped", body);
   out_.output(said + "\n");
+  out_.event("stopped", body);
   out_.event("quorvaneScreen", screen_body(m));
 }
 
