@@ -53,6 +53,12 @@ struct line_piece {
   int line = 0;
 };
 
+/// A label reference that the converter replaced by its line's number:
+/// the bytes [at, at + length) of the logical line, the '@' and the name.
+struct label_reference {
+  std::size_t at = 0, length = 0;
+};
+
 /// One logical line as it was translated, for callers that look at lines:
 /// a checker, an editor.  The spans are valid only during the call.
 struct line_report {
@@ -62,6 +68,8 @@ struct line_report {
   std::size_t text_start = 0;             // where the statement text begins, behind number or label
   std::span<const unsigned char> body;    // the stored body, ENTER (0x0D) included
   std::span<const std::uint16_t> origin;  // for each body byte, the offset in text it came from
+  /// In labels mode, the label references replaced, in the order of the text.
+  std::span<const label_reference> references;
 };
 
 /// How a conversion reports on its lines.  By default it stops at the first

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "check/listing_check.h"
+#include "syntax/listing_check.h"
 #include "io/program_io.h"
 
 namespace quorvane::check {

@@ -18,8 +18,9 @@ using file = std::unique_ptr<std::FILE, closer>;
 
 // Standard input is read through a temporary copy: labels mode reads a
 // listing twice, and the source lines of the diagnostics are read again.
-file open_listing(const std::string& name, const io::program_io& io) {
-  file f(name == "-" ? io::seekable_copy(io.in) : io::open_read(name, io.in));
+file open_listing(const std::string& name, io::program_io& io) {
+  if (name == "-") io.note_input(name);
+  file f(name == "-" ? io::seekable_copy(io.in) : io.open(name));
   if (f && io::is_directory(f.get())) {
     f.reset();
     errno = EISDIR;

@@ -138,6 +138,15 @@ void converter::report_line(std::size_t text, std::size_t body_length) {
   r.text_start = text - 1;
   r.body = {ctx_.outbuf.data(), body_length};
   r.origin = {ctx_.origin.data(), body_length};
+  // The label edits stand where the text was as each one was made; taken
+  // back past the ones before them, they are places in the line as typed.
+  long shift = 0;
+  for (std::size_t e = 0; e < ctx_.edit_count; ++e) {
+    const label_edit& edit = ctx_.edits[e];
+    references_[e] = {static_cast<std::size_t>(edit.at - 1 - shift), edit.replaced};
+    shift += static_cast<long>(edit.digits) - edit.replaced;
+  }
+  r.references = {references_.data(), ctx_.edit_count};
   lines_.on_line(r);
 }
 

@@ -58,6 +58,7 @@ class converter {
   // Kept for observers only: the line as read, and its physical pieces.
   std::array<unsigned char, line_size> original_;
   std::array<line_piece, line_size> pieces_;
+  std::array<label_reference, line_size> references_;  // of the line reported
   std::size_t piece_count_ = 0;
   std::vector<int> first_pass_failures_;  // keep-going mode, labels mode
 

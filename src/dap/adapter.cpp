@@ -161,7 +161,7 @@ void adapter::start_program() {
   auto p = std::make_unique<loaded_program>(load(config_, io_));
   for (const std::string& w : p->warnings) out_.output(w + "\n", "stderr");
   auto s = std::make_unique<spectrum::session>(p->rom, p->tape, config_.program, p->how);
-  s->start();
+  s->run_until({}, 0);  // boots the machine and puts LOAD "" in
   source_lines_.clear();
   if (!p->places.empty()) source_lines_ = lines_of(io_.read(config_.program));
   program_ = std::move(p);
@@ -199,6 +199,7 @@ void adapter::stack_trace(const json& r) {
   // Behind a report the machine stack is the editor's: the GO SUBs are not
   // read from it.
   if (ending_) frames.resize(1);
+  if (ending_ && ending_->end.kind == spectrum::ending::report) frames[0] = {static_cast<int>(ending_->end.line), static_cast<int>(ending_->end.statement)};
   json out = json::array();
   std::filesystem::path path(config_.program);
   for (std::size_t i = 0; i < frames.size(); ++i) {
@@ -229,7 +230,7 @@ void adapter::set_variable(const json& r) {
   need_stopped("setVariable");
   if (ending_) throw request_error{"setVariable: the program has ended"};
   out_.respond(r, inspect_.set_variable(int_argument(r, "variablesReference"), string_argument(r, "name"),
-                                        string_argument(r, "value"), session_->state_to_change()));
+                                        string_argument(r, "value"), session_->state()));
 }
 
 void adapter::evaluate(const json& r) {

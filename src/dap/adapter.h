@@ -23,7 +23,7 @@ namespace quorvane::dap {
 
 class adapter {
  public:
-  adapter(outbox::sink send, const io::program_io& io) : out_(std::move(send)), io_(io) {}
+  adapter(outbox::sink send, io::program_io& io) : out_(std::move(send)), io_(io) {}
 
   /// One message body as it came: parsed, then handled.  A body that is no
   /// JSON, or no request, is answered with a failure.
@@ -71,8 +71,8 @@ class adapter {
   void start_program();
   void step(const json& r, mode how);
   void go(mode how);
-  void watch_statements();
-  bool at_statement(const spectrum::machine& m);
+  bool watches_statements() const;
+  bool at_statement(const spectrum::statement_start& where);
   bool breakpoint_stops(const spectrum::machine& m, int line, int statement);
   void stopped(const std::string& reason, const std::string& description = {});
   void ended(const spectrum::run_result& r);
@@ -83,7 +83,7 @@ class adapter {
   std::string place_text(int line, int statement) const;
 
   outbox out_;
-  const io::program_io& io_;
+  io::program_io& io_;
   state state_ = state::fresh;
   bool disconnected_ = false;
 
@@ -109,6 +109,7 @@ class adapter {
   std::uint16_t step_depth_ = 0;      // the GO SUB depth where a next or step out began
   unsigned long pause_asked_at_ = 0;  // the frame of a pause not yet reached
   std::string stop_reason_;
+  bool stopped_at_statement_ = false;  // the last slice ended at a statement the test stopped at
   std::vector<int> hit_ids_;
   std::optional<spectrum::run_result> ending_;  // the run is over, stopped to show it
   inspector inspect_;

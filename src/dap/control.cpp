@@ -68,7 +68,6 @@ void adapter::set_breakpoints(const json& r) {
   resolve_breakpoints();
   for (const breakpoint& b : breakpoints_) replies.push_back(breakpoint_reply(b));
   out_.respond(r, {{"breakpoints", replies}});
-  if (state_ == state::running) watch_statements();
 }
 
 // Each breakpoint asked for lands on a statement of the listing; one that
@@ -136,31 +135,31 @@ void adapter::pause(const json& r) {
   out_.respond(r, nullptr);
   mode_ = mode::pause;
   pause_asked_at_ = session_->frame();
-  watch_statements();
 }
 
 void adapter::go(mode how) {
   mode_ = how;
   state_ = state::running;
   hit_ids_.clear();
-  watch_statements();
 }
 
-// The statement hook is there only while something can stop at a
-// statement: without breakpoints a continue runs at the machine's speed.
-void adapter::watch_statements() {
-  bool needed = mode_ != mode::run;
-  for (const breakpoint& b : breakpoints_) needed = needed || b.line >= 0;
-  if (needed)
-    session_->on_statement([this](const spectrum::machine& m) { return at_statement(m); });
-  else
-    session_->on_statement({});
+// Statements are watched only while something can stop at one: without
+// breakpoints a continue runs at the machine's speed.
+bool adapter::watches_statements() const {
+  if (mode_ != mode::run) return true;
+  for (const breakpoint& b : breakpoints_)
+    if (b.line >= 0) return true;
+  return false;
 }
 
-bool adapter::at_statement(const spectrum::machine& m) {
-  int line = m.peek16(sv::ppc), statement = m.peek(sv::subppc);
+bool adapter::at_statement(const spectrum::statement_start& where) {
+  if (where.line >= spectrum::command_line) return false;  // LOAD "" and other commands
+  const spectrum::machine& m = session_->state();
+  int line = static_cast<int>(where.line), statement = static_cast<int>(where.statement);
+  stopped_at_statement_ = true;
   switch (mode_) {
     case mode::run:
+      stopped_at_statement_ = false;
       break;
     case mode::entry:
       stop_reason_ = "entry";
@@ -173,15 +172,17 @@ bool adapter::at_statement(const spectrum::machine& m) {
       return true;
     case mode::next:
       if (gosub_depth(m) >= step_depth_) return stop_reason_ = "step", true;
+      stopped_at_statement_ = false;
       break;
     case mode::step_out:
       if (gosub_depth(m) > step_depth_) return stop_reason_ = "step", true;
+      stopped_at_statement_ = false;
       break;
   }
   if (line >= static_cast<int>(lines_with_breakpoints_.size()) ||
       !lines_with_breakpoints_[static_cast<std::size_t>(line)])
     return false;
-  return breakpoint_stops(m, line, statement);
+  return stopped_at_statement_ = breakpoint_stops(m, line, statement);
 }
 
 bool adapter::breakpoint_stops(const spectrum::machine& m, int line, int statement) {
@@ -214,18 +215,17 @@ bool adapter::breakpoint_stops(const spectrum::machine& m, int line, int stateme
 }
 
 void adapter::run_slice() {
-  for (int i = 0; i < slice_frames && state_ == state::running; ++i) {
-    spectrum::session::step s = session_->advance();
-    if (s.at_statement) return stopped(stop_reason_);
-    if (s.end) return ended(*s.end);
-    if (mode_ == mode::pause && session_->frame() >= pause_asked_at_ + pause_frames) return stopped("pause");
-  }
+  stopped_at_statement_ = false;
+  spectrum::statement_test test;
+  if (watches_statements()) test = [this](const spectrum::statement_start& w) { return at_statement(w); };
+  if (auto end = session_->run_until(test, slice_frames)) return ended(*end);
+  if (stopped_at_statement_) return stopped(stop_reason_);
+  if (mode_ == mode::pause && session_->frame() >= pause_asked_at_ + pause_frames) return stopped("pause");
 }
 
 void adapter::stopped(const std::string& reason, const std::string& description) {
   state_ = state::stopped;
   mode_ = mode::run;
-  session_->on_statement({});
   const spectrum::machine& m = session_->state();
   inspect_.stopped(m);
   json body = {{"reason", reason}, {"threadId", 1}, {"allThreadsStopped", true}};
@@ -244,7 +244,7 @@ void adapter::stopped(const std::string& reason, const std::string& description)
 void adapter::ended(const spectrum::run_result& r) {
   ending_ = r;
   const spectrum::ending& e = r.end;
-  bool error = e.kind == spectrum::ending::report && spectrum::exit_status(e) != 0;
+  bool error = e.kind == spectrum::ending::report && spectrum::exit_status(e) == spectrum::status_report;
   if (!r.load_failure && error && ((is_break(e.code) && stop_on_break_) || (!is_break(e.code) && stop_on_error_))) {
     hit_ids_.clear();
     return stopped("exception", spectrum::describe(e));
@@ -260,11 +260,10 @@ void adapter::finish() {
     out_.output(spectrum::describe(ending_->end) + "\n");
     if (ending_->load_failure)
       out_.output("quorvane-dap: " + config_.program + ": " + *ending_->load_failure + "\n", "stderr");
-    status = ending_->load_failure ? 2 : spectrum::exit_status(ending_->end);
+    status = ending_->load_failure ? spectrum::status_could_not_try : spectrum::exit_status(ending_->end);
     out_.event("quorvaneScreen", screen_body(session_->state()));
   }
   state_ = state::ended;
-  session_->on_statement({});
   out_.event("exited", {{"exitCode", status}});
   out_.event("terminated");
 }

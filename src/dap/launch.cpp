@@ -74,7 +74,7 @@ listing_settings read_args(const std::vector<std::string>& args) {
   return s;
 }
 
-std::vector<unsigned char> read_file(const std::string& what, const std::string& name, const io::program_io& io) {
+std::vector<unsigned char> read_file(const std::string& what, const std::string& name, io::program_io& io) {
   try {
     return io.read(name);
   } catch (const fatal_error& e) {
@@ -106,7 +106,7 @@ launch_config read_launch(const json& arguments) {
   return c;
 }
 
-loaded_program load(const launch_config& c, const io::program_io& io) {
+loaded_program load(const launch_config& c, io::program_io& io) {
   loaded_program p;
   if (c.rom) {
     p.rom_name = *c.rom;

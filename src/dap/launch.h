@@ -35,6 +35,6 @@ struct loaded_program {
 
 /// Reads the ROM and the program and converts a listing; a request_error
 /// carries the message, quorvane's own for a listing that does not convert.
-loaded_program load(const launch_config& c, const io::program_io& io);
+loaded_program load(const launch_config& c, io::program_io& io);
 
 }  // namespace quorvane::dap

@@ -28,7 +28,7 @@ int usage_error(const io::program_io& io, const std::string& why) {
 
 // The conversation on one input and output, until the client disconnects
 // (0) or its input ends without that (1).
-int converse(std::FILE* in, std::FILE* out, const io::program_io& io) {
+int converse(std::FILE* in, std::FILE* out, io::program_io& io) {
   adapter a([&](const std::string& m) { wire::write_frame(out, m); }, io);
   wire::frame_parser parser;
   message_input input(in);

@@ -128,6 +128,47 @@ write_result replace_file(const std::string& name, std::string_view bytes) {
   return {error};
 }
 
+std::optional<file_id> id_of(const std::string& name) {
+  struct stat st;
+  if (stat(name.c_str(), &st) != 0) return std::nullopt;
+  return file_id{st.st_dev, st.st_ino};
+}
+
+std::optional<file_id> id_of(std::FILE* f) {
+  struct stat st;
+  int fd = fileno(f);  // -1 for a stream in memory
+  if (fd < 0 || fstat(fd, &st) != 0) return std::nullopt;
+  return file_id{st.st_dev, st.st_ino};
+}
+
+void read_files::add(const file_id& id) {
+  if (!holds(id)) ids_.push_back(id);
+}
+
+// Only a file holds what was read: a device or a pipe (standard input
+// from a terminal, /dev/null) may well be an output too.
+void read_files::add(const std::string& name) {
+  struct stat st;
+  if (stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode)) add(file_id{st.st_dev, st.st_ino});
+}
+
+void read_files::add(std::FILE* f) {
+  struct stat st;
+  int fd = fileno(f);  // -1 for a stream in memory
+  if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) add(file_id{st.st_dev, st.st_ino});
+}
+
+bool read_files::holds(const file_id& id) const {
+  for (const file_id& read : ids_)
+    if (read == id) return true;
+  return false;
+}
+
+bool read_files::holds(const std::string& name) const {
+  std::optional<file_id> id = id_of(name);
+  return id && holds(*id);
+}
+
 bool same_file(const std::string& a, const std::string& b) {
   struct stat sa, sb;
   return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;

@@ -3,7 +3,10 @@
 // leaves a part of it behind.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +51,38 @@ std::FILE* seekable_copy(std::FILE* in);
 /// Whether the open stream is a directory: fopen opens one for reading,
 /// and only the reads fail.
 bool is_directory(std::FILE* f);
+
+/// A file by device and inode: the same whatever name or link reaches it.
+struct file_id {
+  dev_t device = 0;
+  ino_t inode = 0;
+  bool operator==(const file_id&) const = default;
+};
+
+/// The file a name stands for, links followed; none when there is none.
+std::optional<file_id> id_of(const std::string& name);
+/// The file an open stream reads; none for a stream in memory.
+std::optional<file_id> id_of(std::FILE* f);
+
+/// The files a run has read, by device and inode, so that no output of the
+/// run goes over one of them under whatever name.  program_io owns one per
+/// run; nothing of it is global.
+class read_files {
+ public:
+  void add(const file_id& id);
+  /// The file of that name (links followed), when it is a file: a device
+  /// or a pipe is no file to keep.
+  void add(const std::string& name);
+  /// The file the open stream reads, when it is a file (standard input
+  /// redirected from one); nothing for a stream in memory.
+  void add(std::FILE* f);
+  /// Whether writing the file of that name would write over one of them.
+  bool holds(const std::string& name) const;
+  bool holds(const file_id& id) const;
+
+ private:
+  std::vector<file_id> ids_;
+};
 
 /// Whether the two names are one file (device and inode, links followed).
 bool same_file(const std::string& a, const std::string& b);

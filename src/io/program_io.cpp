@@ -7,6 +7,7 @@
 
 #include "core/diag.h"
 #include "io/files.h"
+#include "io/messages.h"
 
 #ifndef QUORVANE_VERSION
 #error "QUORVANE_VERSION is set by the build"
@@ -15,25 +16,51 @@
 namespace quorvane::io {
 namespace {
 
-[[noreturn]] void fail_on(const std::string& name, int error) {
-  throw fatal_error(name + ": " + std::strerror(error) + "\n");
+std::string prefix(std::string_view program) { return program.empty() ? std::string() : std::string(program) + ": "; }
+
+[[noreturn]] void fail_on(std::string_view program, const std::string& name, int error) {
+  throw cannot_try(prefix(program) + name + ": " + std::strerror(error) + "\n");
 }
 
 }  // namespace
 
-std::vector<unsigned char> program_io::read(const std::string& name) const {
+std::FILE* program_io::open(const std::string& name) {
   std::FILE* f = open_read(name, in);
-  if (!f) fail_on(name, errno);
+  if (f) inputs.add(f);
+  return f;
+}
+
+void program_io::note_input(const std::string& name) {
+  if (name == "-")
+    inputs.add(in);
+  else
+    inputs.add(name);
+}
+
+std::vector<unsigned char> program_io::read(const std::string& name) {
+  std::string shown = name == "-" ? "<stdin>" : name;
+  std::FILE* f = open(name);
+  if (!f) fail_on(program, shown, errno);
   std::vector<unsigned char> bytes;
   int error = read_all(f, bytes);
   close_read(f, in);
-  if (error) fail_on(name, error);
+  if (error) fail_on(program, shown, error);
   return bytes;
 }
 
+void program_io::refuse_over_input(const std::string& output) const {
+  if (output == "-" || !inputs.holds(output)) return;
+  throw cannot_try(prefix(program) + "The output file \"" + output + "\" is the input file; it is left as it is.\n");
+}
+
 void program_io::write(const std::string& name, std::string_view bytes) const {
+  refuse_over_input(name);
+  write_over_input(name, bytes);
+}
+
+void program_io::write_over_input(const std::string& name, std::string_view bytes) const {
   write_result r = name == "-" ? write_stream(out, bytes) : replace_file(name, bytes);
-  if (r.error) fail_on(name == "-" ? "standard output" : name, r.error);
+  if (r.error) fail_on(program, name == "-" ? "<stdout>" : name, r.error);
 }
 
 void program_io::refuse_output_over_input(const std::string& input, const std::string& output) const {

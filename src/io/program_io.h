@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "io/files.h"
+
 namespace quorvane::io {
 
 /// The command line, args[0] the name the program was called by.
@@ -21,15 +23,42 @@ struct program_io {
   std::FILE* in = stdin;
   std::FILE* out = stdout;
   std::FILE* err = stderr;
+  /// The program's name for its messages ("quorvane-run"), set by a
+  /// companion's run: a failure of read or write then reads
+  /// "PROGRAM: FILE: reason".  Empty, the message starts at FILE.
+  std::string_view program = {};
+  /// Every file this run has read (the listing, tape parts, the ROM, key
+  /// files, standard input when it is a file), by device and inode.
+  read_files inputs = {};
 
-  /// The whole file, or all of `in` for "-".  A failure is a fatal_error
-  /// "NAME: reason\n".
-  std::vector<unsigned char> read(const std::string& name) const;
-  /// Writes bytes as the file through replace_file, or to `out` for "-".
-  /// A failure is a fatal_error "NAME: reason\n".
+  /// The whole file, or all of `in` for "-", recorded among the inputs.
+  /// A failure is a fatal_error "[PROGRAM: ]NAME: reason\n" (standard
+  /// input named <stdin>).
+  std::vector<unsigned char> read(const std::string& name);
+  /// Opens the file to be read as a stream ("-": `in` itself), recorded
+  /// among the inputs; nullptr with errno set when it cannot be opened.
+  /// close_read closes it.
+  std::FILE* open(const std::string& name);
+  /// Records a file that a library reads by its name.
+  void note_input(const std::string& name);
+
+  /// Refuses an output over any file the run has read, under whatever
+  /// name or link: a fatal_error "[PROGRAM: ]The output file "NAME" is
+  /// the input file; it is left as it is.\n".  "-" (standard output) is
+  /// never refused.  A program with several outputs calls it for each of
+  /// them, once its inputs are read and before the first is written, so
+  /// that a refused run writes nothing.
+  void refuse_over_input(const std::string& output) const;
+  /// Writes bytes as the file through replace_file, or to `out` for "-",
+  /// after refuse_over_input.  A failure is a fatal_error
+  /// "[PROGRAM: ]NAME: reason\n" (standard output named <stdout>).
   void write(const std::string& name, std::string_view bytes) const;
+  /// Writes bytes as the file that was read, the one output a user asks to
+  /// go over its input (quorvane-renumber --in-place); write's failures.
+  void write_over_input(const std::string& name, std::string_view bytes) const;
   /// Refuses to write output over input ("-" for either is a stream): the
-  /// output would destroy what it is made from.  A fatal_error naming it.
+  /// output would destroy what it is made from.  A fatal_error naming it,
+  /// without the program's name (the converter's own message).
   void refuse_output_over_input(const std::string& input, const std::string& output) const;
 };
 
@@ -68,7 +97,7 @@ class file_ostream : public std::ostream {
 
  private:
   struct to_file : std::streambuf {
-    explicit to_file(std::FILE* f) : f(f) {}
+    explicit to_file(std::FILE* stream) : f(stream) {}
     int_type overflow(int_type c) override;
     std::streamsize xsputn(const char* s, std::streamsize n) override;
     std::FILE* f;

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "core/memory_map.h"
 #include "list/text.h"
 #include "list/tape_read.h"
 
@@ -9,9 +10,6 @@ namespace quorvane::list {
 namespace {
 
 namespace qt = quorvane::tape;
-
-constexpr unsigned screen_address = 16384;  // the display file, and its size with the attributes
-constexpr unsigned screen_size = 6912;
 
 struct row {
   std::string type, name, length, start, checksum, remark;
@@ -33,7 +31,7 @@ const char* header_type(const qt::header& h) {
     case qt::block_type::character_array:
       return "character array";
     case qt::block_type::code:
-      return h.param1 == screen_address && h.length == screen_size ? "SCREEN$" : "bytes";
+      return h.param1 == memory::screen_start && h.length == memory::screen_size ? "SCREEN$" : "bytes";
   }
   return "";
 }

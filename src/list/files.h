@@ -12,8 +12,8 @@
 
 namespace quorvane::list {
 
-/// The bytes of the file ("-": io.in).
-std::vector<unsigned char> read_input(const std::string& name, const io::program_io& io);
+/// The bytes of the file ("-": io.in), recorded among the run's inputs.
+std::vector<unsigned char> read_input(const std::string& name, io::program_io& io);
 
 /// Writes text to the file ("-": io.out).  A file is written
 /// under a temporary name beside it and renamed over it only when every

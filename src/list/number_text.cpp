@@ -178,8 +178,9 @@ void line_walker::number(unsigned char c) {
   std::size_t form = readable_ && starts && !bin ? moved_form(k) : k;
   bool has_form = form + hidden_size <= b_.size() && b_[form] == number_marker;
   if (has_form && starts && known_number(s, form, in_name, bin, digits_only, digits)) return;
-  bool fires =
-      !in_name && (is_digit(c) || is_digit(at(i_ + 1)) || (c != '.' && at(i_ + 1) == '.' && is_digit(at(i_ + 2))));
+  // at() is end_of_body past the end, which is no digit.
+  auto digit_at = [this](std::size_t at_k) { return at(at_k) >= '0' && at(at_k) <= '9'; };
+  bool fires = !in_name && (is_digit(c) || digit_at(i_ + 1) || (c != '.' && at(i_ + 1) == '.' && digit_at(i_ + 2)));
   if (fires)
     put_value(c);
   else

@@ -7,6 +7,7 @@
 #include "list/catalogue.h"
 #include "core/diag.h"
 #include "list/text.h"
+#include "io/messages.h"
 #include "list/files.h"
 #include "list/listing.h"
 #include "list/options.h"
@@ -80,15 +81,14 @@ int catalogue_run(const options& o, const std::vector<unsigned char>& bytes, con
   if (!form) fatal("%s is not a TAP or TZX tape, so it has no catalogue\n", shown_file(o.input).c_str());
   qt::tape_image t = qt::read_tape(bytes, *form);
   write_output(o.output, catalogue(t), io);
-  if (t.error.empty()) return 0;
-  err << "warning: " << t.error << "; the catalogue ends with the block before\n";
-  return 2;
+  if (!t.error.empty()) err << "warning: " << t.error << "; the catalogue ends with the block before\n";
+  return io::done;
 }
 
-int list_run(const options& o, const io::program_io& io) {
+int list_run(const options& o, io::program_io& io) {
   io::file_ostream err(io.err);
-  io.refuse_output_over_input(o.input, o.output);
   std::vector<unsigned char> bytes = read_input(o.input, io);
+  io.refuse_over_input(o.output);
   if (o.catalogue) return catalogue_run(o, bytes, io, err);
   tape t = read_tape(bytes, o.input, o.force_raw, err);
   result r;
@@ -102,20 +102,23 @@ int list_run(const options& o, const io::program_io& io) {
     list_one(p, t.form, o.readable, r, err);
   }
   write_output(o.output, r.text, io);
-  return r.exact ? 0 : 2;
+  // A listing that does not rebuild exactly has said so in warnings.
+  return r.exact || !o.exact ? io::done : io::input_at_fault;
 }
 
 }  // namespace
 
 int run(io::program_args args, io::program_io& io) {
+  io.program = "quorvane-list";
   try {
-    options o = parse_options(args);
-    if (o.help) return io::answer_help(io, usage());
-    if (o.version) return io::answer_version(io, "quorvane-list");
-    return list_run(o, io);
+    if (io::answer_standard_options(args, io.program, usage(), io, option_table)) return io::done;
+    return list_run(parse_options(args), io);
+  } catch (const io::cannot_try& e) {
+    std::fputs(e.what(), io.err);
+    return io::not_tried;
   } catch (const fatal_error& e) {
     std::fputs(e.what(), io.err);
-    return 1;
+    return io::input_at_fault;
   }
 }
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "check/listing_check.h"
+#include "syntax/listing_check.h"
 #include "lsp/positions.h"
 
 namespace quorvane::lsp {

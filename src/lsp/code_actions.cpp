@@ -1,9 +1,9 @@
 #include "lsp/code_actions.h"
 
-#include "check/listing_check.h"
-#include "check/check_line.h"
-#include "check/source_text.h"
-#include "check/utf8_hints.h"
+#include "syntax/listing_check.h"
+#include "syntax/check_line.h"
+#include "syntax/source_text.h"
+#include "syntax/utf8_hints.h"
 #include "lsp/mode.h"
 
 namespace quorvane::lsp {

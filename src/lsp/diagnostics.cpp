@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "check/source_text.h"
+#include "syntax/source_text.h"
 
 namespace quorvane::lsp {
 

@@ -6,7 +6,7 @@
 #include "core/codes.h"
 #include "core/keywords.h"
 #include "core/tokens.h"
-#include "renumber/operands.h"
+#include "renumbering/operands.h"
 
 namespace quorvane::lsp {
 

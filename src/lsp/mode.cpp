@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/settings_limits.h"
-#include "renumber/options_line.h"
+#include "renumbering/options_line.h"
 
 namespace quorvane::lsp {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "check/listing_check.h"
+#include "syntax/listing_check.h"
 #include "lsp/protocol.h"
 
 namespace quorvane::lsp {

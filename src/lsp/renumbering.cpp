@@ -1,6 +1,6 @@
 #include "lsp/renumbering.h"
 
-#include "check/source_text.h"
+#include "syntax/source_text.h"
 
 namespace quorvane::lsp {
 

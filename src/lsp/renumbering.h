@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "lsp/documents.h"
-#include "renumber/renumber.h"
+#include "renumbering/renumber.h"
 
 namespace quorvane::lsp {
 

@@ -13,8 +13,8 @@ const char usage[] =
     "                         [--to-labels [--prefix letters] | --to-numbers] FILE|-\n"
     "Renumbers a quorvane listing and every constant line number it jumps to;\n"
     "computed jumps are warned about (exit status 2).\n"
-    "  -s start     the first new number (10); with --to-numbers, quorvane -l's -s\n"
-    "  -i step      the step between new numbers (10); with --to-numbers, quorvane -l's -i\n"
+    "  -s start     the first new number (10; with --to-numbers, the listing's own)\n"
+    "  -i step      the step between new numbers (10; with --to-numbers, the listing's own)\n"
     "  -f first     renumber the lines from this one (0)\n"
     "  -t last      up to this one (9999)\n"
     "  -o output    write the listing there (default: standard output)\n"
@@ -154,12 +154,14 @@ request request_for(const options& o, std::string_view listing) {
         "quorvane-renumber: a labels-mode listing is numbered by quorvane -l's -s and -i; --to-numbers writes "
         "those numbers\n");
   if (o.how == mode::to_numbers) {
-    r.listing.label_start = o.start.value_or(r.listing.label_start);
-    r.listing.label_step = o.step.value_or(r.listing.label_step);
-    if (r.listing.label_step > 1000) fatal("quorvane-renumber: -i takes a step of 1 to 1000 with --to-numbers\n");
+    // The listing is read as it numbers itself; -s and -i number it anew.
+    r.new_numbers = o.start || o.step;
+    r.start = o.start.value_or(r.listing.label_start);
+    r.step = o.step.value_or(r.listing.label_step);
+  } else {
+    r.start = o.start.value_or(r.start);
+    r.step = o.step.value_or(r.step);
   }
-  r.start = o.start.value_or(r.start);
-  r.step = o.step.value_or(r.step);
   r.first = o.first.value_or(r.first);
   r.last = o.last.value_or(r.last);
   if (o.prefix) r.label_prefix = *o.prefix;

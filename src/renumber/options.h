@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "io/program_io.h"
-#include "renumber/renumber.h"
+#include "renumbering/renumber.h"
 
 namespace quorvane::renumber {
 

@@ -5,7 +5,7 @@
 
 #include "core/diag.h"
 #include "renumber/options.h"
-#include "renumber/renumber.h"
+#include "renumbering/renumber.h"
 
 namespace quorvane::renumber {
 namespace {
@@ -29,7 +29,10 @@ int renumber_file(const options& o, io::program_io& io) {
     std::fputs(out.error.c_str(), io.err);
     return 1;
   }
-  io.write(o.in_place ? o.input : o.output.value_or("-"), out.text);
+  if (o.in_place)
+    io.write_over_input(o.input, out.text);
+  else
+    io.write(o.output.value_or("-"), out.text);
   print_notes(out, o.input == "-" ? "<stdin>" : o.input, io.err);
   for (const note& n : out.notes)
     if (n.warning) return 2;
@@ -39,6 +42,7 @@ int renumber_file(const options& o, io::program_io& io) {
 }  // namespace
 
 int run(io::program_args args, io::program_io& io) {
+  io.program = "quorvane-renumber";
   // -o -h names a file -h: the options that take the next word say so.
   if (io::answer_standard_options(args, "quorvane-renumber", usage, io, options_with_argument)) return 0;
   try {

@@ -15,7 +15,7 @@ const char* const usage =
     "usage: quorvane-run [-lqv] [-s line] [-i incr] [-a line|@label] [--rom FILE] [-k KEYS]...\n"
     "                    [--key-at FRAME:KEYS]... [--frames N | --seconds S] [--until report|idle|frames]\n"
     "                    [--real-tape] [--text] [--png FILE] [--scr FILE] [--snapshot FILE.z80|.sna|.szx]\n"
-    "                    [--vars] PROGRAM\n"
+    "                    [--vars] [--trace] [--coverage FILE] [--profile FILE] PROGRAM\n"
     "Runs a BASIC listing, a tape or a program image on an emulated 48K Spectrum.\n";
 
 namespace {
@@ -102,6 +102,10 @@ bool with_argument(options& o, std::string_view opt, std::string_view arg) {
     o.png = arg;
   } else if (opt == "--scr") {
     o.scr = arg;
+  } else if (opt == "--coverage") {
+    o.coverage = arg;
+  } else if (opt == "--profile") {
+    o.profile = arg;
   } else if (opt == "--snapshot") {
     o.snapshot = arg;
     if (!snapshot_name(o.snapshot))
@@ -123,6 +127,8 @@ bool flag(options& o, std::string_view opt) {
     o.text = true;
   } else if (opt == "--vars") {
     o.vars = true;
+  } else if (opt == "--trace") {
+    o.trace = true;
   } else if (opt == "--real-tape") {
     o.run.real_tape = true;
   } else {
@@ -131,8 +137,9 @@ bool flag(options& o, std::string_view opt) {
   return true;
 }
 
-constexpr std::string_view takes_argument[] = {"-s",       "-i",        "-a",      "--rom", "-k",    "--key-at",
-                                               "--frames", "--seconds", "--until", "--png", "--scr", "--snapshot"};
+constexpr std::string_view takes_argument[] = {"-s",       "-i",         "-a",         "--rom",    "-k",
+                                               "--key-at", "--frames",   "--seconds",  "--until",  "--png",
+                                               "--scr",    "--snapshot", "--coverage", "--profile"};
 
 }  // namespace
 

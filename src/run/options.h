@@ -19,6 +19,8 @@ struct options {
   bool text = false;               // --text
   std::string png, scr, snapshot;  // --png, --scr, --snapshot
   bool vars = false;               // --vars
+  bool trace = false;              // --trace
+  std::string coverage, profile;   // --coverage, --profile
   bool quiet = false;              // -q
   bool verbose = false;            // -v
 };

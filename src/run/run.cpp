@@ -1,16 +1,20 @@
 #include "run/run.h"
 
+#include <cinttypes>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "core/diag.h"
 #include "io/files.h"
 #include "list/variables.h"
 #include "run/options.h"
+#include "run/statement_files.h"
 #include "spectrum/program_file.h"
 #include "spectrum/screen.h"
 #include "spectrum/session.h"
 #include "spectrum/snapshot.h"
+#include "spectrum/statement_tally.h"
 #include "spectrum/system_vars.h"
 
 #ifndef QUORVANE_DEFAULT_ROM
@@ -31,7 +35,7 @@ struct rom_image {
   std::vector<unsigned char> bytes;
 };
 
-rom_image read_rom(const options& o, const io::program_io& io) {
+rom_image read_rom(const options& o, io::program_io& io) {
   std::string name;
   if (o.rom) {
     name = *o.rom;
@@ -39,7 +43,7 @@ rom_image read_rom(const options& o, const io::program_io& io) {
     name = env;
   } else {
     name = QUORVANE_DEFAULT_ROM;
-    std::FILE* f = io::open_read(name, io.in);
+    std::FILE* f = io.open(name);
     if (!f) throw fatal_error(no_rom);
     io::close_read(f, io.in);
   }
@@ -47,7 +51,9 @@ rom_image read_rom(const options& o, const io::program_io& io) {
   try {
     rom.bytes = io.read(name);
   } catch (const fatal_error& e) {
-    throw fatal_error("quorvane-run: ROM " + std::string(e.what()));
+    // "quorvane-run: NAME: reason", said of the ROM.
+    std::string what = e.what();
+    throw fatal_error("quorvane-run: ROM " + what.substr(io.program.size() + 2));
   }
   if (rom.bytes.size() != 16384)
     throw fatal_error("quorvane-run: ROM " + name + ": " + std::to_string(rom.bytes.size()) +
@@ -65,6 +71,30 @@ std::string variables(const machine& m) {
   for (const auto& line : d.lines) out += line + "\n";
   if (!d.fault.empty()) out += "# " + d.fault + "\n";
   return out;
+}
+
+// The statements that ran, for --coverage and --profile; the file by the
+// path that lcov's tools find it at.
+void write_statement_files(const options& o, const machine& m, const statement_tally& tally, const tape_to_load& tape,
+                           io::program_io& io) {
+  if (o.coverage.empty() && o.profile.empty()) return;
+  std::error_code failed;
+  std::filesystem::path where =
+      o.program == "-" ? std::filesystem::path(o.program) : std::filesystem::absolute(o.program, failed);
+  program_source src{where.lexically_normal().string(), tape.source};
+  std::vector<statement_stats> ran = tally.statements();
+  if (!o.coverage.empty()) io.write(o.coverage, lcov_tracefile(src, m, ran));
+  if (!o.profile.empty()) io.write(o.profile, profile_table(src, ran));
+}
+
+// Every file the run writes.  Each is refused before the machine starts
+// when it is one of the files read, so that a refused run writes nothing:
+// an output added to the options belongs in this list.
+std::vector<std::string> output_files(const options& o) {
+  std::vector<std::string> files;
+  for (const std::string* name : {&o.scr, &o.png, &o.snapshot, &o.coverage, &o.profile})
+    if (!name->empty()) files.push_back(*name);
+  return files;
 }
 
 void write_outputs(const options& o, const session& s, const rom_image& rom, io::program_io& io) {
@@ -87,17 +117,21 @@ int run_program(const options& o, io::program_io& io) {
   rom_image rom = read_rom(o, io);
   if (o.verbose) std::fprintf(io.err, "quorvane-run: ROM %s\n", rom.name.c_str());
   warning_sink warn = [&](const message& w) { std::fputs(w.text.c_str(), io.err); };
-  std::vector<unsigned char> file;
-  try {
-    file = io.read(o.program);
-  } catch (const fatal_error& e) {
-    throw fatal_error("quorvane-run: " + std::string(e.what()));
-  }
+  std::vector<unsigned char> file = io.read(o.program);
+  for (const std::string& output : output_files(o)) io.refuse_over_input(output);
   tape_to_load tape = tape_of(std::move(file), o.program, o.convert, o.autostart_given, warn);
   session s(rom.bytes, tape.bytes, o.program, o.run);
+  statement_tally tally;
+  if (!o.coverage.empty() || !o.profile.empty()) s.observe([&](const statement_start& at) { tally.started(at); });
+  if (o.trace)
+    s.observe([&](const statement_start& at) {
+      std::fprintf(io.err, "%u:%u frame %" PRIu64 "\n", at.line >= command_line ? 0 : at.line, at.statement, at.frame);
+    });
   run_result r = s.run();
+  tally.finish(s.state().now());
   if (!o.quiet) std::fprintf(io.err, "%s\n", describe(r.end).c_str());
   write_outputs(o, s, rom, io);
+  write_statement_files(o, s.state(), tally, tape, io);
   if (r.load_failure) {
     std::fprintf(io.err, "quorvane-run: %s: %s\n", o.program.c_str(), r.load_failure->c_str());
     return 2;
@@ -108,6 +142,7 @@ int run_program(const options& o, io::program_io& io) {
 }  // namespace
 
 int run(io::program_args args, io::program_io& io) {
+  io.program = "quorvane-run";
   if (io::answer_standard_options(args, "quorvane-run", usage, io, options_with_argument)) return 0;
   try {
     return run_program(parse_options(args), io);

@@ -118,14 +118,14 @@ std::optional<key_chord> named(std::string_view name) {
 }
 
 // \{CAPS+SYMBOL}, \{SYMBOL+P}: names joined by '+', held together.
-std::optional<key_chord> chord_named(std::string_view names) {
+std::optional<key_chord> chord_named(std::string_view joined) {
   key_chord all{};
-  while (!names.empty()) {
-    std::size_t plus = names.find('+');
-    auto one = named(names.substr(0, plus));
+  while (!joined.empty()) {
+    std::size_t plus = joined.find('+');
+    auto one = named(joined.substr(0, plus));
     if (!one) return std::nullopt;
     for (int r = 0; r < 8; ++r) all[r] |= (*one)[r];
-    names = plus == std::string_view::npos ? std::string_view{} : names.substr(plus + 1);
+    joined = plus == std::string_view::npos ? std::string_view{} : joined.substr(plus + 1);
   }
   return all;
 }

@@ -19,14 +19,20 @@ machine::~machine() { z80ex_destroy(cpu_); }
 Z80EX_BYTE machine::mem_read(Z80EX_CONTEXT*, Z80EX_WORD addr, int m1_state, void* self) {
   auto* m = static_cast<machine*>(self);
   if (m1_state && m->watching_ && m->watched_[addr] && !m->resume_) {
-    m->hit_ = true;
+    m->hit_ = hit_fetch;
     return 0x00;
   }
   return m->mem_[addr];
 }
 
 void machine::mem_write(Z80EX_CONTEXT*, Z80EX_WORD addr, Z80EX_BYTE value, void* self) {
-  if (addr >= 0x4000) static_cast<machine*>(self)->mem_[addr] = value;  // the ROM stays
+  if (addr < 0x4000) return;  // the ROM stays
+  auto* m = static_cast<machine*>(self);
+  if (addr == m->write_watch_ && m->watching_) {
+    m->written_over_ = m->mem_[addr];
+    m->hit_ |= hit_write;
+  }
+  m->mem_[addr] = value;
 }
 
 // The ULA answers every even port.  The high byte of the address selects
@@ -89,10 +95,7 @@ bool machine::run(bool watching) {
     }
     unsigned took = z80ex_step(cpu_);
     resume_ = false;
-    if (hit_) {
-      take_back_nop();
-      return true;
-    }
+    if (hit_) return stopped(took);
     t_ += took;
     if (!int_pending_ && !every_ && run_to_frame_end()) return true;
   }
@@ -106,19 +109,29 @@ bool machine::run(bool watching) {
 bool machine::run_to_frame_end() {
   while (t_ < frame_tstates) {
     unsigned took = z80ex_step(cpu_);
-    if (hit_) {
-      take_back_nop();
-      return true;
-    }
+    if (hit_) return stopped(took);
     t_ += took;
   }
   return false;
 }
 
+// A watched fetch stops before its instruction, a watched write after its
+// own, whose T-states then count.
+bool machine::stopped(unsigned took) {
+  if (hit_ & hit_fetch) {
+    last_stop_ = stop::fetch;
+    take_back_nop();
+  } else {
+    last_stop_ = stop::write;
+    t_ += took;
+  }
+  hit_ = 0;
+  return true;
+}
+
 // The NOP that stood for the watched instruction never ran: PC back on it,
 // the refresh counter back by its fetch, its 4 T-states not counted.
 void machine::take_back_nop() {
-  hit_ = false;
   resume_ = true;
   set_reg(regPC, std::uint16_t(reg(regPC) - 1));
   std::uint16_t r = reg(regR);

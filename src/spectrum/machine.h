@@ -36,13 +36,24 @@ class machine {
   machine& operator=(const machine&) = delete;
 
   /// Runs to the end of the frame; with `watching`, stops before the first
-  /// instruction at a watched address and returns true, and a later call
-  /// goes on in the same frame.
+  /// instruction at a watched address, or just after the instruction that
+  /// wrote the watched byte, and returns true; a later call goes on in the
+  /// same frame.
   bool run(bool watching);
   void watch(std::uint16_t addr) { watched_[addr] = true; }
   void unwatch(std::uint16_t addr) { watched_[addr] = false; }
   /// Every instruction a stop, for a caller that looks at each.
   void watch_every(bool on) { every_ = on; }
+  /// One byte of RAM whose every write by the CPU stops the run after the
+  /// instruction (the ROM stepping a system variable on); `none` for no
+  /// byte, which costs the write path one comparison.
+  static constexpr std::uint16_t none = 0;
+  void watch_write(std::uint16_t addr) { write_watch_ = addr; }
+  /// Why the last run(true) stopped: before a watched instruction, or
+  /// behind a write of the watched byte, which held `written_over()`.
+  enum class stop { fetch, write };
+  stop last_stop() const { return last_stop_; }
+  std::uint8_t written_over() const { return written_over_; }
 
   std::uint64_t now() const { return frame_start_ + t_; }
   std::uint64_t frames() const { return frames_; }
@@ -98,11 +109,19 @@ class machine {
   std::uint8_t border_ = 7;
   std::uint8_t ula_out_ = 7;
   bool int_pending_ = true;  // the frame's interrupt is not yet taken or lost
+  bool stopped(unsigned took);
   void take_back_nop();
   bool every_ = false;
   bool watching_ = false;  // watched addresses stop the run now
-  bool hit_ = false;       // an opcode fetch at a watched address read as NOP
-  bool resume_ = false;    // stopped before an instruction: it runs next
+  // What the instruction just stepped ran into: one byte, so that the step
+  // loop tests once for either.
+  static constexpr std::uint8_t hit_fetch = 1;  // its opcode fetch at a watched address read as NOP
+  static constexpr std::uint8_t hit_write = 2;  // it wrote the watched byte
+  std::uint8_t hit_ = 0;
+  bool resume_ = false;  // stopped before an instruction: it runs next
+  std::uint16_t write_watch_ = none;
+  std::uint8_t written_over_ = 0;
+  stop last_stop_ = stop::fetch;
   std::uint64_t frame_start_ = 0;
   unsigned t_ = 0;
   std::uint64_t frames_ = 0;

@@ -33,20 +33,25 @@ int first_line(const std::vector<unsigned char>& image) {
 
 tape_to_load tape_of(std::vector<unsigned char> file, const std::string& name, settings how, bool autostart_given,
                      const warning_sink& warn) {
-  if (tape_type(file, name) != 0) return {std::move(file), false};
+  if (tape_type(file, name) != 0) return {std::move(file), false, {}};
   std::vector<unsigned char> image;
+  std::vector<source_line> source;
   int start = how.autostart;
   if (is_program_image(file)) {
     image = std::move(file);
   } else {
     how.form = output_form::raw;
-    conversion c = convert(std::span<const unsigned char>(file), how, warn);
+    line_observer lines;
+    lines.on_line = [&](const line_report& l) {
+      source.push_back({l.number, l.pieces.empty() ? 0 : l.pieces[0].line});
+    };
+    conversion c = convert(std::span<const unsigned char>(file), how, warn, lines);
     if (!c.ok) throw fatal_error(c.error);
     image = std::move(c.program);
     start = c.autostart;
   }
   if (!autostart_given) start = first_line(image);
-  return {write_tape(image, output_form::tap, header_name(name), start), true};
+  return {write_tape(image, output_form::tap, header_name(name), start), true, std::move(source)};
 }
 
 }  // namespace quorvane::spectrum

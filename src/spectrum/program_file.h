@@ -9,9 +9,16 @@
 
 namespace quorvane::spectrum {
 
+/// A program line of a listing and the text line (from 1) where it starts.
+struct source_line {
+  int number = 0;
+  int text_line = 0;
+};
+
 struct tape_to_load {
   std::vector<unsigned char> bytes;
-  bool made = false;  // built here from a listing or a program image
+  bool made = false;                // built here from a listing or a program image
+  std::vector<source_line> source;  // a listing's lines, in their order
 };
 
 /// The tape of the file: a TAP or TZX file or any tape libspectrum reads is

@@ -1,6 +1,7 @@
 #include "spectrum/report.h"
 
 #include <iterator>
+#include <string>
 
 namespace quorvane::spectrum {
 namespace {
@@ -49,6 +50,7 @@ char report_code(unsigned char err_nr) {
 }
 
 std::string describe(const ending& e) {
+  std::string at_line = ", line " + std::to_string(e.line);
   switch (e.kind) {
     case ending::report: {
       std::string text = e.code == '?' ? "? Unknown report" : std::string(1, e.code) + " " + messages[index_of(e.code)];
@@ -58,15 +60,31 @@ std::string describe(const ending& e) {
       return "waiting for a key at line " + std::to_string(e.line);
     case ending::loading:
       return "still loading at frame " + std::to_string(e.frame) + ", the tape at its end";
+    case ending::reset:
+      return "the machine reset at frame " + std::to_string(e.frame) + at_line;
+    case ending::refused:
+      return "the editor refused the typed line: " + e.detail;
     case ending::running:
       break;
   }
-  return "still running at frame " + std::to_string(e.frame) + ", line " + std::to_string(e.line);
+  return "still running at frame " + std::to_string(e.frame) + at_line + e.detail;
 }
 
 int exit_status(const ending& e) {
-  if (e.kind != ending::report) return 0;
-  return e.code == '0' || e.code == '9' ? 0 : 1;
+  switch (e.kind) {
+    case ending::report:
+      return e.code == '0' || e.code == '9' ? status_ok : status_report;
+    case ending::waiting:
+    case ending::running:
+      return status_ok;
+    case ending::loading:
+      return status_could_not_try;
+    case ending::reset:
+      return status_reset;
+    case ending::refused:
+      return status_refused;
+  }
+  return status_could_not_try;
 }
 
 }  // namespace quorvane::spectrum

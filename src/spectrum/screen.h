@@ -2,9 +2,11 @@
 // bytes of screen memory, and as a picture with its border.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
-#include <vector>
 
+#include "media/picture.h"
 #include "spectrum/machine.h"
 
 namespace quorvane::spectrum {
@@ -19,9 +21,15 @@ std::string screen_text(const machine& m);
 
 /// The display file and attributes as they lie in memory, 6912 bytes: the
 /// SCREEN$ file form.
+std::span<const std::uint8_t> screen_memory(const machine& m);
 std::string screen_bytes(const machine& m);
 
-/// The display with its border as a PNG, through libpng.
+/// The display as a television shows it: 32 pixels of border around the
+/// paper, each pixel `scale` wide and high; FLASH cells in the phase the
+/// ULA shows at this frame when `flashing`, else as not flashing.
+media::indexed_image screen_picture(const machine& m, unsigned scale, bool flashing);
+
+/// The picture at scale 2 (640x512) as a PNG, FLASH as not flashing.
 std::string screen_png(const machine& m);
 
 }  // namespace quorvane::spectrum

@@ -1,21 +1,19 @@
 #include <array>
 #include <cstdint>
 
+#include "core/display.h"
+#include "core/memory_map.h"
 #include "spectrum/screen.h"
-#include "translate/encode.h"
 #include "spectrum/system_vars.h"
+#include "translate/encode.h"
 
 namespace quorvane::spectrum {
 namespace {
 
 using glyph = std::array<std::uint8_t, 8>;
 
-// Screen memory interleaves the pixel lines: in the address 010T TLLL
-// RRRC CCCC of a byte, TT is the third of the screen, RRR the character
-// row within the third, LLL the pixel line within the cell and CCCCC the
-// column.
-std::uint16_t pixel_addr(int row, int col, int line) {
-  return std::uint16_t(0x4000 | (row & 0x18) << 8 | line << 8 | (row & 7) << 5 | col);
+std::uint16_t cell_line_addr(unsigned row, unsigned col, unsigned line) {
+  return std::uint16_t(memory::screen_start + display::cell_line_offset(row, col, line));
 }
 
 glyph glyph_at(const machine& m, std::uint16_t addr) {
@@ -72,10 +70,10 @@ std::string screen_text(const machine& m) {
   // character c lies at CHARS + 8 * c.
   std::uint16_t chars = m.peek16(sysvar::chars), udg = m.peek16(sysvar::udg);
   std::string text;
-  for (int row = 0; row < 24; ++row) {
-    for (int col = 0; col < 32; ++col) {
+  for (unsigned row = 0; row < display::rows; ++row) {
+    for (unsigned col = 0; col < display::columns; ++col) {
       glyph cell;
-      for (int line = 0; line < 8; ++line) cell[line] = m.peek(pixel_addr(row, col, line));
+      for (unsigned line = 0; line < 8; ++line) cell[line] = m.peek(cell_line_addr(row, col, line));
       text += cell_text(m, cell, chars, udg);
     }
     text += '\n';
@@ -83,8 +81,13 @@ std::string screen_text(const machine& m) {
   return text;
 }
 
+std::span<const std::uint8_t> screen_memory(const machine& m) {
+  return std::span(m.memory()).subspan(memory::screen_start, memory::screen_size);
+}
+
 std::string screen_bytes(const machine& m) {
-  return std::string(m.memory().begin() + 0x4000, m.memory().begin() + 0x4000 + 6912);
+  auto screen = screen_memory(m);
+  return std::string(screen.begin(), screen.end());
 }
 
 }  // namespace quorvane::spectrum

@@ -1,13 +1,13 @@
 #include "spectrum/session.h"
 
 #include <array>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 
 #include "core/diag.h"
 #include "core/tokens.h"
 #include "spectrum/edit_line.h"
-#include "spectrum/statement_loop.h"
 #include "spectrum/system_vars.h"
 #include "spectrum/typist.h"
 
@@ -35,6 +35,21 @@ key_chord merge(key_chord a, const key_chord& b) {
   return a;
 }
 
+// The ROM starts a statement by stepping SUBPPC on by one, with no error
+// pending, while it runs (not while it checks the syntax of a typed line).
+// Reporting STOP or BREAK steps it on too, with the report in ERR_NR.
+// The step is the instruction INC (IY+SUBPPC), which the write stops
+// behind: a jump sets SUBPPC with LD (IY+SUBPPC),D to one less than its
+// statement, and when that is one more than before (a RETURN to the
+// statement behind its GO SUB) it is no start of a statement.
+bool starts_statement(const machine& m) {
+  auto pc = static_cast<std::uint16_t>(m.reg(regPC));
+  bool incremented =
+      m.peek(static_cast<std::uint16_t>(pc - 3)) == 0xFD && m.peek(static_cast<std::uint16_t>(pc - 2)) == 0x34;
+  return incremented && m.peek(sysvar::subppc) == std::uint8_t(m.written_over() + 1) &&
+         m.peek(sysvar::err_nr) == 0xFF && (m.peek(sysvar::flags) & 0x80);
+}
+
 }  // namespace
 
 session::session(std::span<const unsigned char> rom, std::span<const unsigned char> tape, const std::string& tape_name,
@@ -43,8 +58,7 @@ session::session(std::span<const unsigned char> rom, std::span<const unsigned ch
       deck_(tape, tape_name, how.real_tape),
       how_(std::move(how)),
       trap_(has_rom_loader(rom)),
-      keyword_keys_(has_keyword_keys(rom)),
-      statement_(statement_entry(rom)) {
+      keyword_keys_(has_keyword_keys(rom)) {
   m_.insert_tape(&deck_);
 }
 
@@ -106,13 +120,11 @@ std::string session::tape_ended() const {
   return why;
 }
 
-run_result session::run() {
-  start();
-  for (;;)
-    if (step s = advance(); s.end) return *s.end;
-}
+void session::observe(statement_observer o) { observers_.push_back(std::move(o)); }
 
 void session::start() {
+  if (started_) return;
+  started_ = true;
   boot();
   put_edit_line(m_, load_command);
   m_.poke(sysvar::err_nr, 0xFF);
@@ -122,16 +134,39 @@ void session::start() {
   for (const auto& t : how_.keys_at) timed_.emplace_back(t.keys, true, keyword_keys_);
 }
 
-void session::on_statement(std::function<bool(const machine&)> stop) {
-  on_statement_ = std::move(stop);
-  if (!statement_) return;
-  if (on_statement_)
-    m_.watch(*statement_);
-  else
-    m_.unwatch(*statement_);
+run_result session::run() { return *run_until({}); }
+
+run_result session::end(run_result r) {
+  ended_ = std::move(r);
+  m_.watch_write(machine::none);
+  return *ended_;
+}
+
+std::optional<run_result> session::run_until(const statement_test& stop) { return run_until(stop, ULONG_MAX); }
+
+std::optional<run_result> session::run_until(const statement_test& stop, unsigned long frames) {
+  if (ended_) return ended_;
+  start();
+  // Only a run that someone watches stops at each statement.
+  m_.watch_write(observers_.empty() && !stop ? machine::none : sysvar::subppc);
+  for (unsigned long slice = 0; frame_ < how_.frames; ++slice) {
+    if (slice == frames) return std::nullopt;
+    if (!in_frame_) begin_frame();
+    bool paused = false;
+    if (auto r = in_frame(stop, paused)) return end(*r);
+    if (paused) return std::nullopt;
+    if (auto r = frame_end()) return end(*r);
+    ++frame_;
+  }
+  ending e;
+  e.kind = ending::running;
+  e.line = m_.peek16(sysvar::ppc);
+  e.frame = how_.frames;
+  return end({e, std::nullopt});
 }
 
 bool session::type(std::vector<key_item> keys) {
+  start();
   if (!typed_->done()) return false;
   typed_.emplace(std::move(keys), false, keyword_keys_);
   return true;
@@ -158,69 +193,73 @@ key_chord session::keys_for(unsigned long frame, bool& left) {
   return keys;
 }
 
+// The keys of the frame go down once, as it starts, and the keyboard's
+// input routine is watched for a wait.
 void session::begin_frame() {
-  m_.set_keys(keys_for(frame_, left_));
+  in_frame_ = true;
   waited_ = false;
+  m_.set_keys(keys_for(frame_, left_));
   input_ = keyboard_input(m_);
   m_.watch(input_);
-  in_frame_ = true;
 }
 
-// The rest of a frame, stopped at the tape loader (which the deck answers),
+// A stop behind a write of SUBPPC: a statement starts, which the observers
+// hear of; true when the run is to stop there.
+bool session::statement_stop(const statement_test& stop) {
+  if (!starts_statement(m_)) return false;
+  where_ = statement_start{m_.peek16(sysvar::ppc), m_.peek(sysvar::subppc), frame_, m_.now()};
+  for (const auto& o : observers_) o(*where_);
+  return stop && stop(*where_);
+}
+
+// The frame run on, stopped at the tape loader (which the deck answers),
 // at the keyboard's input routine (a wait for a key, which ends the run
-// when nothing is left to type) and, for a debugger, before statements.
-session::step session::advance() {
-  if (frame_ >= how_.frames) {
-    ending e;
-    e.kind = ending::running;
-    e.line = m_.peek16(sysvar::ppc);
-    e.frame = how_.frames;
-    return {false, run_result{e, std::nullopt}};
-  }
-  if (!in_frame_) begin_frame();
-  unsigned long frame = frame_;
+// when nothing is left to type) and at each statement when watched.
+std::optional<run_result> session::in_frame(const statement_test& stop, bool& paused) {
   while (m_.run(true)) {
+    if (m_.last_stop() == machine::stop::write) {
+      if (statement_stop(stop)) {
+        paused = true;
+        return std::nullopt;
+      }
+      continue;
+    }
     std::uint16_t pc = m_.reg(regPC);
     if (trap_ && pc == ld_bytes) {
       // LOAD "" runs: ENTER has been taken, and a program that loads at
       // once must not find it still down.
-      if (frame < enter_frames) entered_ = true, m_.set_keys({});
-      if (deck_.ended()) return {false, run_result{ending{ending::loading, '0', 0, 0, frame}, tape_ended()}};
+      if (frame_ < enter_frames) entered_ = true, m_.set_keys({});
+      if (deck_.ended()) return run_result{ending{ending::loading, '0', 0, 0, frame_, {}}, tape_ended()};
       deck_.load_at_once(m_);
-    } else if (pc == input_ && frame >= enter_frames && waits_for_key(m_)) {
+    } else if (pc == input_ && frame_ >= enter_frames && waits_for_key(m_)) {
       waited_ = true;
       bool input_wait = m_.peek(sysvar::flagx) & 0x20;
       if (!left_ && ends_at(input_wait)) {
         m_.unwatch(input_);
-        in_frame_ = false;
         if (input_wait)
-          return {false, run_result{ending{ending::waiting, '0', m_.peek16(sysvar::ppc), 0, frame}, std::nullopt}};
-        return {false, reported(report_ending(frame))};
+          return run_result{ending{ending::waiting, '0', m_.peek16(sysvar::ppc), 0, frame_, {}}, std::nullopt};
+        return reported(report_ending(frame_));
       }
-    } else if (statement_ && pc == *statement_ && on_statement_ && runs_program_statement(m_) && on_statement_(m_)) {
-      return {true, std::nullopt};
     }
   }
-  in_frame_ = false;
-  if (auto end = end_frame()) return {false, end};
-  ++frame_;
-  return {};
+  return std::nullopt;
 }
 
-std::optional<run_result> session::end_frame() {
-  unsigned long frame = frame_;
+// What the frame's end tells: PAUSE 0 waiting, a loader stuck at the end of
+// the tape.
+std::optional<run_result> session::frame_end() {
+  in_frame_ = false;
   m_.unwatch(input_);
-  if (statement_ && on_statement_) m_.watch(*statement_);
   if (trap_) m_.watch(ld_bytes);
   if (in_pause_for_key(m_)) {
     waited_ = true;
     if (!left_ && ends_at(true))
-      return run_result{ending{ending::waiting, '0', m_.peek16(sysvar::ppc), 0, frame}, std::nullopt};
+      return run_result{ending{ending::waiting, '0', m_.peek16(sysvar::ppc), 0, frame_, {}}, std::nullopt};
   }
   waits_ = waited_ ? waits_ + 1 : 0;
   std::uint16_t pc = m_.reg(regPC);
   stuck_ = deck_.ended() && pc >= loader_first && pc < loader_end ? stuck_ + 1 : 0;
-  if (stuck_ >= stuck_frames) return run_result{ending{ending::loading, '0', 0, 0, frame}, tape_ended()};
+  if (stuck_ >= stuck_frames) return run_result{ending{ending::loading, '0', 0, 0, frame_, {}}, tape_ended()};
   return std::nullopt;
 }
 

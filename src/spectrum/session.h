@@ -1,16 +1,17 @@
 // One run of a program on the emulated Spectrum: the machine booted to its
 // editor, LOAD "" entered and the tape played, the keys typed when the
 // program asks for them, until the program stops, waits with nothing left
-// to type, or runs out of frames.
+// to type, or runs out of frames.  A run can be stopped at the start of any
+// statement and go on from there, which is all a debugger needs of it.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "quorvane/spectrum.h"
 #include "spectrum/keys.h"
 #include "spectrum/machine.h"
 #include "spectrum/report.h"
@@ -40,58 +41,65 @@ class session {
  public:
   session(std::span<const unsigned char> rom, std::span<const unsigned char> tape, const std::string& tape_name,
           run_settings how);
-  run_result run();
-  const machine& state() const { return m_; }
 
-  /// The same run a piece at a time, for a debugger: start() boots the
-  /// machine and enters LOAD ""; each advance() runs on to the end of the
-  /// frame, or stops before a statement where the statement hook says so,
-  /// or ends the run.
-  void start();
-  struct step {
-    bool at_statement = false;      // stopped before a statement, in the middle of a frame
-    std::optional<run_result> end;  // the run is over
-  };
-  step advance();
-  /// Asked before each statement of a program line that the ROM begins,
-  /// PPC and SUBPPC its line and statement: true stops advance() there.
-  /// An empty function asks nothing, and costs nothing.
-  void on_statement(std::function<bool(const machine&)> stop);
-  /// The machine, for a debugger that writes the program's variables.
-  machine& state_to_change() { return m_; }
-  /// Types these keys once the keys given before are all typed; false
-  /// while some are still to be typed.
-  bool type(std::vector<key_item> keys);
-  /// Frames since LOAD "" went in.
+  /// Every statement start from now on is told to `o`.
+  void observe(statement_observer o);
+  /// Runs until the run ends, or until `stop` holds at a statement start:
+  /// then nothing is returned, the machine stands behind the ROM's step of
+  /// SUBPPC, and the next call goes on from there.  The first call boots
+  /// the machine and puts LOAD "" in.
+  std::optional<run_result> run_until(const statement_test& stop);
+  /// The same for at most `frames` frames more: nothing is returned then
+  /// either, and the run goes on from there, so that a debugger can look
+  /// at its client between slices of a run that never starts a statement
+  /// (a wait for INPUT, machine code).
+  std::optional<run_result> run_until(const statement_test& stop, unsigned long frames);
+  run_result run();
+
+  const std::optional<run_result>& ended() const { return ended_; }
+  const std::optional<statement_start>& where() const { return where_; }
+  const machine& state() const { return m_; }
+  machine& state() { return m_; }
+  /// Frames since the run began.
   unsigned long frame() const { return frame_; }
+  /// Types these keys, as -k types them, once the keys given before are
+  /// all typed; false while some are still to be typed.
+  bool type(std::vector<key_item> keys);
 
  private:
+  void start();
   void boot();
   bool ends_at(bool input_wait) const;
   std::string tape_ended() const;
   run_result reported(const ending& e) const;
   key_chord keys_for(unsigned long frame, bool& left);
   void begin_frame();
-  std::optional<run_result> end_frame();
+  bool statement_stop(const statement_test& stop);
+  std::optional<run_result> in_frame(const statement_test& stop, bool& paused);
+  std::optional<run_result> frame_end();
   ending report_ending(unsigned long frame) const;
+  run_result end(run_result r);
 
   machine m_;
   tape_deck deck_;
   run_settings how_;
   bool trap_;
   bool keyword_keys_;
-  std::optional<typist> typed_;             // -k
-  std::vector<typist> timed_;               // --key-at
-  int waits_ = 0;                           // frames in a row in which the program waited for a key
-  int stuck_ = 0;                           // frames in a row in the loader with the tape at its end
-  bool entered_ = false;                    // LOAD "" has been taken
-  unsigned long frame_ = 0;                 // frames since LOAD ""
-  bool in_frame_ = false;                   // a frame was begun and is not yet run to its end
-  bool left_ = false;                       // this frame: keys are still to be typed
-  bool waited_ = false;                     // this frame: the program waited for a key
-  std::uint16_t input_ = 0;                 // this frame: the keyboard's input routine, watched
-  std::optional<std::uint16_t> statement_;  // where the ROM begins each statement
-  std::function<bool(const machine&)> on_statement_;
+  std::optional<typist> typed_;  // -k
+  std::vector<typist> timed_;    // --key-at
+  std::vector<statement_observer> observers_;
+  int waits_ = 0;         // frames in a row in which the program waited for a key
+  int stuck_ = 0;         // frames in a row in the loader with the tape at its end
+  bool entered_ = false;  // LOAD "" has been taken
+  bool started_ = false;
+  // The frame being run, and what its start set up.
+  unsigned long frame_ = 0;
+  bool in_frame_ = false;
+  bool left_ = false;        // keys still to type
+  bool waited_ = false;      // the program waited for a key in this frame
+  std::uint16_t input_ = 0;  // the keyboard's input routine, watched
+  std::optional<statement_start> where_;
+  std::optional<run_result> ended_;
 };
 
 }  // namespace quorvane::spectrum

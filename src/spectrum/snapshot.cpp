@@ -38,26 +38,30 @@ bool sinclair_rom(std::span<const unsigned char> rom) {
   return h == 0x8985ADC2u;
 }
 
+// The byte halves of a register pair, and a register that holds a byte.
+libspectrum_byte high(std::uint16_t v) { return static_cast<libspectrum_byte>(v >> 8); }
+libspectrum_byte low(std::uint16_t v) { return static_cast<libspectrum_byte>(v & 0xFF); }
+
 void set_registers(libspectrum_snap* s, const machine& m) {
-  libspectrum_snap_set_a(s, m.reg(regAF) >> 8);
-  libspectrum_snap_set_f(s, m.reg(regAF) & 0xFF);
+  libspectrum_snap_set_a(s, high(m.reg(regAF)));
+  libspectrum_snap_set_f(s, low(m.reg(regAF)));
   libspectrum_snap_set_bc(s, m.reg(regBC));
   libspectrum_snap_set_de(s, m.reg(regDE));
   libspectrum_snap_set_hl(s, m.reg(regHL));
-  libspectrum_snap_set_a_(s, m.reg(regAF_) >> 8);
-  libspectrum_snap_set_f_(s, m.reg(regAF_) & 0xFF);
+  libspectrum_snap_set_a_(s, high(m.reg(regAF_)));
+  libspectrum_snap_set_f_(s, low(m.reg(regAF_)));
   libspectrum_snap_set_bc_(s, m.reg(regBC_));
   libspectrum_snap_set_de_(s, m.reg(regDE_));
   libspectrum_snap_set_hl_(s, m.reg(regHL_));
   libspectrum_snap_set_ix(s, m.reg(regIX));
   libspectrum_snap_set_iy(s, m.reg(regIY));
-  libspectrum_snap_set_i(s, m.reg(regI));
-  libspectrum_snap_set_r(s, (m.reg(regR) & 0x7F) | (m.reg(regR7) & 0x80));
+  libspectrum_snap_set_i(s, low(m.reg(regI)));
+  libspectrum_snap_set_r(s, low(static_cast<std::uint16_t>((m.reg(regR) & 0x7F) | (m.reg(regR7) & 0x80))));
   libspectrum_snap_set_sp(s, m.reg(regSP));
   libspectrum_snap_set_pc(s, m.reg(regPC));
-  libspectrum_snap_set_iff1(s, m.reg(regIFF1));
-  libspectrum_snap_set_iff2(s, m.reg(regIFF2));
-  libspectrum_snap_set_im(s, m.reg(regIM));
+  libspectrum_snap_set_iff1(s, low(m.reg(regIFF1)));
+  libspectrum_snap_set_iff2(s, low(m.reg(regIFF2)));
+  libspectrum_snap_set_im(s, low(m.reg(regIM)));
   libspectrum_snap_set_halted(s, m.halted());
   libspectrum_snap_set_tstates(s, m.tstates_in_frame());
   libspectrum_snap_set_out_ula(s, m.ula_out());

@@ -185,7 +185,7 @@ bool tape_deck::load_at_once(machine& m) {
   // LD-BYTES: A the flag wanted, carry set to load (else verify), IX where
   // to, DE how many bytes.
   std::uint16_t af = m.reg(regAF);
-  std::uint8_t flag = af >> 8;
+  auto flag = static_cast<std::uint8_t>(af >> 8);
   bool load = af & 1;
   std::uint16_t ix = m.reg(regIX), de = m.reg(regDE);
   bool ok = size > 0 && data[0] == flag;

@@ -259,8 +259,8 @@ std::optional<array_text> array_from_block(std::span<const unsigned char> data, 
   // The count of elements is kept below the block's size as it grows, so
   // that up to 255 dimensions of 65535 never overflow it.
   std::size_t count = 1;
-  for (std::size_t k = 0; k < dims; ++k) {
-    std::size_t d = data[1 + 2 * k] | data[2 + 2 * k] << 8;
+  for (std::size_t n = 0; n < dims; ++n) {
+    std::size_t d = data[1 + 2 * n] | data[2 + 2 * n] << 8;
     if (d == 0) return std::nullopt;
     count *= d;
     if (count > data.size()) return std::nullopt;

@@ -5,8 +5,10 @@
 #include <set>
 #include <sstream>
 
+#include "core/limits.h"
 #include "core/memory_map.h"
 #include "list/listing.h"
+#include "media/png.h"
 #include "tape/read_tape.h"
 #include "tape/tape_blocks.h"
 #include "tape/tzx_archive.h"
@@ -15,7 +17,6 @@
 #include "tapebuilder/failure.h"
 #include "tapebuilder/files.h"
 #include "tapebuilder/parts.h"
-#include "tapebuilder/png_image.h"
 #include "tapebuilder/screen.h"
 
 namespace quorvane::tapebuilder {
@@ -226,7 +227,9 @@ void extractor::archive_block(const tape::block& b) {
 // them back.
 bool extractor::header_part(const tape::block& hb, const tape::block& db) {
   std::optional<tape::header> h = tape::header_of(hb);
-  if (!h || db.data.size() != std::size_t(h->length) + 2 || !tape::checksum_ok(hb.data)) return false;
+  // A data block that LOAD refuses is no part's: both go as they are.
+  if (!h || db.data.size() != std::size_t(h->length) + 2 || !tape::checksum_ok(hb.data) || !tape::checksum_ok(db.data))
+    return false;
   std::string name = tape::trimmed_name(h->name);
   // The file is first the stem that each kind names its files from.
   part_word part{part_kind::basic, file_stem(name), {{"name", name}}, ""};
@@ -245,7 +248,8 @@ bool extractor::header_part(const tape::block& hb, const tape::block& db) {
 
 // The listing is written whether or not it gives the program back: it is
 // there to read, with the saved variables in its comments.  The rebuild
-// takes those from a file of their bytes.
+// takes those from a file of their bytes, and the program, when no
+// listing gives it back, from a file of its own bytes.
 bool extractor::program_part(const tape::header& h, part_word part, std::span<const tape::block* const> originals) {
   std::span<const unsigned char> payload = payload_of(*originals[1]);
   list::program prog;
@@ -258,20 +262,27 @@ bool extractor::program_part(const tape::header& h, part_word part, std::span<co
   std::string stem = part.file;
   part.file = file_name(stem, ".bas");
   write(part.file, l.text);
-  if (h.param1 != no_autostart)
-    part.settings.insert(part.settings.begin() + 1, {"autostart", std::to_string(h.param1)});
-  std::string file = part.file, variables;
-  if (h.param2 < payload.size()) {
+  if (h.param1 <= max_line_number)
+    part.settings.push_back({"autostart", std::to_string(h.param1)});
+  else
+    add_number(part.settings, "param1", h.param1, no_autostart);
+  std::string listing = part.file, variables;
+  std::size_t program_end = std::min<std::size_t>(h.param2, payload.size());
+  if (program_end < payload.size()) {
     variables = file_name(stem, ".vars");
-    write(variables, payload.subspan(h.param2));
+    write(variables, payload.subspan(program_end));
     part.settings.push_back({"variables", variables});
   }
-  if (try_part(std::move(part), originals)) return true;
-  kept_or_removed(false, {variables});
-  warn(warn_, (std::filesystem::path(dir_) / file).string(),
-       "does not give the program back exactly (" + std::to_string(payload.size()) +
-           " bytes); it is there to read, and the rebuild takes the blocks as they are");
-  return false;
+  if (try_part(part, originals)) return true;
+  std::string bytes = file_name(stem, ".bin");
+  write(bytes, payload.first(program_end));
+  part.file = bytes;
+  part.settings.insert(part.settings.begin(), {"raw", std::nullopt});
+  bool kept = kept_or_removed(try_part(std::move(part), originals), {bytes, variables});
+  warn(warn_, (std::filesystem::path(dir_) / listing).string(),
+       "does not give the program back exactly (" + std::to_string(payload.size()) + " bytes); it is there to read, " +
+           (kept ? "and the rebuild takes the program from " + bytes : "and the rebuild takes the blocks as they are"));
+  return kept;
 }
 
 // Code, and the screen as the code it is when it fills the display: the
@@ -284,9 +295,9 @@ bool extractor::code_part(const tape::header& h, part_word part, std::span<const
   part.file = screen ? file_name(stem, ".scr") : file_name(stem + "-" + std::to_string(h.param1), ".bin");
   write(part.file, payload);
   std::string picture;
-  if (screen && png_supported()) {
+  if (screen && media::png_supported()) {
     picture = file_name(stem, ".png");
-    write(picture, encode_png(image_from_screen(payload), picture));
+    write(picture, picture_of_screen(payload, picture));
   }
   if (!screen) part.settings.insert(part.settings.begin(), {"at", std::to_string(h.param1)});
   add_number(part.settings, "param2", h.param2, unused_param);

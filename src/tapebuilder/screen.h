@@ -1,23 +1,16 @@
-// The Spectrum's screen and pictures: a 256x192 bitmap and, for each 8x8
-// cell, one attribute byte of INK, PAPER, BRIGHT and FLASH.  A cell shows
-// two colours of the fifteen; a picture with more is brought down to two a
-// cell.
+// A picture brought to the Spectrum's screen: for each 8x8 cell one
+// attribute byte, so two colours of the fifteen; a picture with more is
+// brought down to two a cell.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <span>
+#include <string>
 #include <vector>
 
-#include "tapebuilder/png_image.h"
+#include "media/picture.h"
 
 namespace quorvane::tapebuilder {
-
-inline constexpr unsigned screen_width = 256, screen_height = 192;
-
-/// The colour of colour number 0 to 7 (bit 0 blue, 1 red, 2 green), BRIGHT
-/// or not, as red, green and blue.
-std::array<unsigned char, 3> spectrum_rgb(unsigned colour, bool bright);
 
 struct screen_picture {
   std::vector<unsigned char> bytes;  // the 6912 bytes LOAD "" SCREEN$ loads
@@ -26,10 +19,14 @@ struct screen_picture {
 
 /// The picture, at most 256x192, at the top left of the screen; cells the
 /// picture does not reach are black ink on white paper, as after CLS.
-screen_picture screen_from_image(const rgb_image& image);
+screen_picture screen_from_image(const media::rgb_image& image);
+
+/// The picture of a PNG file, at most 256x192; fails naming the file,
+/// as in a build without libpng.
+media::rgb_image read_picture(std::span<const unsigned char> png, const std::string& file);
 
 /// The 256x192 picture that 6912 bytes of screen show (FLASH as not
-/// flashing).
-rgb_image image_from_screen(std::span<const unsigned char> screen);
+/// flashing), as a PNG file named `file`.
+std::vector<unsigned char> picture_of_screen(std::span<const unsigned char> screen, const std::string& file);
 
 }  // namespace quorvane::tapebuilder

@@ -1,6 +1,7 @@
 // A loading screen: 6912 bytes that LOAD "" SCREEN$ puts on the display,
 // from a screen file as it is or from a PNG picture.
 #include "core/memory_map.h"
+#include "media/png.h"
 #include "tapebuilder/failure.h"
 #include "tapebuilder/files.h"
 #include "tapebuilder/parts.h"
@@ -11,8 +12,7 @@ namespace {
 
 std::vector<unsigned char> screen_from_png(const std::vector<unsigned char>& bytes, const std::string& file,
                                            const part_context& context) {
-  rgb_image image = decode_png(bytes, file, screen_width, screen_height);
-  screen_picture picture = screen_from_image(image);
+  screen_picture picture = screen_from_image(read_picture(bytes, file));
   if (picture.clashing_cells)
     warn(context.warn, file,
          std::to_string(picture.clashing_cells) +
@@ -28,7 +28,7 @@ built_part build_screen(const part_word& part, const part_context& context) {
   s.only({"name", "param2", "pause", "header-pause"});
   std::string name = header_name(s, part, context);
   std::vector<unsigned char> bytes = read_file(part.file);
-  if (looks_like_png(bytes)) {
+  if (media::looks_like_png(bytes)) {
     bytes = screen_from_png(bytes, part.file, context);
   } else if (bytes.size() != memory::screen_size) {
     fail(part.file + ": " + std::to_string(bytes.size()) +

@@ -20,7 +20,7 @@ const char* const lookup[16] = {
 };
 
 // What a backslash followed by a character stands for.
-enum class escape { udg, block, paper, ink, inverse, copyright, itself, value, unknown };
+enum class escape { udg, block, paper, ink, inverse, copyright_sign, itself, value, unknown };
 
 static constexpr struct {
   const char* after;  // the characters that select this escape
@@ -31,7 +31,7 @@ static constexpr struct {
     {"01234567", escape::paper},
     {"#", escape::ink},
     {"|", escape::inverse},
-    {"*", escape::copyright},
+    {"*", escape::copyright_sign},
     {"@\\", escape::itself},
     {"{", escape::value},
 };
@@ -125,7 +125,7 @@ static std::size_t encode_escape(std::size_t p, line_state<track>& s) {
       s.put(ctl_inverse), s.put(s.inverse ? 0 : 1);
       s.inverse = !s.inverse;
       return 2;
-    case escape::copyright:
+    case escape::copyright_sign:
       s.put(copyright);
       return 2;
     case escape::itself:

@@ -11,6 +11,7 @@
 
 #include "quorvane/quorvane.h"
 #include "spectrum/session.h"
+#include "spectrum/statement_tally.h"
 
 namespace {
 
@@ -45,6 +46,23 @@ void BM_BusyBasic(benchmark::State& state) {
       benchmark::Counter(double(how.frames) / 50, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_BusyBasic)->Unit(benchmark::kMillisecond);
+
+// The same with every statement counted and timed, as --coverage and
+// --profile count them: a stop of the machine at each statement start.
+void BM_BusyBasicCounted(benchmark::State& state) {
+  std::vector<unsigned char> rom = opense(), tape = tape_of(busy);
+  quorvane::spectrum::run_settings how;
+  how.frames = 1500;
+  for (auto _ : state) {
+    quorvane::spectrum::session s(rom, tape, "busy", how);
+    quorvane::spectrum::statement_tally tally;
+    s.observe([&](const quorvane::spectrum::statement_start& at) { tally.started(at); });
+    benchmark::DoNotOptimize(s.run());
+  }
+  state.counters["emulated_s_per_s"] =
+      benchmark::Counter(double(how.frames) / 50, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_BusyBasicCounted)->Unit(benchmark::kMillisecond);
 
 // A program of 40 KB of REM lines and a PRINT, loaded from its tape of
 // standard blocks and run to its report: the boot, LOAD "" and the run.

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "check/check_line.h"
+#include "syntax/check_line.h"
 
 namespace test {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "check/check_line.h"
-#include "check/line_checker.h"
+#include "syntax/check_line.h"
+#include "syntax/line_checker.h"
 #include "check_support.h"
 #include "core/keywords.h"
 #include "quorvane/quorvane.h"

@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "Label start line must be in the range 0 to 9999.\n"},
         failure_case{"label_too_long", "PRINT\n", with_label("seventeen_chars_x", true), 0,
                      "Auto-start label too long\n"}),
-    [](const auto& info) { return std::string(info.param.what); });
+    [](const auto& test) { return std::string(test.param.what); });
 
 TEST(Convert, AutostartOutOfRangeIsRefused) {
   quorvane::settings how;
@@ -149,8 +149,8 @@ TEST(Convert, NameIsCutToTenBytes) {
   quorvane::settings how;
   how.form = quorvane::output_form::tap;
   how.name = "abcdefghijklmnop";
-  std::string tap = text_of(quorvane::convert("", how).output);
-  EXPECT_EQ(tap.substr(4, 10), "abcdefghij");
+  std::string tape = text_of(quorvane::convert("", how).output);
+  EXPECT_EQ(tape.substr(4, 10), "abcdefghij");
 }
 
 TEST(WriteTape, IsTheConvertersOutput) {

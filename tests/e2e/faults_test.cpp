@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "line 1: input ends inside a continued line\n"},
         input_fault{"program_one_byte_too_big", listing_of_image_size(1), {"-t", "0"}, "program too big!\n"},
         input_fault{"program_one_byte_too_big_tap", listing_of_image_size(1), {"-t", "1"}, "program too big!\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Faults, HundredMegabyteLine) {
   temp_dir dir;
@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, OutputFault,
                                          output_fault{"missing_directory", "-o OUT/missing/out.tap -",
                                                       "Couldn't open output file.\n"},
                                          output_fault{"empty_name", "-o '' -", "Couldn't open output file.\n"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // A write cut short (here by the file size limit, as by a full disk)
 // leaves an earlier file of the name as it was, and neither a part of the

@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
                       form_case{{"-t", "7"}, 1}, form_case{{"-t", "7", "-o", "prog.tzx"}, 2},
                       form_case{{"-o", "prog.tzx", "-t", "7"}, 1}, form_case{{"-t", "tap"}, 0},
                       form_case{{"-t", "99999999999999999999"}, 1}, form_case{{"-t", "-4294967294"}, 1}),
-    [](const auto& info) { return words_name(info.index, info.param.options); });
+    [](const auto& test) { return words_name(test.index, test.param.options); });
 
 TEST(Options, SettingsFromArguments) {
   auto cl = parse({"-lr", "-a", "5x", "-s", "0", "-i", "1000", "-n", "abcdefghijklmn"});
@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                       message_case{{"-i", "4294967297", "-"}, "", "Label line incr. must be in the range 1 to 1000.\n"},
                       message_case{{"-s", "-1", "-"}, "", "Label start line must be in the range 0 to 9999.\n"},
                       message_case{{"-s", "10000", "-"}, "", "Label start line must be in the range 0 to 9999.\n"}),
-    [](const auto& info) { return words_name(info.index, info.param.args); });
+    [](const auto& test) { return words_name(test.index, test.param.args); });
 
 TEST(Options, MissingInputFileIsReported) {
   temp_dir dir;

@@ -9,7 +9,7 @@
 #include <span>
 #include <string_view>
 
-#include "check/check_line.h"
+#include "syntax/check_line.h"
 #include "quorvane/quorvane.h"
 
 using namespace quorvane;

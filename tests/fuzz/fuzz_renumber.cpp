@@ -1,17 +1,18 @@
 // quorvane-renumber's library on any listing.  Three bytes choose the
 // request: the first its mode (0 renumber, 1 --to-labels, 2 --to-numbers,
-// taken modulo 3), the second the first new number (times 39), the third
+// taken modulo 3; the next bit gives --to-numbers the numbers of the
+// other two bytes), the second the first new number (times 39), the third
 // the step (1 to 100); the rest is the listing.  A refusal is a normal
 // outcome; a crash, a sanitizer report or a broken promise is a finding:
 // what is written converts, renumbering it again changes nothing, and a
-// labels-mode listing written with numbers stores the same program.
+// labels-mode listing written with its own numbers stores the same program.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
 #include "quorvane/quorvane.h"
-#include "renumber/renumber.h"
+#include "renumbering/renumber.h"
 
 using namespace quorvane;
 
@@ -46,6 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 3) return 0;
   renumber::request how;
   how.how = static_cast<renumber::mode>(data[0] % 3);
+  how.new_numbers = data[0] / 3 % 2;
   how.start = data[1] * 39;
   how.step = 1 + data[2] % 100;
   std::string_view listing(reinterpret_cast<const char*>(data + 3), size - 3);
@@ -62,6 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       require(converted(out.text, true, 0, 1).ok);
       break;
     case renumber::mode::to_numbers: {
+      require(converted(out.text, false).ok);
+      if (how.new_numbers) break;
       conversion before = converted(listing, true, how.listing.label_start, how.listing.label_step);
       require(converted(out.text, false).program == before.program);
       break;

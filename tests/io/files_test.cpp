@@ -152,7 +152,7 @@ TEST(ProgramIo, ReadsAndWritesOrSaysWhichFileFailedAndWhy) {
   EXPECT_EQ(failure_of([&] { io.read(dir.path.string()); }), dir.path.string() + ": Is a directory\n");
   std::FILE* full = std::fopen("/dev/full", "w");
   quorvane::io::program_io to_full{stdin, full, stderr};
-  EXPECT_EQ(failure_of([&] { to_full.write("-", "x"); }), "standard output: No space left on device\n");
+  EXPECT_EQ(failure_of([&] { to_full.write("-", "x"); }), "<stdout>: No space left on device\n");
   std::fclose(full);
   io.write((dir / "a").string(), "bytes");
   std::vector<unsigned char> bytes = io.read((dir / "a").string());

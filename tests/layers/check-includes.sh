@@ -1,8 +1,8 @@
 #!/bin/sh
 # Holds every #include "folder/..." of src/ to the layer order that the
 # table "Who includes whom" of docs/architecture.md gives: a folder includes
-# its own headers, the public header quorvane/quorvane.h, and the folders of
-# its row, nothing else; a folder without a row is an error too, and the
+# its own headers, the public headers quorvane/*.h, and the folders of its
+# row, nothing else; a folder without a row is an error too, and the
 # public header includes nothing of src/.  Prints each breach and exits 1.
 #
 #   check-includes.sh SOURCE_DIR
@@ -36,7 +36,7 @@ awk -v root="$root" '
     }
     to = target; if (to !~ /\//) next  # a header beside the file
     sub(/\/.*$/, "", to)
-    if (to == folder || target == "quorvane/quorvane.h" || index(allowed[folder], "," to ",")) next
+    if (to == folder || target ~ /^quorvane\/[a-z_]+\.h$/ || index(allowed[folder], "," to ",")) next
     list = allowed[folder]; gsub(/^,|,$/, "", list); gsub(/,/, ", ", list)
     printf "%s:%d: %s includes \"%s\", against the layer order: %s may include %s\n", path, FNR, folder, target, folder, (list == "" ? "only its own headers" : list)
     bad = 1

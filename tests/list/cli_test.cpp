@@ -134,7 +134,7 @@ TEST(ListCli, WarnsAboutWhatCannotBeExpressed) {
     test::result r = run_list({"-r", "-"}, c.image);
     EXPECT_EQ(r.out, std::string("# quorvane -t 0\n") + c.listing);
     EXPECT_EQ(r.err, c.warnings);
-    EXPECT_EQ(r.status, 2) << c.warnings;
+    EXPECT_EQ(r.status, 0) << c.warnings;
   }
 }
 
@@ -145,18 +145,18 @@ TEST(ListCli, WarnsAboutHeadersThatCannotBeRebuilt) {
   EXPECT_EQ(vars.out,
             "# quorvane -n v -t 1\n10 PRINT \"A\"\n#\n# The saved variables, which quorvane does not rebuild:\n"
             "# (the array at byte 0 of the variables runs past their end)\n");
-  EXPECT_EQ(vars.status, 2);
+  EXPECT_EQ(vars.status, 0);
   test::result start = run_list({"-"}, tap_of(hello, "s", 20000));
   EXPECT_EQ(start.out, "# quorvane -n s -t 1\n10 PRINT \"A\"\n");
   EXPECT_EQ(start.err, "warning: the auto-start value 20000 is none that -a can give (0 to 9999, or none)\n");
-  EXPECT_EQ(start.status, 2);
+  EXPECT_EQ(start.status, 0);
 }
 
 TEST(ListCli, LongLinesFallBackToACommentInPieces) {
   // 700 spaces in the code part: each needs \{32}, far beyond one line.
   std::string image = record(10, std::string(700, ' ') + "\r");
   test::result r = run_list({"-r", "-"}, image);
-  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err,
             "line 10: warning: too long for the listing form (more than 2029 characters); listed as a comment\n");
   const std::string start = "# quorvane -t 0\n# 10 \\{32}";
@@ -177,7 +177,7 @@ TEST(ListCli, TheLongestLineThatFits) {
   EXPECT_EQ(ok.status, 0) << ok.err;
   EXPECT_EQ(ok.out.size(), std::string("# quorvane -t 1\n").size() + 2029 + 1);
   test::result over = run_list({"-"}, listtest::tap_of(record(10, "\"" + std::string(2022, ' ') + "\r")));
-  EXPECT_EQ(over.status, 2);
+  EXPECT_EQ(over.status, 0);
   EXPECT_NE(over.err.find("line 10: warning: too long"), std::string::npos) << over.err;
 }
 
@@ -185,7 +185,7 @@ TEST(ListCli, ABodyTooBigForTheEncoderIsACommentToo) {
   std::string body;
   for (int k = 0; k < 600; ++k) body += hex("31 0E 00 00 01 00 00");  // "1 1 1 ...": short text, long body
   test::result r = run_list({"-r", "-"}, record(10, body + "\r"));
-  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err,
             "line 10: warning: its 4201 bytes are more than quorvane encodes in one line; listed as a comment\n");
   EXPECT_EQ(r.out.substr(0, 26), "# quorvane -t 0\n# 10 1 1 1");
@@ -193,10 +193,10 @@ TEST(ListCli, ABodyTooBigForTheEncoderIsACommentToo) {
 
 TEST(ListCli, CommandLine) {
   const failing_case cases[] = {
-      {"", {"-x", "f"}, "Option `-x' not recognised.\n", 1},
-      {"", {"-p", "0", "f"}, "The `p' option takes a program number, 1 for the first.\n", 1},
-      {"", {"-o"}, "The `o' option takes an argument.\n", 1},
-      {"", {"/nonexistent/file"}, "Couldn't open \"/nonexistent/file\" input file.\n", 1},
+      {"", {"-x", "f"}, "quorvane-list: unknown option -x; quorvane-list --help shows the usage\n", 2},
+      {"", {"-p", "0", "f"}, "quorvane-list: -p takes a program number, 1 for the first, not \"0\"\n", 2},
+      {"", {"-o"}, "quorvane-list: option -o takes an argument\n", 2},
+      {"", {"/nonexistent/file"}, "quorvane-list: /nonexistent/file: No such file or directory\n", 2},
   };
   for (const auto& c : cases) {
     test::result r = run_list(c.options, c.input);
@@ -204,7 +204,7 @@ TEST(ListCli, CommandLine) {
     EXPECT_EQ(r.status, c.status);
   }
   test::result none = run_list({});
-  EXPECT_EQ(none.status, 1);
+  EXPECT_EQ(none.status, 2);
   EXPECT_NE(none.err.find("usage: quorvane-list"), std::string::npos);
   test::result help = run_list({"-h"});
   EXPECT_EQ(help.status, 0);
@@ -214,6 +214,9 @@ TEST(ListCli, CommandLine) {
 // The exit status tells whether the listing rebuilds the program exactly:
 // forms kept through escapes are only noted (0), readable numbers and
 // saved variables are lost (2).
+// --exact: a listing that does not rebuild the program exactly is the
+// input's fault (status 1); without it, the warnings and notes say so and
+// the status is 0.
 TEST(ListCli, ExitStatusSaysWhetherTheRebuildIsExact) {
   const std::string rom_tenth =
       record(10, hex("F1 61 3D 2E 31 0E 7D 4C CC CC CC 0D"));                   // LET a=.1, as the ROM stores it
@@ -221,6 +224,9 @@ TEST(ListCli, ExitStatusSaysWhetherTheRebuildIsExact) {
   // LET o=1234 computing with 4112, LET red=0 with 209, as old programs hid them
   const std::string values =
       record(10, hex("F1 6F 3D 31 32 33 34 0E 00 00 10 10 00 3A F1 72 65 64 3D 30 0E 00 00 D1 00 00 0D"));
+  // PRINT BIN 1 hiding the most that BIN digits give, and one more
+  const std::string bin_most = record(10, hex("F5 C4 31 0E 00 00 FF FF 00 0D"));
+  const std::string bin_past = record(10, hex("F5 C4 31 0E 91 00 00 00 00 0D"));
   struct status_case {
     std::string tape;
     std::vector<std::string> options;
@@ -240,7 +246,7 @@ TEST(ListCli, ExitStatusSaysWhetherTheRebuildIsExact) {
        "10 LET a=.1\n",
        "note: 1 number is listed as digits alone; quorvane will store it with its exact rounding instead of the "
        "ROM's\n",
-       2},
+       1},
       {tap_of(hidden, "h"),
        {},
        R"(10 GO TO \{49}\{48}\{14}\{0}\{0}\{20}\{0}\{0})"
@@ -251,7 +257,7 @@ TEST(ListCli, ExitStatusSaysWhetherTheRebuildIsExact) {
        {"-R"},
        "10 GO TO 20\n",
        "note: 1 number is listed as the value its hidden form holds, not as the digits the program shows\n",
-       2},
+       1},
       {tap_of(values, "v"),
        {},
        R"(10 LET o=\{49}\{50}\{51}\{52}\{14}\{0}\{0}\{16}\{16}\{0}: LET red=\{48}\{14}\{0}\{0}\{209}\{0}\{0})"
@@ -262,16 +268,29 @@ TEST(ListCli, ExitStatusSaysWhetherTheRebuildIsExact) {
        {"-R"},
        "10 LET o=4112: LET red=209\n",
        "note: 2 numbers are listed as the values their hidden forms hold, not as the digits the program shows\n",
-       2},
+       1},
+      {tap_of(bin_most, "b"),
+       {"-R"},
+       "10 PRINT BIN 1111111111111111\n",
+       "note: 1 number is listed as the value its hidden form holds, not as the digits the program shows\n",
+       1},
+      {tap_of(bin_past, "b"),
+       {"-R"},
+       R"(10 PRINT BIN \{49}\{14}\{145}\{0}\{0}\{0}\{0})"
+       "\n",
+       "line 10: note: a hidden number differs from its text `1'; kept as escapes\n",
+       0},
       {tap_of(hello + hex("C1 03 00 79 65 73"), "s", 32768, hello.size()),
        {},
        "10 PRINT \"A\"\n",
        "warning: the saved variables (6 bytes) are listed as comments; quorvane does not rebuild them\n",
-       2},
+       1},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = c.options;
     args.push_back("-");
+    EXPECT_EQ(run_list(args, c.tape).status, 0) << c.err;
+    args.insert(args.begin(), "--exact");
     test::result r = run_list(args, c.tape);
     EXPECT_EQ(r.out.substr(r.out.find('\n') + 1, std::strlen(c.listing)), c.listing);
     EXPECT_EQ(r.err, c.err);
@@ -308,7 +327,7 @@ TEST(ListCli, TapeNamesComeBackThroughSh) {
   // A line feed at the end is what command substitution cannot keep.
   test::result lf = run_list({"-"}, tap_of(hello, "ends\n"));
   EXPECT_EQ(lf.err, "warning: the tape name ends in a line feed, which no shell word gives back to -n\n");
-  EXPECT_EQ(lf.status, 2);
+  EXPECT_EQ(lf.status, 0);
 }
 
 }  // namespace

@@ -29,13 +29,13 @@ TEST(FileLimit, FailedListingLeavesNoPartialOrTemporaryFile) {
 
   std::string bas = (d / "long.bas").string();
   test::result r = test::run_with_file_limit(QUORVANE_LIST_BIN, {"-o", bas, (d / "long.tap").string()}, 1024);
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "Couldn't write output file \"" + bas + "\": File too large.\n");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "quorvane-list: " + bas + ": File too large\n");
   EXPECT_EQ(test::files_in(d.path), (std::vector<std::string>{"long.tap", "whole.bas"}));
 
   test::write_file(bas, "an earlier listing\n");
   r = test::run_with_file_limit(QUORVANE_LIST_BIN, {"-o", bas, (d / "long.tap").string()}, 1024);
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.status, 2);
   EXPECT_EQ(test::read_file(bas), "an earlier listing\n");
   EXPECT_EQ(test::files_in(d.path), (std::vector<std::string>{"long.bas", "long.tap", "whole.bas"}));
 }

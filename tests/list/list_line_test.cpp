@@ -121,7 +121,7 @@ TEST(ListLine, NumbersKeptOrListedReadably) {
     const char* rebuilt;  // the body that the readable text gives
     const char* why;
   };
-  const readable_case cases[] = {
+  const readable_case readable_cases[] = {
       {"F1 61 3D 2E 31 0E 7D 4C CC CC CC", "LET a=.1", 1, 0, "F1 61 3D 2E 31 0E 7D 4C CC CC CD", "the ROM's 0.1"},
       {"F5 31 2E 33 0E 81 26 66 66 65 3B 2E 31 0E 7D 4C CC CC CC", "PRINT 1.3;.1", 2, 0,
        "F5 31 2E 33 0E 81 26 66 66 66 3B 2E 31 0E 7D 4C CC CC CD", "two in a line"},
@@ -137,7 +137,7 @@ TEST(ListLine, NumbersKeptOrListedReadably) {
       {"F5 C4 31 30 0E 00 00 07 00 00", "PRINT BIN 111", 0, 1, "F5 C4 31 31 31 0E 00 00 07 00 00", "BIN 10 hiding 7"},
       {"F5 31 2E 35 0E 81 40 00 00 00", "PRINT 1.5", 0, 0, "F5 31 2E 35 0E 81 40 00 00 00", "a form the digits give"},
   };
-  for (const auto& c : cases) {
+  for (const auto& c : readable_cases) {
     std::string body = test::hex(c.body);
     auto kept = list_body(bytes(body), escape_level::plain);
     EXPECT_EQ(kept.rounded_numbers, c.rounded) << c.why;

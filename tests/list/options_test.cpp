@@ -29,7 +29,6 @@ std::string refusal(std::vector<std::string> words) {
 // the defaults, so that a case is one line.
 std::string summary(const options& o) {
   std::string s;
-  if (o.help) s += " help";
   if (o.force_raw) s += " raw";
   if (o.readable) s += " readable";
   if (o.catalogue) s += " catalogue";
@@ -60,30 +59,36 @@ TEST(ListOptions, LettersArgumentsAndTheFileInAnyOrder) {
       {{"-p", "1", "-p", "2", "t"}, " p=2 in=t"},
       {{"--", "-r"}, " in=-r"},
       {{"-r", "--", "-p"}, " raw in=-p"},
+      // Every letter by its long name, the argument behind = or the next word.
+      {{"--raw", "--readable", "t"}, " raw readable in=t"},
+      {{"--program", "2", "--output=-n", "t"}, " p=2 o=-n in=t"},
+      {{"--name=a b", "t"}, " n=a b in=t"},
+      {{"--all", "t"}, " every in=t"},
+      {{"--catalogue", "--output", "--all", "t"}, " catalogue o=--all in=t"},
   };
   for (const accepted_case& c : cases) EXPECT_EQ(summary(parse(c.words)), c.summary) << c.words[0];
-  // -h wins wherever it stands, grouped or not, and needs no file.
-  EXPECT_TRUE(parse({"-rh"}).help);
-  EXPECT_TRUE(parse({"t", "-h"}).help);
 }
 
 TEST(ListOptions, Refusals) {
   struct refused_case {
     std::vector<std::string> words;
-    const char* message;
+    std::string message;
   };
+  const std::string unknown = "; quorvane-list --help shows the usage\n";
   const refused_case cases[] = {
-      {{"-x", "t"}, "Option `-x' not recognised.\n"},
-      {{"-rx", "t"}, "Option `-x' not recognised.\n"},
-      {{"--raw", "t"}, "Option `--raw' not recognised.\n"},
-      {{"t", "-p"}, "The `p' option takes an argument.\n"},
-      {{"-p", "0", "t"}, "The `p' option takes a program number, 1 for the first.\n"},
-      {{"-p2x", "t"}, "The `p' option takes a program number, 1 for the first.\n"},
-      {{"-n", "x", "-p", "2", "t"}, "The `n' and `p' options cannot be given together: each chooses what is listed.\n"},
-      {{"-p", "2", "t", "-n", "x"}, "The `p' and `n' options cannot be given together: each chooses what is listed.\n"},
-      {{"-ac", "t"}, "The `a' and `c' options cannot be given together: each chooses what is listed.\n"},
-      {{"-a", "-p1", "t"}, "The `a' and `p' options cannot be given together: each chooses what is listed.\n"},
-      {{"-c", "-r", "t"}, "The `c' and `r' options cannot be given together: a raw image has no blocks.\n"},
+      {{"-x", "t"}, "quorvane-list: unknown option -x" + unknown},
+      {{"-rx", "t"}, "quorvane-list: unknown option -x" + unknown},
+      {{"--rot", "t"}, "quorvane-list: unknown option --rot" + unknown},
+      {{"--raw=1", "t"}, "quorvane-list: option --raw takes no argument\n"},
+      {{"t", "-p"}, "quorvane-list: option -p takes an argument\n"},
+      {{"t", "--program"}, "quorvane-list: option --program takes an argument\n"},
+      {{"-p", "0", "t"}, "quorvane-list: -p takes a program number, 1 for the first, not \"0\"\n"},
+      {{"-p2x", "t"}, "quorvane-list: -p takes a program number, 1 for the first, not \"2x\"\n"},
+      {{"-n", "x", "-p", "2", "t"}, "quorvane-list: -n and -p cannot be given together: each chooses what is listed\n"},
+      {{"-p", "2", "t", "-n", "x"}, "quorvane-list: -p and -n cannot be given together: each chooses what is listed\n"},
+      {{"-ac", "t"}, "quorvane-list: -a and -c cannot be given together: each chooses what is listed\n"},
+      {{"--all", "-p1", "t"}, "quorvane-list: -a and -p cannot be given together: each chooses what is listed\n"},
+      {{"-c", "-r", "t"}, "quorvane-list: -c and -r cannot be given together: a raw image has no blocks\n"},
   };
   for (const refused_case& c : cases) EXPECT_EQ(refusal(c.words), c.message);
   for (const std::vector<std::string>& files : {std::vector<std::string>{}, {"a", "b"}, {"-r"}})

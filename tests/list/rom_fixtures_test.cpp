@@ -33,7 +33,7 @@ const fixture_case cases[] = {
      "rom-typed-readable.bas",
      "note: 9 numbers are listed as digits alone; quorvane will store them with its exact rounding instead of the "
      "ROM's\n",
-     2},
+     0},
     {"rom-game.tap",
      {},
      "rom-game.bas",
@@ -44,13 +44,13 @@ const fixture_case cases[] = {
      "rom-game-readable.bas",
      "note: 3 numbers are listed as digits alone; quorvane will store them with its exact rounding instead of the "
      "ROM's\n",
-     2},
+     0},
     {"rom-run.tap",
      {},
      "rom-run.bas",
      "note: 9 numbers keep the ROM's own rounding of their digits through escapes; -R lists them as digits alone\n"
      "warning: the saved variables (167 bytes) are listed as comments; quorvane does not rebuild them\n",
-     2},
+     0},
 };
 
 TEST(RomFixtures, ListedAsExpected) {

@@ -46,24 +46,23 @@ TEST(ListWrites, FailedWritesAreReportedAndLeaveNoFile) {
     std::string message;
   };
   std::vector<write_case> cases = {
-      {"/dev/full", "Couldn't write output file \"/dev/full\": No space left on device.\n"},
-      {"", "Couldn't open output file \"\": No such file or directory.\n"},
-      {dir.path.string(), "Couldn't open output file \"" + dir.path.string() + "\": Is a directory.\n"},
+      {"/dev/full", "quorvane-list: /dev/full: No space left on device\n"},
+      {"", "quorvane-list: : No such file or directory\n"},
+      {dir.path.string(), "quorvane-list: " + dir.path.string() + ": Is a directory\n"},
       {(dir / "missing/out.bas").string(),
-       "Couldn't open output file \"" + (dir / "missing/out.bas").string() + "\": No such file or directory.\n"},
-      {(dir / "plain/out.bas").string(),
-       "Couldn't open output file \"" + (dir / "plain/out.bas").string() + "\": Not a directory.\n"},
+       "quorvane-list: " + (dir / "missing/out.bas").string() + ": No such file or directory\n"},
+      {(dir / "plain/out.bas").string(), "quorvane-list: " + (dir / "plain/out.bas").string() + ": Not a directory\n"},
   };
   // The superuser writes into any directory, whatever its mode says.
   if (geteuid() != 0) {
     fs::permissions(dir / "sub", fs::perms::owner_read | fs::perms::owner_exec);
-    cases.push_back({(dir / "sub/out.bas").string(),
-                     "Couldn't open output file \"" + (dir / "sub/out.bas").string() + "\": Permission denied.\n"});
+    cases.push_back(
+        {(dir / "sub/out.bas").string(), "quorvane-list: " + (dir / "sub/out.bas").string() + ": Permission denied\n"});
   }
   for (const write_case& c : cases) {
     test::result r = run_list({"-o", c.output, in});
     EXPECT_EQ(r.err, c.message);
-    EXPECT_EQ(r.status, 1) << c.message;
+    EXPECT_EQ(r.status, 2) << c.message;
     EXPECT_EQ(r.out, "");
   }
   fs::permissions(dir / "sub", fs::perms::owner_all);
@@ -71,8 +70,8 @@ TEST(ListWrites, FailedWritesAreReportedAndLeaveNoFile) {
   EXPECT_TRUE(fs::is_empty(dir / "sub"));
 
   test::result full = run_in_shell("exec \"$0\" '" + in + "' >/dev/full");
-  EXPECT_EQ(full.err, "Couldn't write the listing to standard output: No space left on device.\n");
-  EXPECT_EQ(full.status, 1);
+  EXPECT_EQ(full.err, "quorvane-list: <stdout>: No space left on device\n");
+  EXPECT_EQ(full.status, 2);
 }
 
 TEST(ListWrites, AFileSystemThatFillsUpLeavesTheOldFileAsItWas) {
@@ -86,8 +85,8 @@ TEST(ListWrites, AFileSystemThatFillsUpLeavesTheOldFileAsItWas) {
   // write to a full disk fails with ENOSPC.
   test::result r = run_in_shell("trap '' XFSZ; ulimit -f 1; exec \"$0\" -o '" + (dir / "out.bas").string() + "' '" +
                                 (dir / "in.tap").string() + "'");
-  EXPECT_EQ(r.err, "Couldn't write output file \"" + (dir / "out.bas").string() + "\": File too large.\n");
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "quorvane-list: " + (dir / "out.bas").string() + ": File too large\n");
+  EXPECT_EQ(r.status, 2);
   EXPECT_EQ(test::read_file(dir / "out.bas"), "the old listing\n");
   EXPECT_EQ(files_in(dir.path), (std::vector<std::string>{"in.tap", "out.bas"}));
 }
@@ -114,15 +113,16 @@ TEST(ListWrites, TheInputIsNeverTheOutput) {
   fs::create_hard_link(dir / "in.tap", dir / "same.tap");
   for (const fs::path& out : {dir / "in.tap", dir / "." / "in.tap", dir / "same.tap"}) {
     test::result r = run_list({"-o", out.string(), (dir / "in.tap").string()});
-    EXPECT_EQ(r.err, "The output file \"" + out.string() + "\" is the input file; it is left as it is.\n");
-    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+              "quorvane-list: The output file \"" + out.string() + "\" is the input file; it is left as it is.\n");
+    EXPECT_EQ(r.status, 2);
     EXPECT_EQ(test::read_file(dir / "in.tap"), tape);
   }
   // Standard input that is the file, too.
   std::string in = (dir / "in.tap").string();
   test::result r = test::run_program("/bin/sh", {"-c", std::string(QUORVANE_LIST_BIN) + " -o \"$0\" - <\"$0\"", in});
-  EXPECT_EQ(r.err, "The output file \"" + in + "\" is the input file; it is left as it is.\n");
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "quorvane-list: The output file \"" + in + "\" is the input file; it is left as it is.\n");
+  EXPECT_EQ(r.status, 2);
   EXPECT_EQ(test::read_file(dir / "in.tap"), tape);
 }
 
@@ -204,7 +204,7 @@ TEST(ListTapes, FilesThatAreNoTapeAndNoProgram) {
   EXPECT_EQ(empty.status, 0);
   EXPECT_EQ(empty.out, "# quorvane -t 0\n");
   test::result text = run_list({"-r", "-"}, "10 PRINT \"hello\"\n");
-  EXPECT_EQ(text.status, 2);
+  EXPECT_EQ(text.status, 0);
   EXPECT_EQ(text.out.substr(0, 16), "# quorvane -t 0\n");
 }
 

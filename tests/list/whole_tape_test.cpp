@@ -87,7 +87,7 @@ TEST(ListCatalogue, TapFilesCutTapesAndNoTape) {
   EXPECT_EQ(cut.err,
             "warning: truncated TAP file: block 3 needs 8 bytes, 5 are left; the catalogue ends with the "
             "block before\n");
-  EXPECT_EQ(cut.status, 2);
+  EXPECT_EQ(cut.status, 0);
   test::result raw = run_list({"-c", "-"}, hello);
   EXPECT_EQ(raw.err, "standard input is not a TAP or TZX tape, so it has no catalogue\n");
   EXPECT_EQ(raw.status, 1);
@@ -107,7 +107,7 @@ TEST(ListEvery, EveryProgramWithItsOwnOptionsLine) {
   damaged.back() = static_cast<char>(damaged.back() ^ 1);
   test::result some = run_list({"-a", "-"}, tzx_of(tap_of(hello, "first", 10) + damaged + tap_of(hello, "third")));
   EXPECT_EQ(some.err, "block 3: warning: bad checksum (0x0D in the file, 0x0C computed); program 2 is not listed\n");
-  EXPECT_EQ(some.status, 2);
+  EXPECT_EQ(some.status, 0);
   EXPECT_EQ(some.out, "# quorvane -n first -a 10\n10 PRINT \"A\"\n\n# quorvane -n third\n10 PRINT \"A\"\n");
 
   test::result none = run_list({"-a", "-"}, damaged);

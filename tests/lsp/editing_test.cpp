@@ -129,7 +129,7 @@ TEST(CodeActions, Renumbering) {
             changes({edit(0, 0, 4, 0, "# quorvane -l -n game -a @l8\nGO TO @l7\n@l7: GO SUB 5*2\n@l8: RETURN\n")}));
   actions = reply("# quorvane -l\nGO TO @l7\n@l7: GO SUB 5*2\nRETURN\n", code_action(0, 0, 0, 0))["result"];
   EXPECT_EQ(titles(actions), (std::vector<std::string>{"Give the lines their numbers (leave labels mode)"}));
-  EXPECT_EQ(actions[0]["edit"], changes({edit(0, 0, 4, 0, "# quorvane\n10 GO TO 12\n12 GO SUB 5*2\n14 RETURN\n")}));
+  EXPECT_EQ(actions[0]["edit"], changes({edit(0, 0, 4, 0, "10 GO TO 12\n12 GO SUB 5*2\n14 RETURN\n")}));
 }
 
 TEST(CodeActions, TheRenumberersWarningsShowOnceApplied) {

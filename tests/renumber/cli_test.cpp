@@ -95,7 +95,7 @@ const usage_case usage_cases[] = {
     {"no number", {"-s", "ten", "-"}, "", "quorvane-renumber: -s takes the first new number, 0 to 9999, not `ten'\n"},
     {"a missing argument", {"-", "-t"}, "", "quorvane-renumber: -t needs an argument\n"},
     {"two listings", {"a.bas", "b.bas"}, "", "quorvane-renumber: one listing at a time, not `b.bas' as well\n"},
-    {"a missing listing", {"missing.bas"}, "", "missing.bas: No such file or directory\n"},
+    {"a missing listing", {"missing.bas"}, "", "quorvane-renumber: missing.bas: No such file or directory\n"},
     {"a prefix without --to-labels",
      {"--prefix", "x", "-"},
      "",

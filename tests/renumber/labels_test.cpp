@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "renumber_support.h"
-#include "renumber/options_line.h"
+#include "renumbering/options_line.h"
 
 namespace {
 
@@ -58,8 +58,9 @@ const labels_case to_labels_cases[] = {
      "# quorvane -l -s 10 -i 10 -n p -a @l20 -t 1\n@l10: STOP\n@l20: RUN @l10\n"},
     {"an auto-start line with a leading zero", "# quorvane -a 01300\n1234 PRINT 1\n1300 STOP\n2000 STOP\n",
      "# quorvane -l -a @l1300\nPRINT 1\n@l1300: STOP\nSTOP\n"},
-    {"past the last line", "10 GO TO 100\n", "GO TO 100\n",
-     "1:10: note: GO TO 100 is past the last line; it is kept as a number\n"
+    {"past the last line", "10 GO TO 100\n", "GO TO 10000\n",
+     "1:10: note: GO TO 100 is past the last line, which quorvane -l may number otherwise; it is now 10000, past "
+     "every line\n"
      "0:0: note: quorvane -l -s 10 -i 10 gives the lines their numbers again\n"},
 };
 
@@ -128,7 +129,10 @@ TEST_P(to_numbers, numbers_lines_as_quorvane_l_does) {
 INSTANTIATE_TEST_SUITE_P(listings, to_numbers, testing::ValuesIn(to_numbers_cases), test::case_name);
 
 TEST(to_numbers, refuses_what_quorvane_l_refuses) {
-  EXPECT_EQ(renumber("10 STOP\n", to(mode::to_numbers)).error, "line 1: line number used in labels mode\n");
+  EXPECT_EQ(renumber("10 STOP\n", to(mode::to_numbers)).error,
+            "the listing has line numbers already; --to-numbers numbers a labels-mode listing\n");
+  EXPECT_EQ(renumber("# quorvane -l\n10 STOP\n", to(mode::to_numbers)).error,
+            "line 2: line number used in labels mode\n");
   EXPECT_EQ(renumber("GO TO @nowhere\n", to(mode::to_numbers)).error, "line 1: undefined label\n");
   EXPECT_EQ(renumber("# quorvane -l -a @b\nSTOP\n", to(mode::to_numbers)).error, "Auto-start label is undefined\n");
 }

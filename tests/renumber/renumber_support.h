@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "renumber/renumber.h"
+#include "renumbering/renumber.h"
 #include "support/process.h"
 
 namespace test {

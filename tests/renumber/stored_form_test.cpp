@@ -170,8 +170,8 @@ TEST_P(every_listing, keeps_its_program_through_both_modes) {
   EXPECT_EQ(image_of(back.text, {}), image_of(numbered, {}));
 }
 
-INSTANTIATE_TEST_SUITE_P(repository, every_listing, testing::ValuesIn(repository_listings()), [](const auto& info) {
-  std::string n = info.param.lexically_relative(QUORVANE_SOURCE_DIR).replace_extension().string();
+INSTANTIATE_TEST_SUITE_P(repository, every_listing, testing::ValuesIn(repository_listings()), [](const auto& test) {
+  std::string n = test.param.lexically_relative(QUORVANE_SOURCE_DIR).replace_extension().string();
   for (char& c : n)
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
   return n;

@@ -24,10 +24,10 @@ bytes program_of(std::string_view listing) {
 std::string text_of(const bytes& b) { return {b.begin(), b.end()}; }
 
 // A standard header block of the given type: name, length, two parameters.
-bytes header(unsigned char type, std::string_view name, unsigned length, unsigned p1, unsigned p2) {
+bytes header(unsigned char type, std::string_view name, std::size_t length, std::size_t p1, std::size_t p2) {
   bytes h{type};
   for (std::size_t i = 0; i < 10; ++i) h.push_back(i < name.size() ? name[i] : ' ');
-  for (unsigned v : {length, p1, p2})
+  for (std::size_t v : {length, p1, p2})
     h.insert(h.end(), {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8)});
   return h;
 }

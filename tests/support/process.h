@@ -42,8 +42,8 @@ std::string hex(std::string_view pairs);
 std::string to_hex(std::string_view bytes);
 
 /// A gtest parameter name from a case's "what" text.
-inline constexpr auto case_name = [](const auto& info) {
-  std::string n = info.param.what;
+inline constexpr auto case_name = [](const auto& test) {
+  std::string n = test.param.what;
   for (char& ch : n)
     if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
   return n;

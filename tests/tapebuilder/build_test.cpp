@@ -50,6 +50,53 @@ TEST(BasicPart, VariablesBehindTheProgram) {
   EXPECT_EQ(b.messages, (f.dir / "none").string() + ": No such file or directory\n");
 }
 
+// The program's stored bytes, as quorvane -r writes them, make the tape
+// that their listing makes, under every setting the two share, and the
+// tape that quorvane itself writes.
+TEST(BasicPart, RawBytesMakeTheTapeTheirListingMakes) {
+  files f;
+  std::string bas = f.put("prog.bas", "10 PRINT a\n20 GO TO 10\n");
+  std::string raw = (f.dir / "prog.bin").string();
+  test::result q = test::run_quorvane({"-o", raw, "-r", bas});  // the last of -o and -r decides the form
+  ASSERT_EQ(q.status, 0) << q.err;
+  std::string vars = f.put("prog.vars", hex("61 00 00 05 00 00 80"));
+  struct setting_case {
+    const char* form;
+    std::string settings;
+  };
+  const setting_case cases[] = {
+      {"1", ""},
+      {"1", ",name=hello,autostart=10"},
+      {"1", ",name=\\{0}a\\,b,autostart=0,variables=" + vars},
+      {"1", ",variables=" + vars + ",param2=3"},
+      {"1", ",param1=40000"},
+      {"2", ",autostart=20,header-pause=100,pause=0"},
+  };
+  for (const setting_case& c : cases) {
+    built listed = build({"-t", c.form, "basic:" + bas + c.settings});
+    ASSERT_TRUE(listed.ok) << listed.messages;
+    expect_tape(build({"-t", c.form, "basic:" + raw + ",raw" + c.settings}), listed.bytes);
+  }
+  std::string out = (f.dir / "q.tap").string();
+  q = test::run_quorvane({"-n", "hello", "-a", "10", "-o", out, bas});
+  ASSERT_EQ(q.status, 0) << q.err;
+  expect_tape(build({"-t", "1", "basic:" + raw + ",raw,name=hello,autostart=10"}), test::read_file(out));
+}
+
+// What only a header gives: an auto-start word past the editor's lines
+// (LOAD starts none from 16384 up), and variables that start where the
+// header says; the bytes stay as they are, a line 10000 among them.
+TEST(BasicPart, HeaderWordsAsGiven) {
+  files f;
+  std::string program = hex("27 10 02 00 E2 0D");  // 10000 STOP
+  std::string raw = f.put("p.bin", program + hex("61 00 00 05 00 00"));
+  expect_tape(build({"-t", "1", "basic:" + raw + ",raw,name=hidden,param1=10000,param2=6"}),
+              tap({block(0x00, header(0, "hidden", 12, 10000, 6)), block(0xFF, program + hex("61 00 00 05 00 00"))}));
+  std::string bas = f.put("p.bas", "10 STOP\n");
+  expect_tape(build({"-t", "1", bas + ",param1=0x8020"}),
+              tap({block(0x00, header(0, "p", 6, 0x8020, 6)), block(0xFF, hex("00 0A 02 00 E2 0D"))}));
+}
+
 // Labels mode and its settings reach the converter: lines 100, 105 and
 // 110, the jump to @top made GO TO 100 and the auto-start @end line 110,
 // as the quorvane executable makes them with the matching options.

@@ -7,7 +7,7 @@
 #include <set>
 
 #include "tape_support.h"
-#include "tapebuilder/png_image.h"
+#include "media/png.h"
 
 namespace {
 
@@ -79,6 +79,22 @@ const error_case errors[] = {
     {"autostart_out_of_range",
      {"@/ok.bas,autostart=10000"},
      "quorvane-tape: part \"@/ok.bas,autostart=10000\": autostart= takes a line number from 0 to 9999, not \"10000\""},
+    {"raw_program_in_labels_mode",
+     {"basic:@/c.bin,raw,labels"},
+     "quorvane-tape: part \"basic:@/c.bin,raw,labels\": unknown setting \"labels\"; this part takes raw, name, "
+     "autostart, param1, param2, variables, pause, header-pause"},
+    {"raw_program_started_at_a_label",
+     {"basic:@/c.bin,raw,autostart=@go"},
+     "quorvane-tape: part \"basic:@/c.bin,raw,autostart=@go\": autostart=@ is for a listing in labels mode; a raw "
+     "program has no labels"},
+    {"autostart_and_param1",
+     {"@/ok.bas,autostart=10,param1=10"},
+     "quorvane-tape: part \"@/ok.bas,autostart=10,param1=10\": autostart= and param1= both set the header's first "
+     "parameter: give one"},
+    {"variables_past_the_data",
+     {"basic:@/c.bin,raw,param2=6"},
+     "quorvane-tape: part \"basic:@/c.bin,raw,param2=6\": param2= takes the start of the variables from 0 to 5, "
+     "not \"6\""},
     {"step_without_labels",
      {"@/ok.bas,step=5"},
      "quorvane-tape: part \"@/ok.bas,step=5\": start= and step= are for labels mode: add labels"},
@@ -173,8 +189,8 @@ TEST_P(BuildError, OneMessageNoFile) {
   test::write_file(d / "bin.bas", "10 STOP\n20 PRINT BIN 2\n");
   std::string good_png = test::read_file(fixture("screen.png"));
   test::write_file(d / "bad.png", good_png.substr(0, 29) + "\xFF\xFF" + good_png.substr(31));
-  quorvane::tapebuilder::rgb_image wide{257, 8, std::vector<unsigned char>(257 * 8 * 3)};
-  auto png = quorvane::tapebuilder::encode_png(wide, "wide.png");
+  quorvane::media::rgb_image wide{257, 8, std::vector<unsigned char>(257 * 8 * 3)};
+  auto png = quorvane::media::encode_png(wide);
   test::write_file(d / "wide.png", std::string(png.begin(), png.end()));
   test::write_file(d / "out.tzx", "old");
   std::filesystem::create_directory(d / "d.bas");
@@ -199,7 +215,7 @@ TEST(WriteError, ReportedWithTheFileAndTheReason) {
   std::string out = (d / "missing" / "out.tzx").string();
   test::result r = run_tape({"-o", out, (d / "ok.bas").string()});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, out + ": No such file or directory\n");
+  EXPECT_EQ(r.err, "quorvane-tape: " + out + ": No such file or directory\n");
   EXPECT_EQ(names_in(d.path), (std::set<std::string>{"ok.bas"}));
 }
 
@@ -210,7 +226,7 @@ TEST(WriteError, DeviceWrittenInPlace) {
   test::write_file(d / "ok.bas", "10 STOP\n");
   test::result r = run_tape({"-o", "/dev/full", (d / "ok.bas").string()});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "/dev/full: No space left on device\n");
+  EXPECT_EQ(r.err, "quorvane-tape: /dev/full: No space left on device\n");
   EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
 }
 

@@ -10,7 +10,7 @@
 #include "tape_support.h"
 #include "core/diag.h"
 #include "tapebuilder/part_word.h"
-#include "tapebuilder/png_image.h"
+#include "media/png.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ TEST(PublishedTape, EveryPairItsNamedPartAndTheRebuildExact) {
   EXPECT_EQ(x.err, "");
   std::set<std::string> expected{"loader.bas",    "title.scr",       "game-32768.bin", "levels-40000.bin",
                                  "udg-65368.bin", "music-49152.bin", "rebuild.sh"};
-  if (quorvane::tapebuilder::png_supported()) expected.insert("title.png");
+  if (quorvane::media::png_supported()) expected.insert("title.png");
   EXPECT_EQ(names_in(d / "parts"), expected);
   EXPECT_EQ(test::read_file(d / "parts" / "game-32768.bin"), test::hex("3E 02 D3 FE C9"));
   EXPECT_EQ(test::read_file(d / "parts" / "title.scr"), bytes_from(6912, 1));
@@ -95,6 +95,40 @@ TEST(PublishedTape, EveryPairItsNamedPartAndTheRebuildExact) {
   test::result again = rebuild(d.path, "parts", relative.string());
   ASSERT_EQ(again.status, 0) << again.err;
   EXPECT_EQ(test::to_hex(test::read_file(d / "parts" / "pub.tzx")), test::to_hex(test::read_file(d / "pub.tzx")));
+}
+
+// A loader made as protection schemes made them: two lines numbered 0 (a
+// POKE renumbers them; the editor makes no such program), machine code in
+// the first line's REM, and a RANDOMIZE USR whose digits say 0 and whose
+// hidden form says 23760, where the code starts.  No listing gives it
+// back: the listing is there to read, the program goes to loader.bin as a
+// raw BASIC part with its name and auto-start line, and the rebuild is
+// exact.
+TEST(ProgramNoListingGives, ANamedRawPartAndAnExactRebuild) {
+  test::temp_dir d;
+  std::string program = test::hex("00 00 07 00 EA 3E 02 D3 FE C9 0D") +          // 0 REM LD A,2: OUT (254),A: RET
+                        test::hex("00 00 0A 00 F9 C0 30 0E 00 00 D0 5C 00 0D");  // 0 RANDOMIZE USR 0, hiding 23760
+  auto length = static_cast<unsigned>(program.size());
+  std::string tape = tzx_start() + tzx_block(block(0, header(0, "loader", length, 0, length)), 1000) +
+                     tzx_block(block(0xFF, program)) + tzx_block(block(0, header(3, "code", 1, 40000, 32768))) +
+                     tzx_block(block(0xFF, "\xC9"));
+  test::write_file(d / "p.tzx", tape);
+  test::result x = run_tape({"-x", (d / "p.tzx").string(), (d / "parts").string()});
+  EXPECT_EQ(x.status, 0) << x.err;
+  EXPECT_EQ(x.err, (d / "parts" / "loader.bas").string() +
+                       ": warning: does not give the program back exactly (25 bytes); it is there to read, and the "
+                       "rebuild takes the program from loader.bin\n");
+  EXPECT_EQ(names_in(d / "parts"), (std::set<std::string>{"loader.bas", "loader.bin", "code-40000.bin", "rebuild.sh"}));
+  EXPECT_EQ(test::to_hex(test::read_file(d / "parts" / "loader.bin")), test::to_hex(program));
+  EXPECT_EQ(test::read_file(d / "parts" / "loader.bas").rfind("# quorvane -n loader -a 0", 0), 0u);
+  EXPECT_EQ(script_words(d / "parts"),
+            "-o\np.tzx\n-t\n2\n--\n"
+            "basic:loader.bin,raw,name=loader,autostart=0,header-pause=1000\n"
+            "code:code-40000.bin,at=40000,name=code\n");
+  test::result again = rebuild(d.path, "parts", QUORVANE_TAPE_BIN);
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(again.err, "");
+  EXPECT_EQ(test::to_hex(test::read_file(d / "parts" / "p.tzx")), test::to_hex(tape));
 }
 
 // Names of any bytes a header holds come back through the script as they

@@ -11,62 +11,16 @@
 #include "tapebuilder/arrays.h"
 #include "tapebuilder/build.h"
 #include "tapebuilder/extract.h"
-#include "tapebuilder/png_image.h"
+#include "media/png.h"
 
 namespace {
 
 using namespace tapetest;
-using quorvane::tapebuilder::extract_tape;
-using quorvane::tapebuilder::in_directory;
-
-struct taken_apart {
-  quorvane::tapebuilder::extraction x;
-  std::string warnings;
-  std::string rebuilt;
-};
-
-// Extracts the tape file into dir (where the tape may lie too) and
-// rebuilds it in process from there, from the words of the script.
-taken_apart take_apart(const std::string& tape_file, const std::filesystem::path& dir) {
-  taken_apart t;
-  t.x = extract_tape(tape_file, dir.string(), true, [&](const quorvane::message& m) { t.warnings += m.text; });
-  auto bytes = quorvane::tapebuilder::build_tape(
-      in_directory(quorvane::tapebuilder::parse_options(t.x.words), dir.string()), {});
-  t.rebuilt.assign(bytes.begin(), bytes.end());
-  return t;
-}
 
 std::set<std::string> names_in(const std::filesystem::path& dir) {
   std::set<std::string> names;
   for (const auto& e : std::filesystem::directory_iterator(dir)) names.insert(e.path().filename().string());
   return names;
-}
-
-// The listings that the project's tape tests convert, with the quorvane
-// options their "# quorvane:" comment (or the example's expectations) give.
-std::vector<std::string> listing_files() {
-  std::vector<std::string> files;
-  std::string root = QUORVANE_SOURCE_DIR;
-  for (const char* dir : {"/examples", "/tests/emu/programs", "/tests/readers/listings", "/tests/fuzz/listings"})
-    for (const auto& e : std::filesystem::directory_iterator(root + dir))
-      if (e.path().extension() == ".bas") files.push_back(e.path().string());
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
-std::vector<std::string> options_for(const std::string& listing) {
-  std::filesystem::path p(listing);
-  std::filesystem::path expect = p.parent_path().parent_path() / "tests/emu/examples" / (p.stem().string() + ".expect");
-  std::ifstream in(std::filesystem::exists(expect) ? expect : p);
-  std::vector<std::string> options;
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind("# quorvane: ", 0) == 0) {
-      std::istringstream words(line.substr(12));
-      for (std::string w; words >> w;) options.push_back(w);
-    }
-    if (line.find("labels mode") != std::string::npos && options.empty()) options.push_back("-l");
-  }
-  return options;
 }
 
 class FixtureTape : public testing::TestWithParam<std::string> {};
@@ -88,22 +42,12 @@ TEST_P(FixtureTape, ComesBackByteForByte) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Listings, FixtureTape, testing::ValuesIn(listing_files()), [](const auto& info) {
-  std::string n = std::filesystem::relative(info.param, QUORVANE_SOURCE_DIR).replace_extension().string();
+INSTANTIATE_TEST_SUITE_P(Listings, FixtureTape, testing::ValuesIn(listing_files()), [](const auto& test) {
+  std::string n = std::filesystem::relative(test.param, QUORVANE_SOURCE_DIR).replace_extension().string();
   for (char& c : n)
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
   return n;
 });
-
-// The tape files kept in the tree, from the Sinclair ROM's SAVE among
-// them: programs with saved variables go back as the blocks they are.
-std::vector<std::string> tape_files() {
-  std::vector<std::string> files;
-  for (const auto& e : std::filesystem::recursive_directory_iterator(std::string(QUORVANE_SOURCE_DIR) + "/tests"))
-    if (e.path().extension() == ".tap" || e.path().extension() == ".tzx") files.push_back(e.path().string());
-  std::sort(files.begin(), files.end());
-  return files;
-}
 
 class KeptTape : public testing::TestWithParam<std::string> {};
 
@@ -114,8 +58,8 @@ TEST_P(KeptTape, ComesBackByteForByte) {
   EXPECT_EQ(test::to_hex(t.rebuilt), test::to_hex(test::read_file(GetParam())));
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, KeptTape, testing::ValuesIn(tape_files()), [](const auto& info) {
-  std::string n = std::filesystem::relative(info.param, QUORVANE_SOURCE_DIR).string();
+INSTANTIATE_TEST_SUITE_P(Files, KeptTape, testing::ValuesIn(tape_files()), [](const auto& test) {
+  std::string n = std::filesystem::relative(test.param, QUORVANE_SOURCE_DIR).string();
   for (char& c : n)
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
   return n;
@@ -153,12 +97,11 @@ TEST(WholeTape, ExtractedAndRebuiltByTheScript) {
 
   // The screen also as a picture: 256x192, the colours of the cells.
   std::string png = test::read_file(d / "parts" / "title_pic.png");
-  auto image = quorvane::tapebuilder::decode_png({reinterpret_cast<const unsigned char*>(png.data()), png.size()},
-                                                 "png", 256, 192);
+  auto image = quorvane::media::decode_png({reinterpret_cast<const unsigned char*>(png.data()), png.size()}, 256, 192);
   ASSERT_EQ(image.width, 256u);
   ASSERT_EQ(image.height, 192u);
-  auto pixel = [&](unsigned x, unsigned y) {
-    const unsigned char* p = &image.rgb[3 * (y * 256 + x)];
+  auto pixel = [&](unsigned across, unsigned down) {
+    const unsigned char* p = &image.rgb[3 * (down * 256 + across)];
     return test::to_hex(std::string(p, p + 3));
   };
   EXPECT_EQ(pixel(0, 0), "D7 00 00");      // red
@@ -194,8 +137,33 @@ const foreign_case foreign[] = {
     {"program_no_listing_gives",
      tap({block(0, header(0, "big", 12, 10, 6)), block(0xFF, test::hex("27 10 02 00 E2 0D") + vars)}), true,
      "@/big.bas: warning: does not give the program back exactly (12 bytes); it is there to read, and the "
-     "rebuild takes the blocks as they are\n",
+     "rebuild takes the program from big.bin\n",
+     "basic:big.bin,raw,name=big,autostart=10,variables=big.vars\n"},
+    {"autostart_the_last_line_the_editor_takes", tap({block(0, header(0, "p", 6, 9999, 6)), block(0xFF, prog)}), true,
+     "", "basic:p.bas,name=p,autostart=9999\n"},
+    {"autostart_past_the_editors_lines", tap({block(0, header(0, "p", 6, 10000, 6)), block(0xFF, prog)}), true, "",
+     "basic:p.bas,name=p,param1=10000\n"},
+    {"autostart_past_what_load_starts", tap({block(0, header(0, "p", 6, 32767, 6)), block(0xFF, prog)}), true, "",
+     "basic:p.bas,name=p,param1=32767\n"},
+    {"no_autostart", tap({block(0, header(0, "p", 6, 32768, 6)), block(0xFF, prog)}), true, "", "basic:p.bas,name=p\n"},
+    {"saved_without_line_over_a_byte_left_there", tap({block(0, header(0, "p", 6, 0x8020, 6)), block(0xFF, prog)}),
+     true, "", "basic:p.bas,name=p,param1=32800\n"},
+    {"autostart_word_all_ones", tap({block(0, header(0, "p", 6, 65535, 6)), block(0xFF, prog)}), true, "",
+     "basic:p.bas,name=p,param1=65535\n"},
+    {"data_with_a_bad_checksum_behind_a_good_header",
+     tap({block(0, header(3, "c", 1, 40000, 32768)), block(0xFF, "x").substr(0, 2) + "\x07"}), true, "",
+     "headerless:block-0.bin,flag=0\nheaderless:block-1.bin,flag=255,checksum=7\n"},
+    {"program_with_a_bad_checksum_behind_a_good_header",
+     tap({block(0, header(0, "p", 6, 10, 6)), block(0xFF, prog).substr(0, 7) + "\x07"}), true, "",
+     "headerless:block-0.bin,flag=0\nheaderless:block-1.bin,flag=255,checksum=7\n"},
+    // A block a byte shorter than its header says, its checksum sound.
+    {"data_one_byte_short", tap({block(0, header(3, "c", 3, 40000, 32768)), block(0xFF, "ab")}), true, "",
      "headerless:block-0.bin,flag=0\nheaderless:block-1.bin,flag=255\n"},
+    {"program_one_byte_short", tap({block(0, header(0, "p", 6, 10, 6)), block(0xFF, prog.substr(0, 5))}), true, "",
+     "headerless:block-0.bin,flag=0\nheaderless:block-1.bin,flag=255\n"},
+    // A block that ends where its checksum should be.
+    {"program_without_its_checksum", tap({block(0, header(0, "p", 6, 10, 6)), block(0xFF, prog).substr(0, 7)}), true,
+     "", "headerless:block-0.bin,flag=0\nheaderless:block-1.bin,flag=255,checksum=13\n"},
     {"code_header_with_other_parameter", tap({block(0, header(3, "rom", 3, 40000, 0x2020)), block(0xFF, "abc")}), true,
      "", "code:rom-40000.bin,at=40000,name=rom,param2=8224\n"},
     {"code_at_an_address_that_cannot_load", tap({block(0, header(3, "low", 3, 100, 32768)), block(0xFF, "abc")}), true,
@@ -277,9 +245,10 @@ TEST(ForeignTape, OnlyTheFilesTheRebuildUses) {
   EXPECT_EQ(names_in(d / "parts"), (std::set<std::string>{"block-0.bin", "block-1.bin"}));
   EXPECT_EQ(test::read_file(d / "parts" / "block-0.bin"), header(3, "low", 3, 100, 32768));
 
-  // A listing is kept to read, the variables beside it are not.
-  test::write_file(d / "p.tap",
-                   tap({block(0, header(0, "big", 12, 10, 6)), block(0xFF, test::hex("27 10 02 00 E2 0D") + vars)}));
+  // A listing is kept to read, the program's bytes and the variables
+  // beside it are not, when they take more memory than LOAD finds.
+  std::string too_big = test::hex("00 0A 02 00 E2 0D") + std::string(41607, '\x80');
+  test::write_file(d / "p.tap", tap({block(0, header(0, "big", 41613, 10, 6)), block(0xFF, too_big)}));
   take_apart((d / "p.tap").string(), d / "program");
   EXPECT_EQ(names_in(d / "program"), (std::set<std::string>{"big.bas", "block-0.bin", "block-1.bin"}));
 }

@@ -21,7 +21,7 @@ TEST(FileLimit, FailedTapeLeavesNoPartialOrTemporaryFile) {
   args.insert(args.end(), parts.begin(), parts.end());
   test::result r = test::run_with_file_limit(QUORVANE_TAPE_BIN, args, 1024);
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, tap + ": File too large\n");
+  EXPECT_EQ(r.err, "quorvane-tape: " + tap + ": File too large\n");
   EXPECT_EQ(test::files_in(d.path), (std::vector<std::string>{"code.bin"}));
 
   test::write_file(tap, "an earlier tape");

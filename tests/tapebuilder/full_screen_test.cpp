@@ -12,22 +12,20 @@
 
 #include "support/process.h"
 #include "tape_support.h"
-#include "tapebuilder/png_image.h"
+#include "media/png.h"
 
 namespace {
 
 using tapetest::fixture;
 using tapetest::run_tape;
 
-quorvane::tapebuilder::rgb_image picture(const std::string& file) {
+quorvane::media::rgb_image picture(const std::string& file) {
   std::string png = test::read_file(file);
-  return quorvane::tapebuilder::decode_png({reinterpret_cast<const unsigned char*>(png.data()), png.size()}, file, 256,
-                                           192);
+  return quorvane::media::decode_png({reinterpret_cast<const unsigned char*>(png.data()), png.size()}, 256, 192);
 }
 
 // Where the two pictures first differ, or "" when they are the same.
-std::string first_difference(const quorvane::tapebuilder::rgb_image& got,
-                             const quorvane::tapebuilder::rgb_image& want) {
+std::string first_difference(const quorvane::media::rgb_image& got, const quorvane::media::rgb_image& want) {
   if (got.width != want.width || got.height != want.height)
     return std::to_string(got.width) + "x" + std::to_string(got.height) + " instead of " + std::to_string(want.width) +
            "x" + std::to_string(want.height);

@@ -60,7 +60,8 @@ TEST(FuseTools, TzxlistSeesEveryBlock) {
   const char* kept[] = {"Block type", "Comment:", "Title:", "Author:",  "Year:",
                         "Program:",   "Bytes:",   "Array:", "Checksum", "Pause length"};
   for (std::string line; std::getline(in, line);) {
-    if (std::none_of(std::begin(kept), std::end(kept), [&](const char* k) { return line.find(k) != line.npos; }))
+    if (std::none_of(std::begin(kept), std::end(kept),
+                     [&](const char* label) { return line.find(label) != line.npos; }))
       continue;
     if (line.find("Checksum: 0x") != line.npos && line.ends_with(" (PASS)")) line = "checksum sound";
     line.erase(line.find_last_not_of(' ') + 1);

@@ -1,8 +1,11 @@
 #include "tape_support.h"
 
+#include <algorithm>
+#include <fstream>
 #include <sstream>
 
 #include "tapebuilder/build.h"
+#include "tapebuilder/extract.h"
 #include "tapebuilder/failure.h"
 #include "tapebuilder/options.h"
 
@@ -54,5 +57,48 @@ built build(const std::vector<std::string>& args) {
 test::result run_tape(const std::vector<std::string>& args) { return test::run_program(QUORVANE_TAPE_BIN, args); }
 
 std::string fixture(const std::string& name) { return std::string(FIXTURES) + "/" + name; }
+
+taken_apart take_apart(const std::string& tape_file, const std::filesystem::path& dir) {
+  taken_apart t;
+  t.x = quorvane::tapebuilder::extract_tape(tape_file, dir.string(), true,
+                                            [&](const quorvane::message& m) { t.warnings += m.text; });
+  auto bytes = quorvane::tapebuilder::build_tape(
+      quorvane::tapebuilder::in_directory(quorvane::tapebuilder::parse_options(t.x.words), dir.string()), {});
+  t.rebuilt.assign(bytes.begin(), bytes.end());
+  return t;
+}
+
+std::vector<std::string> listing_files() {
+  std::vector<std::string> files;
+  std::string root = QUORVANE_SOURCE_DIR;
+  for (const char* dir : {"/examples", "/tests/emu/programs", "/tests/readers/listings", "/tests/fuzz/listings"})
+    for (const auto& e : std::filesystem::directory_iterator(root + dir))
+      if (e.path().extension() == ".bas") files.push_back(e.path().string());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::vector<std::string> options_for(const std::string& listing) {
+  std::filesystem::path p(listing);
+  std::filesystem::path expect = p.parent_path().parent_path() / "tests/emu/examples" / (p.stem().string() + ".expect");
+  std::ifstream in(std::filesystem::exists(expect) ? expect : p);
+  std::vector<std::string> options;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("# quorvane: ", 0) == 0) {
+      std::istringstream words(line.substr(12));
+      for (std::string w; words >> w;) options.push_back(w);
+    }
+    if (line.find("labels mode") != std::string::npos && options.empty()) options.push_back("-l");
+  }
+  return options;
+}
+
+std::vector<std::string> tape_files() {
+  std::vector<std::string> files;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(std::string(QUORVANE_SOURCE_DIR) + "/tests"))
+    if (e.path().extension() == ".tap" || e.path().extension() == ".tzx") files.push_back(e.path().string());
+  std::sort(files.begin(), files.end());
+  return files;
+}
 
 }  // namespace tapetest

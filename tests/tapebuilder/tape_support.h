@@ -3,10 +3,12 @@
 // process and as the real executable.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "support/process.h"
+#include "tapebuilder/extract.h"
 
 namespace tapetest {
 
@@ -37,5 +39,25 @@ test::result run_tape(const std::vector<std::string>& args);
 
 /// The path of a fixture file.
 std::string fixture(const std::string& name);
+
+struct taken_apart {
+  quorvane::tapebuilder::extraction x;
+  std::string warnings;
+  std::string rebuilt;
+};
+
+/// Extracts the tape file into dir (where the tape may lie too) and
+/// rebuilds it in process from there, from the words of the script.
+taken_apart take_apart(const std::string& tape_file, const std::filesystem::path& dir);
+
+/// The listings that the project's tape tests convert, and the quorvane
+/// options that their "# quorvane:" comment (or the example's
+/// expectations) give.
+std::vector<std::string> listing_files();
+std::vector<std::string> options_for(const std::string& listing);
+
+/// The tape files kept in the tree, from the Sinclair ROM's SAVE among
+/// them.
+std::vector<std::string> tape_files();
 
 }  // namespace tapetest

@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         body_case{"PRINT \"\\{1234}\"", "F5 22 7B 31 32 33 34 7D 22 0D",
                   "line 1: warning: unknown escape `{', inserting literally\n"},
         body_case{"REM \\{12", "EA 7B 31 32 0D", "line 1: warning: unknown escape `{', inserting literally\n"}),
-    [](const auto& info) { return text_name(info.index, info.param.text); });
+    [](const auto& test) { return text_name(test.index, test.param.text); });
 
 TEST(Encode, InvalidBlockGraphicsStopsTheRun) {
   for (std::string text : {"PRINT \"\\ x\"", "PRINT \\:"}) {

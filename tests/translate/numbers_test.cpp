@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
         number_case{"BIN 0xg", "", "line 1: bad BIN 0x... number\n"},
         number_case{"BIN 0x ", "", "line 1: bad BIN 0x... number\n"},
         number_case{"BIN 0x", "", "line 1: bad BIN 0x... number\n"}),
-    [](const auto& info) { return text_name(info.index, info.param.text); });
+    [](const auto& test) { return text_name(test.index, test.param.text); });
 
 TEST(Number, NoFormInStringsOrComments) {
   EXPECT_EQ(to_hex(body_of("PRINT \"1\": REM 2")), to_hex(hex("F5 22 31 22 3A EA 32 0D")));

@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
         token_case{"PRINT \"x\" PRINT", "F5 01 01 01 01 01 22 78 22 20 F5 01 01 01 01"},
         token_case{"PRINT \"never closed PRINT",
                    "F5 01 01 01 01 01 22 6E 65 76 65 72 20 63 6C 6F 73 65 64 20 50 52 49 4E 54"}),
-    [](const auto& info) { return text_name(info.index, info.param.text); });
+    [](const auto& test) { return text_name(test.index, test.param.text); });
 
 TEST(Tokenise, RemPositionIsReturned) {
   EXPECT_EQ(tokenise("REM x").rem, 0u);

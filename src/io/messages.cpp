@@ -1,0 +1,22 @@
+#include "io/messages.h"
+
+namespace quorvane::io {
+
+std::string shown_name(std::string_view file) { return file == "-" ? "<stdin>" : std::string(file); }
+
+std::string about_file(std::string_view program, std::string_view file, std::string_view text) {
+  return std::string(program).append(": ").append(shown_name(file)).append(": ").append(text).append("\n");
+}
+
+std::string about_program(std::string_view program, std::string_view text) {
+  return std::string(program).append(": ").append(text).append("\n");
+}
+
+std::string about_place(std::string_view file, int line, int column, std::string_view severity, std::string_view text) {
+  return shown_name(file) + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + std::string(severity) +
+         ": " + std::string(text) + "\n";
+}
+
+void usage_failure(std::string_view program, std::string_view text) { throw cannot_try(about_program(program, text)); }
+
+}  // namespace quorvane::io

@@ -1,0 +1,64 @@
+// A listing with line numbers, read through quorvane's own conversion:
+// for every line its number and where it stands, and every jump of its
+// stored body with the text that says its target.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "renumbering/operands.h"
+#include "renumbering/renumber.h"
+#include "renumbering/source_text.h"
+
+namespace quorvane::renumber {
+
+/// A jump of a line, placed in the text.
+struct jump {
+  operand_kind kind = operand_kind::computed;
+  unsigned char keyword = 0;
+  int value = 0;       // number and val_string: the line it names
+  text_ranges digits;  // number and val_string: the digits that name it
+  std::size_t at = 0;  // where the operand begins in the text
+};
+
+/// A line of the program, placed in the text.
+struct numbered_line {
+  int number = 0;
+  text_ranges digits;                             // its line number
+  bool space_after = false;                       // a space or tab behind the digits
+  std::size_t text_length = 0;                    // of the logical line, the number included
+  std::size_t body_length = 0;                    // of the stored body, ENTER included
+  bool text_needs_label = false;                  // labels mode would misread a text that starts as this one does
+  bool text_empty = false;                        // nothing but white space behind the number
+  std::uint32_t jumps_end = 0, at_signs_end = 0;  // behind its own in the listing's lists
+};
+
+/// The lines, and what is in them, one list each for all lines, so that a
+/// program of thousands of lines costs a few allocations.
+struct numbered_listing {
+  std::vector<numbered_line> lines;
+  std::vector<jump> jumps;
+  std::vector<std::size_t> at_signs;  // '@' of the statements, which labels mode would read as references
+  std::vector<note> computed;         // a warning for each jump whose target only running the program tells
+
+  /// The numbers of the lines, in order.
+  std::vector<int> numbers() const;
+
+  std::span<const jump> jumps_of(std::size_t line) const {
+    std::size_t from = line ? lines[line - 1].jumps_end : 0;
+    return std::span(jumps).subspan(from, lines[line].jumps_end - from);
+  }
+  std::span<const std::size_t> at_signs_of(std::size_t line) const {
+    std::size_t from = line ? lines[line - 1].at_signs_end : 0;
+    return std::span(at_signs).subspan(from, lines[line].at_signs_end - from);
+  }
+};
+
+/// Converts the listing (line-number mode) and places its lines, with their
+/// '@' signs when `at_signs`; a listing that does not convert is a
+/// fatal_error with quorvane's message.
+numbered_listing read_numbered(const source_text& source, bool at_signs = false);
+
+}  // namespace quorvane::renumber

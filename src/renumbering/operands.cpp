@@ -1,0 +1,144 @@
+#include "renumbering/operands.h"
+
+#include "core/chars.h"
+#include "core/codes.h"
+
+namespace quorvane::renumber {
+namespace {
+
+// The ROM ends a statement at ':' or ENTER; THEN begins a new one too.
+bool ends_statement(unsigned char c) { return c == ':' || c == enter; }
+
+// The characters that a number's digits may hold (1.5, 1e3, 1E-2).
+bool in_number_text(unsigned char c) { return is_digit(c) || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-'; }
+
+class operand_scanner {
+ public:
+  explicit operand_scanner(std::span<const unsigned char> body) : b_(body) {}
+
+  std::vector<operand> scan() {
+    unsigned char command = 0;
+    bool statement_start = true, in_string = false;
+    for (std::size_t i = 0; i < b_.size(); ++i) {
+      unsigned char c = b_[i];
+      if (in_string) {
+        in_string = c != '"';
+        continue;
+      }
+      if (statement_start) command = c;
+      statement_start = c == ':' || c == tok::then;
+      if (c == '"') {
+        in_string = true;
+      } else if (c == number_marker) {
+        i += number_form_size;  // the form may hold any byte
+      } else if (c == tok::rem) {
+        break;  // the rest is a comment
+      } else if (is_jump(c, command) && i + 1 < b_.size()) {
+        std::size_t at = operand_start(c, i + 1);
+        if (at < b_.size() && !ends_statement(b_[at])) found_.push_back(read_operand(c, at));
+      }
+    }
+    return std::move(found_);
+  }
+
+ private:
+  static bool is_jump(unsigned char c, unsigned char command) {
+    switch (c) {
+      case tok::go_to:
+      case tok::go_sub:
+      case tok::restore:
+      case tok::run:
+      case tok::list:
+      case tok::llist:
+        return true;
+      case tok::line:
+        return command == tok::save;  // not INPUT LINE
+      default:
+        return false;
+    }
+  }
+
+  bool ends_at(std::size_t at) const { return at < b_.size() && ends_statement(b_[at]); }
+
+  // Digits with the small-integer form of a whole number, which is what
+  // every line number typed as digits is stored with.
+  bool read_number(std::size_t at, operand& o) const {
+    if (!is_digit(b_[at])) return false;
+    std::size_t p = at;
+    while (p < b_.size() && in_number_text(b_[p])) ++p;
+    if (p + hidden_size > b_.size() || b_[p] != number_marker) return false;
+    const unsigned char* form = &b_[p + 1];
+    if (form[0] != 0 || form[1] != 0 || form[4] != 0 || !ends_at(p + hidden_size)) return false;
+    o.kind = operand_kind::number;
+    o.digits = at;
+    o.digits_end = p;
+    o.value = form[2] | form[3] << 8;
+    o.end = p + hidden_size;
+    return true;
+  }
+
+  // VAL "digits": the string is read when the statement runs, so its
+  // digits are the line.
+  bool read_val_string(std::size_t at, operand& o) const {
+    if (b_[at] != tok::val || at + 1 >= b_.size() || b_[at + 1] != '"') return false;
+    std::size_t p = at + 2;
+    long value = 0;
+    for (; p < b_.size() && is_digit(b_[p]); ++p)
+      if (value <= 65535) value = value * 10 + (b_[p] - '0');
+    if (p == at + 2 || p >= b_.size() || b_[p] != '"' || !ends_at(p + 1) || value > 65535) return false;
+    o.kind = operand_kind::val_string;
+    o.digits = at + 2;
+    o.digits_end = p;
+    o.value = static_cast<int>(value);
+    o.end = p + 1;
+    return true;
+  }
+
+  // The end of the statement that an operand begins, over strings and
+  // forms: a ':', ENTER, or a REM that ends the line.
+  std::size_t statement_end(std::size_t at) const {
+    bool in_string = false;
+    for (; at < b_.size(); ++at) {
+      unsigned char c = b_[at];
+      if (c == '"') in_string = !in_string;
+      if (in_string) continue;
+      if (ends_statement(c) || c == tok::rem) break;
+      if (c == number_marker) at += number_form_size;
+    }
+    return at < b_.size() ? at : b_.size() - 1;
+  }
+
+  // LIST and LLIST may name a stream first, "LIST #3;100": the line is
+  // behind the ';' or ',', and without one there is none.
+  std::size_t operand_start(unsigned char keyword, std::size_t at) const {
+    if ((keyword != tok::list && keyword != tok::llist) || b_[at] != '#') return at;
+    std::size_t end = statement_end(at);
+    bool in_string = false;
+    for (std::size_t p = at; p < end; ++p) {
+      if (b_[p] == '"') in_string = !in_string;
+      if (in_string) continue;
+      if (b_[p] == number_marker)
+        p += number_form_size;
+      else if (b_[p] == ';' || b_[p] == ',')
+        return p + 1;
+    }
+    return end;
+  }
+
+  operand read_operand(unsigned char keyword, std::size_t at) const {
+    operand o;
+    o.keyword = keyword;
+    o.start = at;
+    if (!read_number(at, o) && !read_val_string(at, o)) o.end = statement_end(at);
+    return o;
+  }
+
+  std::span<const unsigned char> b_;
+  std::vector<operand> found_;
+};
+
+}  // namespace
+
+std::vector<operand> find_operands(std::span<const unsigned char> body) { return operand_scanner(body).scan(); }
+
+}  // namespace quorvane::renumber

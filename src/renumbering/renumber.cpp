@@ -1,0 +1,59 @@
+#include "renumbering/renumber.h"
+
+#include <algorithm>
+#include <climits>
+#include <utility>
+
+#include "core/diag.h"
+#include "renumbering/modes.h"
+
+namespace quorvane::renumber {
+
+note moved_note(const source_text& source, std::size_t at, const std::string& what, int value, const target& t,
+                const std::string& now) {
+  std::string n = std::to_string(value);
+  if (t.line < 0)
+    return source.note_at(at, false, what + " " + n + " is past the last line; it is now " + now + ", past it still");
+  return source.note_at(at, false,
+                        "there is no line " + n + ": " + what + " went on at the next line, " + std::to_string(t.line) +
+                            "; the target is now " + now);
+}
+
+void check_converts(const std::string& text, const settings& how, const char* what) {
+  conversion c = convert(text, how);
+  if (!c.ok) fatal("the %s listing would not convert: %s", what, c.error.text.c_str());
+}
+
+namespace {
+
+outcome run_mode(const source_text& source, const request& how) {
+  switch (how.how) {
+    case mode::renumber:
+      return renumber_lines(source, how);
+    case mode::to_labels:
+      return to_labels(source, how);
+    case mode::to_numbers:
+      return to_numbers(source, how);
+  }
+  fatal("no such way of renumbering\n");
+}
+
+}  // namespace
+
+outcome renumber(std::string_view listing, const request& how) {
+  try {
+    outcome out = run_mode(source_text(listing), how);
+    // In the order of the text; what concerns the whole listing last.
+    std::stable_sort(out.notes.begin(), out.notes.end(), [](const note& a, const note& b) {
+      auto key = [](const note& n) { return std::pair(n.line == 0 ? INT_MAX : n.line, n.column); };
+      return key(a) < key(b);
+    });
+    return out;
+  } catch (const fatal_error& e) {
+    outcome o;
+    o.error = e.msg.text;
+    return o;
+  }
+}
+
+}  // namespace quorvane::renumber

@@ -1,0 +1,169 @@
+// A labels-mode listing written with line numbers: each line gets the
+// number that quorvane -l gives it, each definition becomes that number,
+// each reference the number it stands for.  The program stored is the same.
+#include <string>
+#include <vector>
+
+#include "core/chars.h"
+#include "core/diag.h"
+#include "core/limits.h"
+#include "renumbering/modes.h"
+#include "renumbering/options_line.h"
+
+namespace quorvane::renumber {
+namespace {
+
+// An option that takes the next word as its value: -a 10, -n NAME.
+bool takes_value_word(std::string_view w) { return w.size() == 2 && w[0] == '-' && takes_value(w[1]); }
+
+class numberer {
+ public:
+  explicit numberer(const source_text& source) : source_(source), covered_(source.line_count() + 1, false) {}
+
+  void line(const line_report& r) {
+    for (int l = r.pieces.front().line; l <= r.pieces.back().line; ++l) covered_[l] = true;
+    std::string number = std::to_string(r.number);
+    std::size_t begin = 0;
+    while (begin < r.text.size() && is_white(static_cast<unsigned char>(r.text[begin]))) ++begin;
+    if (begin < r.text.size() && r.text[begin] == '@') {
+      std::size_t colon = r.text.find(':', begin);
+      // What stands behind the definition must not join the line's number:
+      // a digit, or a reference that becomes digits.
+      if (colon + 1 < r.text.size() && !is_white(static_cast<unsigned char>(r.text[colon + 1]))) number += ' ';
+      rewrite(source_.ranges(r, begin, colon + 1), number, edits_);
+    } else {
+      rewrite(source_.ranges(r, 0, 0), number + " ", edits_);
+    }
+    references(r);
+  }
+
+  // A definition alone on its line names the next line, which now carries
+  // the number; the line itself goes.
+  void drop_lone_definitions() {
+    for (int l = 1; l <= source_.line_count(); ++l) {
+      std::string_view t = source_.line_text(l);
+      if (covered_[l] || t.empty() || t.front() == '#') continue;
+      std::size_t end = l < source_.line_count() ? source_.line_start(l + 1) : source_.text().size();
+      edits_.push_back({source_.line_start(l), end - source_.line_start(l), ""});
+    }
+  }
+
+  // -l, -s and -i go, and an -a that names a label becomes its line; an
+  // options line left with no option goes too.
+  void options(const options_line& o, int autostart) {
+    std::string_view text = source_.text();
+    std::vector<edit> edits;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < o.words.size(); ++i) {
+      std::string_view w = o.word(text, i);
+      bool with_argument = (w == "-s" || w == "-i") && i + 1 < o.words.size();
+      if (w == "-l" || with_argument) {
+        std::size_t end = o.words[with_argument ? i + 1 : i].end;
+        edits.push_back({o.words[i].begin - 1, end - o.words[i].begin + 1, ""});  // with the blank before it
+        i += with_argument;
+        continue;
+      }
+      ++kept;
+      if (takes_value_word(w) && i + 1 < o.words.size()) {
+        ++i;
+        ++kept;
+        if (w == "-a" && o.word(text, i).starts_with('@'))
+          edits.push_back({o.words[i].begin, o.words[i].end - o.words[i].begin, std::to_string(autostart)});
+      }
+    }
+    if (kept > 0) {
+      edits_.insert(edits_.end(), edits.begin(), edits.end());
+    } else {
+      std::size_t end = source_.line_count() > 1 ? source_.line_start(2) : text.size();
+      edits_.push_back({0, end, ""});
+    }
+  }
+
+  outcome done() {
+    outcome out;
+    out.ok = true;
+    out.text = source_.edited(edits_);
+    return out;
+  }
+
+  /// The edits made, in the order of the text, once done.
+  const std::vector<edit>& edits() const { return edits_; }
+
+ private:
+  // Each reference the converter replaced becomes the digits that replaced
+  // it, which the body holds with the reference's '@' as their origin.
+  void references(const line_report& r) {
+    std::size_t i = 0;
+    for (const label_reference& ref : r.references) {
+      while (i < r.body.size() && r.origin[i] < ref.at) ++i;
+      std::string digits;
+      for (; i < r.body.size() && r.origin[i] == ref.at && is_digit(r.body[i]); ++i)
+        digits += static_cast<char>(r.body[i]);
+      rewrite(source_.ranges(r, ref.at, ref.at + ref.length), digits, edits_);
+    }
+  }
+
+  const source_text& source_;
+  std::vector<bool> covered_;  // physical lines that a line of the program uses
+  std::vector<edit> edits_;
+};
+
+// The lines numbered as quorvane -l numbers them: the same program.
+outcome numbered_as_stored(const source_text& source, const request& how, std::vector<edit>& edits) {
+  settings labels = how.listing;
+  labels.form = output_form::raw;
+  labels.labels = true;
+  std::optional<options_line> o = find_options_line(source);
+  if (o) {
+    std::optional<std::string_view> a = o->argument(source.text(), "-a");
+    if (a && a->starts_with('@')) labels.autostart_label = std::string(a->substr(1));
+  }
+  numberer n(source);
+  line_observer observer;
+  observer.on_line = [&n](const line_report& r) { n.line(r); };
+  conversion c = convert(source.text(), labels, {}, observer);
+  if (!c.ok) throw fatal_error(c.error);
+  n.drop_lone_definitions();
+  if (o) n.options(*o, c.autostart);
+  outcome out = n.done();
+  edits = n.edits();
+  return out;
+}
+
+// The notes of a renumbering of the numbered text, placed in the listing
+// it was made from.
+void place_notes(std::vector<note>& notes, const source_text& numbered, const source_text& source,
+                 const std::vector<edit>& edits) {
+  for (note& n : notes) {
+    if (n.line == 0) continue;
+    std::size_t at = before_edits(edits, numbered.offset_of(n.line, n.column));
+    n.line = source.line_of(at);
+    n.column = source.column_of(at);
+  }
+}
+
+}  // namespace
+
+outcome to_numbers(const source_text& source, const request& how) {
+  if (!listing_settings(source.text()).labels)
+    fatal("the listing has line numbers already; --to-numbers numbers a labels-mode listing\n");
+  std::vector<edit> edits;
+  outcome out = numbered_as_stored(source, how, edits);
+  settings numbered;
+  numbered.form = output_form::raw;
+  check_converts(out.text, numbered, "numbered");
+  if (!how.new_numbers || (how.start == how.listing.label_start && how.step == how.listing.label_step)) return out;
+  // Numbered otherwise, the lines are renumbered as a numbered listing
+  // would be, so that the jumps written in digits follow their lines too.
+  request all = how;
+  all.how = mode::renumber;
+  all.listing = settings();
+  all.first = 0;
+  all.last = max_line_number;
+  source_text numbered_text(out.text);
+  outcome renumbered = renumber_lines(numbered_text, all);
+  place_notes(renumbered.notes, numbered_text, source, edits);
+  return renumbered;
+}
+
+}  // namespace quorvane::renumber

@@ -1,0 +1,349 @@
+// The statements: the ROM's syntax table, its command classes and the
+// commands that check the rest of their statement themselves.
+#include <array>
+
+#include "syntax/line_checker.h"
+#include "core/chars.h"
+#include "core/codes.h"
+#include "core/keywords.h"
+#include "core/tokens.h"
+
+namespace quorvane::check {
+
+namespace {
+
+// The command classes of the syntax table.  00 no operands; 01 a variable
+// to assign to; 02 an expression of the variable's type; 03 an optional
+// number; 04 a single-letter numeric variable; 05 the command checks the
+// rest itself; 06 a number; 07 a colour number; 08 two numbers; 09 colour
+// items, then two numbers; 0A a string; 0B a tape command.
+enum : unsigned char { c00, c01, c02, c03, c04, c05, c06, c07, c08, c09, c0a, c0b };
+
+// A command's entry: classes, and separators (the characters and tokens
+// from 0x20 up) that must stand between them.
+struct syntax_entry {
+  unsigned char command;
+  unsigned char count;
+  std::array<unsigned char, 6> params;
+};
+
+// ORDER COMMANDS: one entry per command, from DEF FN (0xCE) to COPY (0xFF).
+constexpr syntax_entry syntax_table[] = {
+    {tok::def_fn, 1, {c05}},
+    {tok::cat, 1, {c00}},
+    {tok::format, 2, {c0a, c00}},
+    {tok::move, 4, {c0a, ',', c0a, c00}},
+    {tok::erase, 2, {c0a, c00}},
+    {tok::open, 4, {c06, ',', c0a, c00}},
+    {tok::close, 2, {c06, c00}},
+    {tok::merge, 1, {c0b}},
+    {tok::verify, 1, {c0b}},
+    {tok::beep, 2, {c08, c00}},
+    {tok::circle, 2, {c09, c05}},
+    {tok::ink, 1, {c07}},
+    {tok::paper, 1, {c07}},
+    {tok::flash, 1, {c07}},
+    {tok::bright, 1, {c07}},
+    {tok::inverse, 1, {c07}},
+    {tok::over, 1, {c07}},
+    {tok::out, 2, {c08, c00}},
+    {tok::lprint, 1, {c05}},
+    {tok::llist, 1, {c05}},
+    {tok::stop, 1, {c00}},
+    {tok::read, 1, {c05}},
+    {tok::data, 1, {c05}},
+    {tok::restore, 1, {c03}},
+    {tok::new_, 1, {c00}},
+    {tok::border, 2, {c06, c00}},
+    {tok::continue_, 1, {c00}},
+    {tok::dim, 1, {c05}},
+    {tok::rem, 1, {c05}},
+    {tok::for_, 6, {c04, '=', c06, tok::to, c06, c05}},
+    {tok::go_to, 2, {c06, c00}},
+    {tok::go_sub, 2, {c06, c00}},
+    {tok::input, 1, {c05}},
+    {tok::load, 1, {c0b}},
+    {tok::list, 1, {c05}},
+    {tok::let, 3, {c01, '=', c02}},
+    {tok::pause, 2, {c06, c00}},
+    {tok::next, 2, {c04, c00}},
+    {tok::poke, 2, {c08, c00}},
+    {tok::print, 1, {c05}},
+    {tok::plot, 2, {c09, c00}},
+    {tok::run, 1, {c03}},
+    {tok::save, 1, {c0b}},
+    {tok::randomize, 1, {c03}},
+    {tok::if_, 3, {c06, tok::then, c05}},
+    {tok::cls, 1, {c00}},
+    {tok::draw, 2, {c09, c05}},
+    {tok::clear, 1, {c03}},
+    {tok::return_, 1, {c00}},
+    {tok::copy, 1, {c00}},
+};
+
+constexpr bool table_in_order() {
+  for (std::size_t i = 0; i < std::size(syntax_table); ++i)
+    if (syntax_table[i].command != tok::def_fn + i) return false;
+  return std::size(syntax_table) == 0x100 - tok::def_fn;
+}
+static_assert(table_in_order(), "ORDER COMMANDS");
+
+// Statements that take a fixed number of values: a comma too many is
+// "too many values".
+bool takes_fixed_values(unsigned char c) {
+  switch (c) {
+    case tok::circle:
+    case tok::draw:
+    case tok::plot:
+    case tok::poke:
+    case tok::beep:
+    case tok::out:
+    case tok::go_to:
+    case tok::go_sub:
+    case tok::run:
+    case tok::restore:
+    case tok::clear:
+    case tok::randomize:
+    case tok::pause:
+    case tok::border:
+    case tok::close:
+      return true;
+    default:
+      return tok::is_colour(c);
+  }
+}
+
+std::string quoted_separator(unsigned char c) {
+  std::string q(1, '"');
+  q.append(c >= 0x80 ? keyword_name(c) : std::string(1, static_cast<char>(c)));
+  q.push_back('"');
+  return q;
+}
+
+}  // namespace
+
+void line_checker::check_line() {
+  for (int statements = 0;;) {
+    if (++statements > 127) refuse("more than 127 statements in one line");
+    unsigned char c = get_char();
+    if (c == enter) return;
+    if (c == ':') {
+      next_char();
+      continue;
+    }
+    std::size_t start = pos_;
+    next_char();
+    after a = statement(c, start);
+    if (a == after::line_end) return;
+    if (a == after::same_line) continue;
+    if (get_char() == enter) return;
+    next_char();  // the ':' that statement_end found
+  }
+}
+
+std::string line_checker::interface_note() const {
+  if (!interface_form_) return {};
+  return "; the plain 48K Spectrum refuses this form of " + keyword_name(command_) +
+         ", which needs an interface (such as Interface 1 and its microdrives)";
+}
+
+line_checker::after line_checker::statement(unsigned char c, std::size_t start) {
+  command_ = c;
+  interface_form_ = (c >= tok::cat && c <= tok::close) ||
+                    ((c == tok::save || c == tok::load || c == tok::verify || c == tok::merge) && get_char() == '*');
+  if (machine_ == machine::zx128 && c == tok::play) {
+    play_command();
+    return after::next_statement;
+  }
+  if (machine_ == machine::zx128 && c == tok::spectrum) {
+    statement_end();
+    return after::next_statement;
+  }
+  if (c >= tok::def_fn) return run_params(c);
+  if (is_letter(c)) refuse("a statement cannot start with a variable name: an assignment needs LET");
+  if (is_digit(c)) refuse("a statement cannot start with a number");
+  refuse("a statement cannot start with " + describe(body_, start, machine_));
+}
+
+line_checker::after line_checker::run_params(unsigned char command) {
+  const syntax_entry& entry = syntax_table[command - tok::def_fn];
+  for (int i = 0; i < entry.count; ++i) {
+    unsigned char p = entry.params[i];
+    if (p >= ' ') {
+      separator(p);
+      continue;
+    }
+    get_char();
+    std::size_t from = pos_;
+    switch (p) {
+      case c00:
+        statement_end();
+        return after::next_statement;
+      case c01:
+        assigned_variable();
+        break;
+      case c02: {
+        bool wanted = numeric_;
+        expression();
+        if (numeric_ != wanted) refuse_type(wanted);
+        statement_end();
+        return after::next_statement;
+      }
+      case c03:
+        optional_number();
+        note_jump(command, from);
+        statement_end();
+        return after::next_statement;
+      case c04:
+        loop_variable();
+        break;
+      case c05:
+        return command_routine(command);
+      case c06:
+        expect_number();
+        note_jump(command, from);
+        break;
+      case c07:
+        expect_number();
+        statement_end();
+        return after::next_statement;
+      case c08:
+        expect_two_numbers();
+        break;
+      case c09:
+        colour_items();
+        expect_two_numbers();
+        break;
+      case c0a:
+        expect_string();
+        break;
+      case c0b:
+        tape_command(command);
+        return after::next_statement;
+    }
+  }
+  return after::next_statement;
+}
+
+line_checker::after line_checker::command_routine(unsigned char command) {
+  switch (command) {
+    case tok::print:
+    case tok::lprint:
+      print_items();
+      break;
+    case tok::input:
+      input_items();
+      break;
+    case tok::rem:  // the rest of the line is the comment
+      return after::line_end;
+    case tok::if_:  // the statement behind THEN follows without a colon
+      return after::same_line;
+    case tok::def_fn:
+      def_fn();
+      break;
+    case tok::list:
+    case tok::llist:
+      list_command();
+      break;
+    case tok::dim:
+      dim_command();
+      break;
+    case tok::read:
+      for (;;) {
+        assigned_variable();
+        if (get_char() != ',') break;
+        next_char();
+      }
+      break;
+    case tok::data:
+      for (;;) {
+        expression();
+        if (get_char() != ',') break;
+        next_char();
+      }
+      break;
+    case tok::for_:
+      if (get_char() == tok::step) {
+        next_char();
+        expect_number();
+      }
+      break;
+    case tok::draw:  // x, y and maybe the angle of an arc
+      if (get_char() == ',') {
+        next_char();
+        expect_number();
+      }
+      break;
+    case tok::circle:
+      if (get_char() != ',')
+        refuse("CIRCLE needs three values: x, y and the radius; found " + describe(body_, pos_, machine_));
+      next_char();
+      expect_number();
+      break;
+  }
+  statement_end();
+  return after::next_statement;
+}
+
+std::string line_checker::two_numbers_hint() const {
+  if (pos_ < hidden_size + 1 || !is_digit(at(pos_)) || body_[pos_ - hidden_size] != number_marker) return {};
+  unsigned char before = body_[pos_ - hidden_size - 1];
+  if (!is_digit(before) && before != '.') return {};
+  return "two numbers in a row: the digits on each side of a space are stored as separate numbers "
+         "(typed on a Spectrum they would be one); remove the space";
+}
+
+// The end of a statement: a colon or the end of the line.
+void line_checker::statement_end() {
+  unsigned char c = get_char();
+  if (c == enter || c == ':') return;
+  if (std::string hint = two_numbers_hint(); !hint.empty()) refuse(hint);
+  if (c == ',' && takes_fixed_values(command_)) refuse("too many values for " + keyword_name(command_));
+  refuse_expected("\":\" or the end of the line");
+}
+
+void line_checker::separator(unsigned char wanted) {
+  if (get_char() == wanted) {
+    next_char();
+    return;
+  }
+  if (std::string hint = two_numbers_hint(); !hint.empty()) refuse(hint);
+  if (command_ == tok::if_) refuse("THEN missing after IF");
+  refuse_expected(quoted_separator(wanted) + " in " + keyword_name(command_));
+}
+
+void line_checker::assigned_variable() {
+  variable v = variable_name();
+  note_variable(v, true);
+  if (v.array) array_subscripts(!numeric_);
+}
+
+// FOR gives its variable a value; NEXT reads it.
+void line_checker::loop_variable() {
+  variable v = variable_name();
+  if (!v.single_numeric) refuse(keyword_name(command_) + " needs a variable of one letter, without $ or subscript");
+  note_variable(v, command_ == tok::for_);
+}
+
+void line_checker::note_variable(const variable& v, bool assigned) { variables.push_back({v.name, v.at, assigned}); }
+
+void line_checker::optional_number() {
+  unsigned char c = get_char();
+  if (c != enter && c != ':') expect_number();
+}
+
+// Colour items in front of the coordinates of PLOT, DRAW and CIRCLE, each
+// ended by ";" or ",".
+void line_checker::colour_items() {
+  for (;;) {
+    unsigned char c = get_char();
+    if (!tok::is_colour(c)) return;
+    next_char();
+    expect_number();
+    c = get_char();
+    if (c != ';' && c != ',') refuse_expected("\";\" or \",\" behind the colour item");
+    next_char();
+  }
+}
+
+}  // namespace quorvane::check
