@@ -199,7 +199,8 @@ void adapter::stack_trace(const json& r) {
   // Behind a report the machine stack is the editor's: the GO SUBs are not
   // read from it.
   if (ending_) frames.resize(1);
-  if (ending_ && ending_->end.kind == spectrum::ending::report) frames[0] = {static_cast<int>(ending_->end.line), static_cast<int>(ending_->end.statement)};
+  if (ending_ && ending_->end.kind == spectrum::ending::report)
+    frames[0] = {static_cast<int>(ending_->end.line), static_cast<int>(ending_->end.statement)};
   json out = json::array();
   std::filesystem::path path(config_.program);
   for (std::size_t i = 0; i < frames.size(); ++i) {

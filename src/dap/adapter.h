@@ -34,6 +34,9 @@ class adapter {
   bool running() const { return state_ == state::running; }
   /// Runs the program for a few frames, or up to where it stops or ends.
   void run_slice();
+  /// Nothing is waiting to be read: the screen of the last stop goes out
+  /// now, unless the program went on before it could.
+  void idle();
   /// The client has disconnected.
   bool finished() const { return disconnected_; }
 
@@ -109,7 +112,9 @@ class adapter {
   std::uint16_t step_depth_ = 0;      // the GO SUB depth where a next or step out began
   unsigned long pause_asked_at_ = 0;  // the frame of a pause not yet reached
   std::string stop_reason_;
-  bool stopped_at_statement_ = false;  // the last slice ended at a statement the test stopped at
+  bool stopped_at_statement_ = false;
+  bool screen_due_ =
+      false;  // the stop's screen is still to be sent  // the last slice ended at a statement the test stopped at
   std::vector<int> hit_ids_;
   std::optional<spectrum::run_result> ending_;  // the run is over, stopped to show it
   inspector inspect_;

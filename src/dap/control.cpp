@@ -141,6 +141,7 @@ void adapter::go(mode how) {
   mode_ = how;
   state_ = state::running;
   hit_ids_.clear();
+  screen_due_ = false;
 }
 
 // Statements are watched only while something can stop at one: without
@@ -238,7 +239,16 @@ void adapter::stopped(const std::string& reason, const std::string& description)
       said += ": " + source_lines_[static_cast<std::size_t>(p->text_line - 1)];
   out_.output(said + "\n");
   out_.event("stopped", body);
-  out_.event("quorvaneScreen", screen_body(m));
+  screen_due_ = true;
+}
+
+// Drawing and packing the screen takes longer than a step: it is sent once
+// the client has nothing more to ask, and not at all for a stop that a
+// quick step has left already.
+void adapter::idle() {
+  if (!screen_due_ || !session_) return;
+  screen_due_ = false;
+  out_.event("quorvaneScreen", screen_body(session_->state()));
 }
 
 void adapter::ended(const spectrum::run_result& r) {
@@ -261,6 +271,7 @@ void adapter::finish() {
     if (ending_->load_failure)
       out_.output("quorvane-dap: " + config_.program + ": " + *ending_->load_failure + "\n", "stderr");
     status = ending_->load_failure ? spectrum::status_could_not_try : spectrum::exit_status(ending_->end);
+    screen_due_ = false;
     out_.event("quorvaneScreen", screen_body(session_->state()));
   }
   state_ = state::ended;

@@ -44,6 +44,7 @@ int converse(std::FILE* in, std::FILE* out, io::program_io& io) {
       continue;
     }
     if (!open) break;
+    if (!a.running()) a.idle();
     open = input.read(parser, !a.running());
     if (open && !parser.ready() && a.running()) a.run_slice();
   }

@@ -1,5 +1,6 @@
 #include "dap/screen_body.h"
 
+#include "media/png.h"
 #include "spectrum/screen.h"
 
 namespace quorvane::dap {
@@ -17,8 +18,13 @@ std::string base64(std::string_view bytes) {
   return out;
 }
 
+// A Spectrum pixel a pixel: a client scales the picture as it shows it, and
+// a quarter of the pixels of quorvane-run --png is a quarter of the time at
+// every stop.
 json screen_body(const spectrum::machine& m) {
-  return {{"png", base64(spectrum::screen_png(m))}, {"text", spectrum::screen_text(m)}};
+  std::vector<unsigned char> png = media::encode_png(media::rgb_of(spectrum::screen_picture(m, 1, false)));
+  return {{"png", base64(std::string_view(reinterpret_cast<const char*>(png.data()), png.size()))},
+          {"text", spectrum::screen_text(m)}};
 }
 
 }  // namespace quorvane::dap
