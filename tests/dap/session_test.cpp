@@ -145,6 +145,7 @@ TEST_P(Session, StopOnEntryStopsAtTheFirstStatement) {
   EXPECT_EQ(d.stack(), std::vector<std::string>{"5:1"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Roms, Session, ::testing::ValuesIn(roms()), [](const auto& info) { return info.param.kind; });
+INSTANTIATE_TEST_SUITE_P(Roms, Session, ::testing::ValuesIn(roms()),
+                         [](const auto& rom_case) { return rom_case.param.kind; });
 
 }  // namespace

@@ -91,6 +91,7 @@ TEST_P(Stepping, RestartRunsTheProgramAgainFromItsStart) {
   EXPECT_EQ(d.value("x"), "5");
 }
 
-INSTANTIATE_TEST_SUITE_P(Roms, Stepping, ::testing::ValuesIn(roms()), [](const auto& info) { return info.param.kind; });
+INSTANTIATE_TEST_SUITE_P(Roms, Stepping, ::testing::ValuesIn(roms()),
+                         [](const auto& rom_case) { return rom_case.param.kind; });
 
 }  // namespace

@@ -126,6 +126,6 @@ TEST_P(Variables, EachStopSendsTheScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Roms, Variables, ::testing::ValuesIn(roms()),
-                         [](const auto& info) { return info.param.kind; });
+                         [](const auto& rom_case) { return rom_case.param.kind; });
 
 }  // namespace
