@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "quorvane/message.h"
+
 namespace quorvane {
 
 /// The forms a program can be written in; the values are those of -t.
@@ -34,15 +36,6 @@ struct settings {
   int label_start = 10;          // labels mode: the first line number (0 to 9999)
   int label_step = 2;            // labels mode: the step (1 to 1000)
 };
-
-/// An error or a warning, exactly as quorvane prints it.
-struct message {
-  int line = 0;      // the physical input line it is about (from 1), 0 for none
-  std::string text;  // the whole text: "line N: " where due, and the final "\n"
-};
-
-/// Receives each warning as it arises; the conversion goes on.
-using warning_sink = std::function<void(const message&)>;
 
 /// Where a piece of a logical line came from: the text from offset on (up
 /// to the next piece) is physical input line `line`, from its first column.

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "core/settings_limits.h"
+#include "io/messages.h"
 
 namespace quorvane::check {
 
@@ -14,53 +15,60 @@ static int number_argument(const std::string& option, const std::string& value) 
   return n;
 }
 
-check_options parse_options(io::program_args args) {
-  check_options o;
-  bool options_end = false;
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    std::string a(args[i]);
-    if (options_end || a == "-" || a.size() < 2 || a[0] != '-') {
-      o.files.push_back(a);
-      continue;
-    }
-    if (a == "--") {
-      options_end = true;
-      continue;
-    }
-    if (a == "-h" || a == "--help" || a == "--version") {
-      (a == "--version" ? o.version : o.help) = true;
-      return o;
-    }
-    char letter = a[1];
-    if (letter == 'l' && a.size() == 2) {
+namespace {
+
+void set(check_options& o, const io::scanned& s) {
+  std::string value(s.argument);
+  switch (s.opt->letter) {
+    case 'l':
       o.how.labels = true;
-      continue;
-    }
-    if (letter != 'm' && letter != 's' && letter != 'i' && letter != 'W') throw usage_error{"unknown option " + a};
-    std::string option = a.substr(0, 2), value;
-    if (a.size() > 2) {
-      value = a.substr(2);
-    } else if (i + 1 < args.size()) {
-      value = args[++i];
-    } else {
-      throw usage_error{"option " + option + " needs a value"};
-    }
-    if (letter == 'W') {
+      return;
+    case 'W':
       if (value != "jumps" && value != "all") throw usage_error{"-W takes jumps or all, not \"" + value + "\""};
       o.how.warn_jumps = true;
-      continue;
-    }
-    int n = number_argument(option, value);
-    if (letter == 'm') {
+      return;
+    case 'm': {
+      int n = number_argument("-m", value);
       if (n != 48 && n != 128) throw usage_error{"-m takes 48 or 128"};
       o.how.basic = n == 128 ? machine::zx128 : machine::zx48;
-    } else if (letter == 's') {
+      return;
+    }
+    case 's': {
+      int n = number_argument("-s", value);
       if (!label_start_in_range(n)) throw usage_error{"-s: the first line must be in the range 0 to 9999"};
       o.how.label_start = n;
-    } else {
+      return;
+    }
+    case 'i': {
+      int n = number_argument("-i", value);
       if (!label_step_in_range(n)) throw usage_error{"-i: the step must be in the range 1 to 1000"};
       o.how.label_step = n;
+      return;
     }
+  }
+}
+
+}  // namespace
+
+const io::option option_table[5] = {
+    {'l', "labels", false}, {'m', "machine", true}, {'s', "start", true}, {'i', "step", true}, {'W', "warn", true},
+};
+
+check_options parse_options(io::program_args args) {
+  check_options o;
+  io::option_scanner scan("quorvane-check", args, option_table);
+  try {
+    for (io::scanned s; scan.next(s);) {
+      if (s.opt)
+        set(o, s);
+      else
+        o.files.emplace_back(s.argument);
+    }
+  } catch (const io::cannot_try& e) {
+    // "quorvane-check: TEXT\n": the run says it again, with the usage.
+    std::string text = e.what();
+    throw usage_error{text.substr(std::string_view("quorvane-check: ").size(),
+                                  text.size() - std::string_view("quorvane-check: ").size() - 1)};
   }
   if (o.files.empty()) throw usage_error{"no input file"};
   return o;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "syntax/listing_check.h"
+#include "io/options.h"
 #include "io/program_io.h"
 
 namespace quorvane::check {
@@ -12,8 +13,6 @@ namespace quorvane::check {
 struct check_options {
   check_settings how;
   std::vector<std::string> files;  // "-" is standard input
-  bool help = false;               // -h, --help: the usage, nothing checked
-  bool version = false;            // --version
 };
 
 /// Thrown for a command line that cannot be run; main prints the message
@@ -22,19 +21,25 @@ struct usage_error {
   std::string message;
 };
 
-/// Reads the command line, args[0] the program's name.
+/// Reads the command line, args[0] the program's name; -h, --help and
+/// --version are answered before.
 check_options parse_options(io::program_args args);
+
+/// Every option, its letter and its long name.
+extern const io::option option_table[5];
 
 inline constexpr const char* usage_text =
     "usage: quorvane-check [-l] [-m 48|128] [-s line] [-i incr] [-W jumps|all] FILE...\n"
-    "  -l        labels mode: no line numbers; @name: defines a label\n"
-    "  -m 128    the 128K's BASIC, with PLAY and SPECTRUM (default 48)\n"
-    "  -s line   labels mode: the first line number (default 10)\n"
-    "  -i incr   labels mode: the step between line numbers (default 2)\n"
-    "  -W jumps  warn of jumps to lines the program lacks, which go on at the\n"
-    "            next line; -W all (or -Wall) turns on every warning\n"
-    "  -h        give this usage help (also --help)\n"
-    "  --version print the version\n"
-    "  FILE      a listing; - reads standard input\n";
+    "  -l, --labels         labels mode: no line numbers; @name: defines a label\n"
+    "  -m, --machine 128    the 128K's BASIC, with PLAY and SPECTRUM (default 48)\n"
+    "  -s, --start line     labels mode: the first line number (default 10)\n"
+    "  -i, --step incr      labels mode: the step between line numbers (default 2)\n"
+    "  -W, --warn jumps     warn of jumps to lines the program lacks, which go on at the\n"
+    "                       next line; -W all (or -Wall) turns on every warning\n"
+    "  -h, --help           give this usage help\n"
+    "  --version            print the version\n"
+    "  FILE                 a listing; - reads standard input; -- ends the options\n"
+    "Exit status: 0 no errors (warnings may have been printed), 1 errors found,\n"
+    "2 nothing tried: usage, a file that cannot be read.\n";
 
 }  // namespace quorvane::check

@@ -6,6 +6,8 @@
 
 #include "check/options.h"
 #include "io/files.h"
+#include "io/messages.h"
+#include "io/options.h"
 
 namespace quorvane::check {
 
@@ -31,15 +33,15 @@ file open_listing(const std::string& name, io::program_io& io) {
 }  // namespace
 
 int run(io::program_args args, io::program_io& io) {
+  io.program = "quorvane-check";
+  if (io::answer_standard_options(args, io.program, usage_text, io, option_table)) return io::done;
   check_options o;
   try {
     o = parse_options(args);
   } catch (const usage_error& e) {
     std::fprintf(io.err, "quorvane-check: %s\n%s", e.message.c_str(), usage_text);
-    return 2;
+    return io::not_tried;
   }
-  if (o.help) return io::answer_help(io, usage_text);
-  if (o.version) return io::answer_version(io, "quorvane-check");
   std::FILE* err = io.err;
   bool unreadable = false, errors = false;
   text_sink out = [err](std::string_view s) { std::fwrite(s.data(), 1, s.size(), err); };
@@ -47,15 +49,15 @@ int run(io::program_args args, io::program_io& io) {
     bool standard = name == "-";
     file f = open_listing(name, io);
     if (!f) {
-      std::fprintf(err, "quorvane-check: cannot read %s: %s\n", standard ? "standard input" : name.c_str(),
-                   std::strerror(errno));
+      std::string reason = std::strerror(errno);
+      std::fputs(io::about_file(io.program, name, reason).c_str(), err);
       unreadable = true;
       continue;
     }
     check_counts counts = check_listing(f.get(), standard ? "<stdin>" : name, o.how, out);
     errors = errors || counts.errors > 0;
   }
-  return unreadable ? 2 : errors ? 1 : 0;
+  return unreadable ? io::not_tried : errors ? io::input_at_fault : io::done;
 }
 
 }  // namespace quorvane::check

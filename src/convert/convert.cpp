@@ -12,10 +12,10 @@ namespace quorvane {
 
 // Throws the message of the first setting out of its range.
 static void check_settings(const settings& how) {
-  if (how.autostart != no_autostart && !autostart_in_range(how.autostart)) fatal("%s", autostart_range_message);
-  if (!label_step_in_range(how.label_step)) fatal("%s", label_step_range_message);
-  if (!label_start_in_range(how.label_start)) fatal("%s", label_start_range_message);
-  if (how.autostart_label.size() > max_label) fatal("%s", autostart_label_length_message);
+  if (how.autostart != no_autostart && !autostart_in_range(how.autostart)) fail(message_code::autostart_out_of_range);
+  if (!label_step_in_range(how.label_step)) fail(message_code::label_step_out_of_range);
+  if (!label_start_in_range(how.label_start)) fail(message_code::label_start_out_of_range);
+  if (how.autostart_label.size() > max_label) fail(message_code::autostart_label_too_long);
 }
 
 static conversion convert_from(byte_source& in, const settings& how, const warning_sink& warn,
@@ -59,8 +59,8 @@ translated_line translate_line(std::string_view text, int line, const warning_si
   ctx->warn = &warn;
   ctx->track_origin = true;
   try {
-    if (text.size() > max_line || !load_line(*ctx, text)) fatal_at(line, "line too big for input buffer\n");
-    if (text.find('\0') != std::string_view::npos) fatal_at(line, "NUL byte in line\n");
+    if (text.size() > max_line || !load_line(*ctx, text)) fail(message_code::line_too_long, line);
+    if (text.find('\0') != std::string_view::npos) fail(message_code::nul_byte_in_line, line);
     std::size_t start = 1;  // white space behind the line number is no part of the text
     while (is_white(ctx->buf[start])) ++start;
     std::size_t length = translate_text(*ctx, start, nullptr);

@@ -67,14 +67,14 @@ QUORVANE_LINE_STEP long converter::read_logical_line(line_reader& in) {
     while (buf[len] == '\\' && len - 1 <= max_line) {
       std::size_t at = len, room = line_size - 1 - at;
       std::size_t more = in.line(&buf[at], room);
-      if (more == 0) fatal_at(line_counter_, "input ends inside a continued line\n");
+      if (more == 0) fail(message_code::input_ends_in_continuation, line_counter_);
       ctx_.line_counter = ++line_counter_;
       note_piece(at - 1);
       len = at - 1 + strip_line_end(at, more, room);
     }
-    if (len > max_line) fatal_at(line_counter_, "line too big for input buffer\n");
+    if (len > max_line) fail(message_code::line_too_long, line_counter_);
     // A NUL would end the text early and silently drop the rest of the line.
-    if (std::memchr(&buf[1], 0, len)) fatal_at(line_counter_, "NUL byte in line\n");
+    if (std::memchr(&buf[1], 0, len)) fail(message_code::nul_byte_in_line, line_counter_);
     if (lines_.on_line) std::memcpy(original_.data(), &buf[1], len + 1);
     return static_cast<long>(len);
   }
@@ -89,12 +89,12 @@ QUORVANE_LINE_STEP std::size_t converter::skip_white(std::size_t p) const {
 QUORVANE_LINE_STEP std::size_t converter::number_given_line() {
   const auto& buf = ctx_.buf;
   std::size_t p = skip_white(0);
-  if (!is_digit(buf[p])) fatal_at(line_counter_, "missing line number\n");
+  if (!is_digit(buf[p])) fail(message_code::missing_line_number, line_counter_);
   long n = 0;
   for (; is_digit(buf[p]); ++p)
     if (n <= max_line_number) n = n * 10 + (buf[p] - '0');  // anything larger is out of range
   current_line_ = static_cast<int>(n);
-  if (current_line_ <= previous_line_) fatal_at(line_counter_, "line no. not greater than previous one\n");
+  if (current_line_ <= previous_line_) fail(message_code::line_number_not_ascending, line_counter_);
   return p;
 }
 
@@ -102,17 +102,18 @@ QUORVANE_LINE_STEP std::size_t converter::number_given_line() {
 std::size_t converter::number_generated_line() {
   current_line_ += how_.label_step;
   if (current_line_ > max_line_number)
-    fatal("Generated line number is >9999 - %s\n",
-          how_.label_start > 1 || how_.label_step > 1 ? "try using `-s 1 -i 1'" : "too many lines!");
+    fail(message_code::generated_line_number_too_big, 0,
+         formatted("Generated line number is >9999 - %s",
+                   how_.label_start > 1 || how_.label_step > 1 ? "try using `-s 1 -i 1'" : "too many lines!"));
   return 0;
 }
 
 // The stages that turn one numbered line into a line record.
 QUORVANE_LINE_STEP void converter::handle_line(std::size_t text) {
-  if (current_line_ < 0 || current_line_ > max_line_number) fatal_at(line_counter_, "line no. out of range\n");
+  if (current_line_ < 0 || current_line_ > max_line_number) fail(message_code::line_number_out_of_range, line_counter_);
   text = skip_white(text);
   if (how_.labels) {
-    if (is_digit(ctx_.buf[text])) fatal_at(line_counter_, "line number used in labels mode\n");
+    if (is_digit(ctx_.buf[text])) fail(message_code::line_number_in_labels_mode, line_counter_);
     if (ctx_.buf[text] == '@') {
       text = define_label(ctx_, labels_, text, current_line_, pass_);
       if (ctx_.buf[text] == 0) {  // a lone definition names the next line
@@ -164,7 +165,7 @@ QUORVANE_LINE_STEP bool converter::next_line(line_reader& in) {
 void converter::run_pass(line_reader& in) {
   if (how_.labels) current_line_ = how_.label_start - how_.label_step;
   line_counter_ = 0;
-  if (pass_ > 1 && !in.rewind()) fatal("Need seekable input for label support\n");
+  if (pass_ > 1 && !in.rewind()) fail(message_code::input_not_seekable);
   if (!lines_.on_line_error) {
     while (next_line(in)) {
     }
@@ -194,14 +195,14 @@ void converter::translate_input(byte_source& src) {
   current_line_ = -1;  // so that 0 may be the first line number
   for (pass_ = 1; pass_ <= (how_.labels ? 2 : 1); ++pass_) run_pass(in);
   if (!how_.autostart_label.empty()) {
-    if (!how_.labels) fatal("Auto-start label specified, but not using labels!\n");
+    if (!how_.labels) fail(message_code::autostart_label_without_labels);
     startline_ = start_label_line(labels_, how_.autostart_label);
-    if (startline_ < 0) fatal("Auto-start label is undefined\n");
+    if (startline_ < 0) fail(message_code::undefined_autostart_label);
   }
 }
 
 void converter::append_line_record(int line_number, std::size_t body_length) {
-  if (image_end_ + 4 + body_length >= image_size) fatal("program too big!\n");
+  if (image_end_ + 4 + body_length >= image_size) fail(message_code::program_too_big);
   unsigned char* rec = &filebuf_[image_end_];
   rec[0] = static_cast<unsigned char>(line_number >> 8);  // big-endian, unlike
   rec[1] = static_cast<unsigned char>(line_number);       // everything else

@@ -13,7 +13,8 @@ namespace quorvane {
 std::size_t file_source::read(unsigned char* dst, std::size_t n) {
   std::size_t got = std::fread(dst, 1, n, file_);
   // A failing read (a directory, an I/O error) is no end of the listing.
-  if (got == 0 && std::ferror(file_)) fatal("[Aborted] Couldn't read \"%s\" input file.\n", name_.c_str());
+  if (got == 0 && std::ferror(file_))
+    fail(message_code::input_unreadable, 0, formatted("[Aborted] Couldn't read \"%s\" input file.", name_.c_str()));
   return got;
 }
 

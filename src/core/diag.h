@@ -1,30 +1,37 @@
-// Errors.  A fatal error is thrown as fatal_error, carrying its message as
-// it is printed, and caught where the run is driven; library code never
-// ends the process.  Warnings go to the sink the caller gave.
+// Errors.  A fatal error is thrown as fatal_error, carrying its message,
+// and caught where the run is driven; library code never ends the process.
+// Warnings go to the sink the caller gave.
 #pragma once
 
 #include <stdexcept>
 #include <string>
 #include <utility>
 
-#include "quorvane/quorvane.h"
+#include "quorvane/message.h"
 
 namespace quorvane {
 
 struct fatal_error : std::runtime_error {
-  explicit fatal_error(message m) : std::runtime_error(m.text), msg(std::move(m)) {}
+  explicit fatal_error(message m) : std::runtime_error(printed(m)), msg(std::move(m)) {}
   explicit fatal_error(std::string text) : fatal_error(message{0, std::move(text)}) {}
   message msg;
 };
 
-/// Formats a message printf-style and throws it; not about a line.
+/// A program's own message, formatted printf-style, thrown whole (its
+/// code is other); not about a line.
 [[noreturn]] void fatal(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
-/// The same about input line `line`: the text is prefixed "line N: ".
-[[noreturn]] void fatal_at(int line, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+/// printf into a string.
+std::string formatted(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
-/// Formats a warning about input line `line` ("line N: " in front) and
-/// hands it to warn, if there is one (warn may be null).
-void warn_at(const warning_sink* warn, int line, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
+/// A message of code about input line `line` (0 for none), with words, or
+/// the fixed words of its code when words is empty.
+message make_message(message_code code, int line = 0, std::string words = {});
+
+/// Throws the message of code.
+[[noreturn]] void fail(message_code code, int line = 0, std::string words = {});
+
+/// Hands the warning of code to warn, if there is one (warn may be null).
+void warn_of(const warning_sink* warn, message_code code, int line, std::string words = {});
 
 }  // namespace quorvane

@@ -58,12 +58,12 @@ static bool ends_in_tap(const std::string& name) {
 
 static void option_a(command_line& cl, std::string_view arg) {
   if (arg.starts_with('@')) {
-    if (arg.size() - 1 > max_label) fatal("%s", autostart_label_length_message);
+    if (arg.size() - 1 > max_label) fail(message_code::autostart_label_too_long);
     cl.how.autostart_label = arg.substr(1);
     return;
   }
   long long v = number_arg(arg);
-  if (!autostart_in_range(v)) fatal("%s", autostart_range_message);
+  if (!autostart_in_range(v)) fail(message_code::autostart_out_of_range);
   cl.how.autostart = static_cast<int>(v);
 }
 
@@ -113,7 +113,7 @@ command_line parse_options(io::program_args args, std::FILE* usage) {
         usage_and_fail(usage);
       case 'i': {
         long long v = number_arg(arg);
-        if (!label_step_in_range(v)) fatal("%s", label_step_range_message);
+        if (!label_step_in_range(v)) fail(message_code::label_step_out_of_range);
         how.label_step = static_cast<int>(v);
         break;
       }
@@ -132,7 +132,7 @@ command_line parse_options(io::program_args args, std::FILE* usage) {
         break;
       case 's': {
         long long v = number_arg(arg);
-        if (!label_start_in_range(v)) fatal("%s", label_start_range_message);
+        if (!label_start_in_range(v)) fail(message_code::label_start_out_of_range);
         how.label_start = static_cast<int>(v);
         break;
       }

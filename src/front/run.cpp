@@ -16,7 +16,7 @@ static std::FILE* open_input(const std::string& name, const io::program_io& io) 
 
 static conversion convert_input(const command_line& cl, const io::program_io& io) {
   std::FILE* in = open_input(cl.infile, io);
-  warning_sink to_err = [&io](const message& m) { std::fputs(m.text.c_str(), io.err); };
+  warning_sink to_err = [&io](const message& m) { std::fputs(printed(m).c_str(), io.err); };
   conversion result = convert(in, cl.infile, cl.how, to_err);
   io::close_read(in, io.in);
   if (!result.ok) throw fatal_error(result.error);

@@ -25,19 +25,19 @@ void fixes(const document& d, std::size_t from, std::size_t to, json& actions, e
     if (f.line - 1 < first || f.line - 1 > last) continue;
     std::string_view line = d.lines.text_of(d.text, f.line - 1);
     std::size_t at = d.lines.start(f.line - 1) + check::column_offset(line, f.column);
-    if (f.text.find("no line of the listing has one") != std::string::npos && !d.facts.how.labels) {
+    if (f.code == message_code::no_line_numbers && !d.facts.how.labels) {
       check::check_settings labels = d.facts.how;
       labels.labels = true;
       actions.push_back(action("Add the options line of labels mode", "quickfix",
                                replace(d, 0, 0, labels_options_line(labels) + "\n", e)));
-    } else if (f.text.find("a variable named like the keyword") != std::string::npos) {
+    } else if (f.code == message_code::keyword_as_variable) {
       const token* t = d.facts.token_at(at);
       if (!t || t->at != at || t->kind != token_kind::keyword) continue;
       std::string fix = check::variable_spelling(t->code);
       if (!fix.empty())
         actions.push_back(
             action("Write " + fix + " to keep it a variable", "quickfix", replace(d, at, at + t->size, fix, e)));
-    } else if (f.text.starts_with("the UTF-8 character")) {
+    } else if (f.code == message_code::utf8_character) {
       check::utf8_character c = check::next_utf8_character(d.text, at);
       std::string fix = c.size && c.at == at ? check::utf8_escape(c.code) : "";
       if (fix.empty()) continue;

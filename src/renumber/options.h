@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "io/options.h"
 #include "io/program_io.h"
 #include "renumbering/renumber.h"
 
@@ -13,8 +14,8 @@ namespace quorvane::renumber {
 
 extern const char usage[];
 
-/// The options that take the next word as their argument.
-extern const std::span<const std::string_view> options_with_argument;
+/// Every option, its letter and its long name.
+extern const io::option option_table[9];
 
 struct options {
   std::string input;
@@ -25,7 +26,7 @@ struct options {
   std::optional<std::string> prefix;
 };
 
-/// Reads the command line; a mistake in it is a fatal_error.
+/// Reads the command line; a mistake in it is a cannot_try.
 options parse_options(io::program_args args);
 
 /// The request for the listing's text, the options put on what it says of itself.

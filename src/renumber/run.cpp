@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/diag.h"
+#include "io/messages.h"
 #include "renumber/options.h"
 #include "renumbering/renumber.h"
 
@@ -27,16 +28,14 @@ int renumber_file(const options& o, io::program_io& io) {
   outcome out = renumber(listing, request_for(o, listing));
   if (!out.ok) {
     std::fputs(out.error.c_str(), io.err);
-    return 1;
+    return io::input_at_fault;
   }
   if (o.in_place)
     io.write_over_input(o.input, out.text);
   else
     io.write(o.output.value_or("-"), out.text);
   print_notes(out, o.input == "-" ? "<stdin>" : o.input, io.err);
-  for (const note& n : out.notes)
-    if (n.warning) return 2;
-  return 0;
+  return io::done;  // warnings alone leave it done
 }
 
 }  // namespace
@@ -44,12 +43,15 @@ int renumber_file(const options& o, io::program_io& io) {
 int run(io::program_args args, io::program_io& io) {
   io.program = "quorvane-renumber";
   // -o -h names a file -h: the options that take the next word say so.
-  if (io::answer_standard_options(args, "quorvane-renumber", usage, io, options_with_argument)) return 0;
+  if (io::answer_standard_options(args, io.program, usage, io, option_table)) return io::done;
   try {
     return renumber_file(parse_options(args), io);
+  } catch (const io::cannot_try& e) {
+    std::fputs(e.what(), io.err);
+    return io::not_tried;
   } catch (const fatal_error& e) {
     std::fputs(e.what(), io.err);
-    return 1;
+    return io::input_at_fault;
   }
 }
 

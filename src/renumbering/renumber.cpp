@@ -21,7 +21,7 @@ note moved_note(const source_text& source, std::size_t at, const std::string& wh
 
 void check_converts(const std::string& text, const settings& how, const char* what) {
   conversion c = convert(text, how);
-  if (!c.ok) fatal("the %s listing would not convert: %s", what, c.error.text.c_str());
+  if (!c.ok) fatal("the %s listing would not convert: %s", what, printed(c.error).c_str());
 }
 
 namespace {
@@ -51,7 +51,7 @@ outcome renumber(std::string_view listing, const request& how) {
     return out;
   } catch (const fatal_error& e) {
     outcome o;
-    o.error = e.msg.text;
+    o.error = e.what();
     return o;
   }
 }

@@ -15,8 +15,11 @@ const char* const usage =
     "usage: quorvane-run [-lqv] [-s line] [-i incr] [-a line|@label] [--rom FILE] [-k KEYS]...\n"
     "                    [--key-at FRAME:KEYS]... [--frames N | --seconds S] [--until report|idle|frames]\n"
     "                    [--real-tape] [--text] [--png FILE] [--scr FILE] [--snapshot FILE.z80|.sna|.szx]\n"
-    "                    [--vars] [--trace] [--coverage FILE] [--profile FILE] PROGRAM\n"
-    "Runs a BASIC listing, a tape or a program image on an emulated 48K Spectrum.\n";
+    "                    [--vars] [--trace] [--coverage FILE] [--profile FILE]\n"
+    "                    [--png-at FRAME]... [--gif FILE [--gif-every N]] [--wav FILE [--wav-tape]] PROGRAM\n"
+    "Runs a BASIC listing, a tape or a program image on an emulated 48K Spectrum.\n"
+    "The letters' long names: -l --labels, -q --quiet, -v --verbose, -s --start,\n"
+    "-i --step, -a --autostart, -k --keys; \"--\" ends the options.\n";
 
 namespace {
 
@@ -100,6 +103,14 @@ bool with_argument(options& o, std::string_view opt, std::string_view arg) {
     until(o, arg);
   } else if (opt == "--png") {
     o.png = arg;
+  } else if (opt == "--png-at") {
+    o.record.png_at.push_back(number("--png-at", arg, 0, 100000000));
+  } else if (opt == "--gif") {
+    o.record.gif = arg;
+  } else if (opt == "--gif-every") {
+    o.record.gif_every = number("--gif-every", arg, 1, 30000);
+  } else if (opt == "--wav") {
+    o.record.wav = arg;
   } else if (opt == "--scr") {
     o.scr = arg;
   } else if (opt == "--coverage") {
@@ -131,26 +142,50 @@ bool flag(options& o, std::string_view opt) {
     o.trace = true;
   } else if (opt == "--real-tape") {
     o.run.real_tape = true;
+  } else if (opt == "--wav-tape") {
+    o.record.wav_tape = true;
   } else {
     return false;
   }
   return true;
 }
 
-constexpr std::string_view takes_argument[] = {"-s",       "-i",         "-a",         "--rom",    "-k",
-                                               "--key-at", "--frames",   "--seconds",  "--until",  "--png",
-                                               "--scr",    "--snapshot", "--coverage", "--profile"};
+constexpr std::string_view takes_argument[] = {
+    "-s",    "-i",    "-a",         "--rom",      "-k",        "--key-at", "--frames", "--seconds",   "--until",
+    "--png", "--scr", "--snapshot", "--coverage", "--profile", "--png-at", "--gif", "--gif-every", "--wav",
+    "--start", "--step", "--autostart", "--keys"};
 
 }  // namespace
 
 const std::span<const std::string_view> options_with_argument = takes_argument;
 
+namespace {
+
+// The long name of every letter option.
+constexpr std::pair<std::string_view, std::string_view> long_names[] = {
+    {"--labels", "-l"}, {"--quiet", "-q"},     {"--verbose", "-v"}, {"--start", "-s"},
+    {"--step", "-i"},   {"--autostart", "-a"}, {"--keys", "-k"},
+};
+
+std::string_view letter_of(std::string_view a) {
+  for (const auto& [name, letter] : long_names)
+    if (a == name) return letter;
+  return a;
+}
+
+}  // namespace
+
 options parse_options(io::program_args args) {
   options o;
-  bool named = false;
+  bool named = false, program_only = false;
   for (std::size_t i = 1; i < args.size(); ++i) {
     std::string_view a = args[i];
-    if (a.size() > 1 && a[0] == '-') {
+    if (a == "--" && !program_only) {
+      program_only = true;
+      continue;
+    }
+    if (!program_only && a.size() > 1 && a[0] == '-') {
+      a = letter_of(a);
       if (flag(o, a)) continue;
       bool wants = false;
       for (auto t : takes_argument) wants = wants || t == a;
@@ -164,6 +199,7 @@ options parse_options(io::program_args args) {
     named = true;
   }
   if (!named) bad("no PROGRAM to run");
+  if (o.record.wav_tape && o.record.wav.empty()) bad("--wav-tape records into the --wav FILE, and there is none");
   return o;
 }
 

@@ -6,6 +6,7 @@
 
 #include "io/program_io.h"
 #include "quorvane/quorvane.h"
+#include "run/recordings.h"
 #include "spectrum/session.h"
 
 namespace quorvane::run {
@@ -21,6 +22,7 @@ struct options {
   bool vars = false;               // --vars
   bool trace = false;              // --trace
   std::string coverage, profile;   // --coverage, --profile
+  recording_options record;        // --png-at, --gif, --gif-every, --wav, --wav-tape
   bool quiet = false;              // -q
   bool verbose = false;            // -v
 };

@@ -94,13 +94,14 @@ std::vector<std::string> output_files(const options& o) {
   std::vector<std::string> files;
   for (const std::string* name : {&o.scr, &o.png, &o.snapshot, &o.coverage, &o.profile})
     if (!name->empty()) files.push_back(*name);
+  for (std::string& name : recording_files(o.record, o.png, o.program)) files.push_back(std::move(name));
   return files;
 }
 
 void write_outputs(const options& o, const session& s, const rom_image& rom, io::program_io& io) {
   const machine& m = s.state();
   std::string out;
-  if (o.text) out += screen_text(m);
+  if (o.text) out += screen_text(m, s.rom_chars());
   if (o.vars) out += variables(m);
   if (!out.empty()) io.write("-", out);
   if (!o.scr.empty()) io.write(o.scr, screen_bytes(m));
@@ -113,10 +114,20 @@ void write_outputs(const options& o, const session& s, const rom_image& rom, io:
   }
 }
 
+// The run, or the ROM's refusal: one that never reaches its editor is not
+// one to run on.
+run_result started(session& s, const rom_image& rom) {
+  try {
+    return s.run();
+  } catch (const rom_not_started& e) {
+    throw fatal_error("quorvane-run: ROM " + rom.name + ": " + e.what() + "\n");
+  }
+}
+
 int run_program(const options& o, io::program_io& io) {
   rom_image rom = read_rom(o, io);
   if (o.verbose) std::fprintf(io.err, "quorvane-run: ROM %s\n", rom.name.c_str());
-  warning_sink warn = [&](const message& w) { std::fputs(w.text.c_str(), io.err); };
+  warning_sink warn = [&](const message& w) { std::fputs(printed(w).c_str(), io.err); };
   std::vector<unsigned char> file = io.read(o.program);
   for (const std::string& output : output_files(o)) io.refuse_over_input(output);
   tape_to_load tape = tape_of(std::move(file), o.program, o.convert, o.autostart_given, warn);
@@ -127,11 +138,14 @@ int run_program(const options& o, io::program_io& io) {
     s.observe([&](const statement_start& at) {
       std::fprintf(io.err, "%u:%u frame %" PRIu64 "\n", at.line >= command_line ? 0 : at.line, at.statement, at.frame);
     });
-  run_result r = s.run();
+  recorder recordings(o.record, o.png, o.program);
+  recordings.attach(s);
+  run_result r = started(s, rom);
   tally.finish(s.state().now());
   if (!o.quiet) std::fprintf(io.err, "%s\n", describe(r.end).c_str());
   write_outputs(o, s, rom, io);
   write_statement_files(o, s.state(), tally, tape, io);
+  recordings.write(s.state(), io);
   if (r.load_failure) {
     std::fprintf(io.err, "quorvane-run: %s: %s\n", o.program.c_str(), r.load_failure->c_str());
     return 2;

@@ -24,8 +24,12 @@ void move_pointers(machine& m, std::uint16_t at, int delta) {
 
 std::uint16_t keyboard_input(const machine& m) { return m.peek16(std::uint16_t(m.peek16(sysvar::chans) + 2)); }
 
+// Only in the ROM, with the channels in RAM: a program may leave anything
+// at CHANS+2 (a game's stack over the channel table), and its own code
+// there is no wait; nor is a ROM that never made its channels.
 bool waits_for_key(const machine& m) {
-  return m.reg(regPC) == keyboard_input(m) && !(m.peek(sysvar::flags) & 0x20) && !(m.peek(sysvar::tv_flag) & 0x08);
+  return m.reg(regPC) < 0x4000 && m.peek16(sysvar::chans) >= 0x4000 && m.reg(regPC) == keyboard_input(m) &&
+         !(m.peek(sysvar::flags) & 0x20) && !(m.peek(sysvar::tv_flag) & 0x08);
 }
 
 // PAUSE halts for each frame and counts the frames down in BC (HALT, DEC

@@ -15,8 +15,9 @@ namespace quorvane::spectrum {
 /// INPUT call it over and over while they wait for a key.
 std::uint16_t keyboard_input(const machine& m);
 
-/// Before an instruction: the editor or INPUT waits for a key, calling the
-/// keyboard's input routine with no key to hand and the edit line printed.
+/// Before an instruction: the ROM waits for a key, calling the keyboard's
+/// input routine (in the ROM) with no key to hand and the edit line
+/// printed.
 bool waits_for_key(const machine& m);
 
 /// The CPU halts in the ROM's PAUSE 0, whose count stays 0 until a key.

@@ -57,11 +57,12 @@ Z80EX_BYTE machine::port_read(Z80EX_CONTEXT* cpu, Z80EX_WORD port, void* self) {
   return v;
 }
 
-void machine::port_write(Z80EX_CONTEXT*, Z80EX_WORD port, Z80EX_BYTE value, void* self) {
+void machine::port_write(Z80EX_CONTEXT* cpu, Z80EX_WORD port, Z80EX_BYTE value, void* self) {
   auto* m = static_cast<machine*>(self);
   if (!(port & 1)) {
     m->border_ = value & 7;
     m->ula_out_ = value;
+    if (m->ula_listener_) m->ula_listener_->ula_written(m->now() + z80ex_op_tstate(cpu), value);
   }
 }
 

@@ -27,6 +27,14 @@ class tape_input {
   virtual bool ear(std::uint64_t now) = 0;
 };
 
+/// Told of every write to the ULA's port 0xFE (border, MIC, the beeper's
+/// bit 4) with the machine time it happens at: how sound is recorded.
+class ula_listener {
+ public:
+  virtual ~ula_listener() = default;
+  virtual void ula_written(std::uint64_t at, std::uint8_t value) = 0;
+};
+
 class machine {
  public:
   /// A machine on the 16384-byte ROM, just after power on.
@@ -90,6 +98,8 @@ class machine {
   bool break_read = false;
 
   void insert_tape(tape_input* tape) { tape_ = tape; }
+  /// One listener at most; nullptr for none.
+  void listen(ula_listener* l) { ula_listener_ = l; }
 
  private:
   bool run_to_frame_end();
@@ -106,6 +116,7 @@ class machine {
   std::array<bool, 65536> watched_{};
   std::array<std::uint8_t, 8> keys_{};
   tape_input* tape_ = nullptr;
+  ula_listener* ula_listener_ = nullptr;
   std::uint8_t border_ = 7;
   std::uint8_t ula_out_ = 7;
   bool int_pending_ = true;  // the frame's interrupt is not yet taken or lost

@@ -15,7 +15,7 @@ constexpr const char* messages[] = {
     "Out of memory",
     "Out of screen",
     "Number too big",
-    "RETURN without GO SUB",
+    "RETURN without GOSUB",
     "End of file",
     "STOP statement",
     "Invalid argument",
@@ -57,11 +57,11 @@ std::string describe(const ending& e) {
       return text + ", " + std::to_string(e.line) + ":" + std::to_string(e.statement);
     }
     case ending::waiting:
-      return "waiting for a key at line " + std::to_string(e.line);
+      return "waiting for a key " + (e.detail.empty() ? "at line " + std::to_string(e.line) : e.detail);
     case ending::loading:
       return "still loading at frame " + std::to_string(e.frame) + ", the tape at its end";
-    case ending::reset:
-      return "the machine reset at frame " + std::to_string(e.frame) + at_line;
+    case ending::reset:  // NEW may wipe the line it ran in before the run sees it
+      return "the machine reset at frame " + std::to_string(e.frame) + (e.line ? at_line : "");
     case ending::refused:
       return "the editor refused the typed line: " + e.detail;
     case ending::running:
@@ -75,8 +75,9 @@ int exit_status(const ending& e) {
     case ending::report:
       return e.code == '0' || e.code == '9' ? status_ok : status_report;
     case ending::waiting:
+      return status_waiting;
     case ending::running:
-      return status_ok;
+      return status_running;
     case ending::loading:
       return status_could_not_try;
     case ending::reset:

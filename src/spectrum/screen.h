@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -15,9 +16,14 @@ namespace quorvane::spectrum {
 /// as drawn or inverted, against the character set that CHARS points at,
 /// then the 16 block graphics, then the 21 UDGs that UDG points at.  Block
 /// graphics and UDGs come out as quorvane's escapes (\:: \a), © as \*, the
-/// backslash as \\, and a cell that matches nothing as \?.  Each row ends
-/// in a newline; trailing spaces are kept, so that every row is 32 cells.
-std::string screen_text(const machine& m);
+/// backslash as \\, and a cell that matches nothing as \?.  Characters and
+/// UDGs printed with INVERSE 1 read as themselves between \| and \| (the
+/// listing's escape that turns INVERSE on and off); a cell all ink is an
+/// inverse space beside inverse text, else the block \::.  A character set
+/// whose space is not blank is none: then `rom_chars` (CHARS as the ROM set
+/// it when it started) is read instead, where it is known.  Each row ends
+/// in a newline; trailing spaces are kept.
+std::string screen_text(const machine& m, std::optional<std::uint16_t> rom_chars = std::nullopt);
 
 /// The display file and attributes as they lie in memory, 6912 bytes: the
 /// SCREEN$ file form.

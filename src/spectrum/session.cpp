@@ -8,6 +8,7 @@
 #include "core/diag.h"
 #include "core/tokens.h"
 #include "spectrum/edit_line.h"
+#include "spectrum/key_wait.h"
 #include "spectrum/system_vars.h"
 #include "spectrum/typist.h"
 
@@ -15,7 +16,8 @@ namespace quorvane::spectrum {
 namespace {
 
 // OpenSE BASIC reaches its editor within about 16 frames of reset; the
-// Sinclair ROM tests all of its RAM first and needs between 75 and 100.
+// Sinclair ROM tests all of its RAM first and needs between 75 and 100.  A
+// ROM that has not in six seconds did not start.
 constexpr int boot_frames = 300;
 // LOAD "" as the editor holds it: the keyword's token and two quotes.
 constexpr std::array<std::uint8_t, 3> load_command = {tok::load, '"', '"'};
@@ -29,6 +31,15 @@ constexpr unsigned long released_frames = 6;
 // tape at its end is a loader that waits for a signal that will not come.
 constexpr std::uint16_t loader_first = ld_bytes, loader_end = 0x0605;
 constexpr int stuck_frames = 50;
+
+key_chord enter_chord() {
+  key_chord k{};
+  k[enter_row] = 1 << enter_bit;
+  return k;
+}
+
+// A line as a report names it: a command is line 0.
+std::string line_name(unsigned ppc) { return std::to_string(ppc >= edit_line_ppc ? 0 : ppc); }
 
 key_chord merge(key_chord a, const key_chord& b) {
   for (int r = 0; r < 8; ++r) a[r] |= b[r];
@@ -72,27 +83,37 @@ void session::boot() {
     while (m_.run(true))
       if (frame > 0 && waits_for_key(m_)) {
         m_.unwatch(watched);
+        editor_ = editor_frame_of(m_);
+        fresh_ = {m_.peek16(sysvar::ppc), m_.peek(sysvar::subppc), m_.peek(sysvar::flags)};
         return;
       }
   }
-  throw fatal_error("quorvane-run: the ROM never reached its editor\n");
+  throw rom_not_started();
 }
 
-bool session::ends_at(bool input_wait) const {
+// A run ends at its first ending, but --until report waits on through key
+// waits and --until frames through everything; what it went through is
+// told at the limit when it is where the machine still stands.
+bool session::ends_at(const ending& e) const {
   switch (how_.until) {
     case run_settings::until_t::any:
-      return true;
-    case run_settings::until_t::report:
-      return !input_wait;
     case run_settings::until_t::idle:
       return true;
+    case run_settings::until_t::report:
+      return e.kind != ending::waiting;
     case run_settings::until_t::frames:
       return false;
   }
   return true;
 }
 
-ending session::report_ending(unsigned long frame) const {
+std::optional<run_result> session::offer(run_result r) {
+  if (ends_at(r.end)) return r;
+  held_ = std::move(r);
+  return std::nullopt;
+}
+
+ending session::report_ending() const {
   ending e;
   e.kind = ending::report;
   e.code = report_code(m_.peek(sysvar::err_nr));
@@ -102,9 +123,20 @@ ending session::report_ending(unsigned long frame) const {
   // Behind STOP and BREAK the ROM steps SUBPPC on to the next statement,
   // where CONTINUE goes on, once it has printed the report.
   if ((e.code == '9' || e.code == 'L') && e.statement > 0) --e.statement;
-  e.frame = frame;
+  e.frame = frame_;
   return e;
 }
+
+ending session::ending_of(ending::kind_t kind, unsigned line, std::string detail) const {
+  ending e;
+  e.kind = kind;
+  e.line = line >= edit_line_ppc ? 0 : line;
+  e.frame = frame_;
+  e.detail = std::move(detail);
+  return e;
+}
+
+ending session::reset_ending() const { return ending_of(ending::reset, last_line_, {}); }
 
 // R Tape loading error: which block did not load, and why.
 run_result session::reported(const ending& e) const {
@@ -126,12 +158,15 @@ void session::start() {
   if (started_) return;
   started_ = true;
   boot();
+  rom_chars_ = m_.peek16(sysvar::chars);
   put_edit_line(m_, load_command);
   m_.poke(sysvar::err_nr, 0xFF);
   deck_.play(m_.now());
   if (trap_) m_.watch(ld_bytes);
+  m_.watch(reset_address);
   typed_.emplace(how_.keys, false, keyword_keys_);
   for (const auto& t : how_.keys_at) timed_.emplace_back(t.keys, true, keyword_keys_);
+  if (watcher_) watcher_->started(m_);
 }
 
 run_result session::run() { return *run_until({}); }
@@ -157,12 +192,22 @@ std::optional<run_result> session::run_until(const statement_test& stop, unsigne
     if (paused) return std::nullopt;
     if (auto r = frame_end()) return end(*r);
     ++frame_;
+    if (watcher_) watcher_->frame_ended(m_, frame_);
   }
-  ending e;
-  e.kind = ending::running;
-  e.line = m_.peek16(sysvar::ppc);
+  return end(at_the_limit());
+}
+
+// The limit: where the machine still stands at an ending it went through
+// (--until frames), that ending; else still running, and the tape still
+// playing said so, since a longer run would let it load.
+run_result session::at_the_limit() const {
+  if (held_ && waits_ > 0) return *held_;
+  ending e = ending_of(ending::running, m_.peek16(sysvar::ppc), {});
   e.frame = how_.frames;
-  return end({e, std::nullopt});
+  if (deck_.playing())
+    e.detail = ", the tape still playing block " + std::to_string(deck_.current_block()) + " of blocks 0 to " +
+               std::to_string(deck_.blocks() - 1);
+  return {e, std::nullopt};
 }
 
 bool session::type(std::vector<key_item> keys) {
@@ -198,7 +243,9 @@ key_chord session::keys_for(unsigned long frame, bool& left) {
 void session::begin_frame() {
   in_frame_ = true;
   waited_ = false;
-  m_.set_keys(keys_for(frame_, left_));
+  key_chord keys = keys_for(frame_, left_);
+  if (keys != key_chord{}) last_keys_ = keys;
+  m_.set_keys(keys);
   input_ = keyboard_input(m_);
   m_.watch(input_);
 }
@@ -212,9 +259,35 @@ bool session::statement_stop(const statement_test& stop) {
   return stop && stop(*where_);
 }
 
+// The ROM waits for a key with nothing left to type: whose wait it is
+// tells the ending.  The editor's own, with its edit line empty, is the end
+// of a run, by a report or by the machine's start afresh.
+run_result session::key_wait_ending() const {
+  unsigned line = m_.peek16(sysvar::ppc);
+  switch (kind_of_wait(m_, editor_)) {
+    case wait_kind::input:
+      return {ending_of(ending::waiting, line, "at INPUT, line " + line_name(line)), std::nullopt};
+    case wait_kind::program:
+      return {ending_of(ending::waiting, line,
+                        "at line " + line_name(line) + ", with \"" + last_screen_row(m_) + "\" on the screen"),
+              std::nullopt};
+    case wait_kind::editor:
+      break;
+  }
+  // A line that is still there after ENTER is one the editor refused.
+  if (edit_line_typed(m_) && last_keys_ == enter_chord())
+    return {ending_of(ending::refused, 0, edit_line_text(m_)), std::nullopt};
+  if (edit_line_typed(m_))
+    return {ending_of(ending::waiting, 0, "in the editor, the line typed so far: " + edit_line_text(m_)), std::nullopt};
+  if (fresh_ == machine_state{m_.peek16(sysvar::ppc), m_.peek(sysvar::subppc), m_.peek(sysvar::flags)})
+    return {reset_ending(), std::nullopt};
+  return reported(report_ending());
+}
+
 // The frame run on, stopped at the tape loader (which the deck answers),
 // at the keyboard's input routine (a wait for a key, which ends the run
-// when nothing is left to type) and at each statement when watched.
+// when nothing is left to type), at address 0 (the machine reset) and at
+// each statement when watched.
 std::optional<run_result> session::in_frame(const statement_test& stop, bool& paused) {
   while (m_.run(true)) {
     if (m_.last_stop() == machine::stop::write) {
@@ -229,17 +302,15 @@ std::optional<run_result> session::in_frame(const statement_test& stop, bool& pa
       // LOAD "" runs: ENTER has been taken, and a program that loads at
       // once must not find it still down.
       if (frame_ < enter_frames) entered_ = true, m_.set_keys({});
-      if (deck_.ended()) return run_result{ending{ending::loading, '0', 0, 0, frame_, {}}, tape_ended()};
+      if (deck_.ended()) return run_result{ending_of(ending::loading, 0, {}), tape_ended()};
       deck_.load_at_once(m_);
+    } else if (pc == reset_address) {
+      if (m_.peek16(sysvar::ppc) < edit_line_ppc) last_line_ = m_.peek16(sysvar::ppc);
+      if (auto r = offer({reset_ending(), std::nullopt})) return r;
     } else if (pc == input_ && frame_ >= enter_frames && waits_for_key(m_)) {
       waited_ = true;
-      bool input_wait = m_.peek(sysvar::flagx) & 0x20;
-      if (!left_ && ends_at(input_wait)) {
-        m_.unwatch(input_);
-        if (input_wait)
-          return run_result{ending{ending::waiting, '0', m_.peek16(sysvar::ppc), 0, frame_, {}}, std::nullopt};
-        return reported(report_ending(frame_));
-      }
+      if (!left_)
+        if (auto r = offer(key_wait_ending())) return r;
     }
   }
   return std::nullopt;
@@ -251,15 +322,21 @@ std::optional<run_result> session::frame_end() {
   in_frame_ = false;
   m_.unwatch(input_);
   if (trap_) m_.watch(ld_bytes);
+  m_.watch(reset_address);
+  // The line that runs, for a reset that wipes PPC before it is seen.
+  if ((m_.peek(sysvar::flags) & 0x80) && m_.peek16(sysvar::ppc) < edit_line_ppc) last_line_ = m_.peek16(sysvar::ppc);
   if (in_pause_for_key(m_)) {
     waited_ = true;
-    if (!left_ && ends_at(true))
-      return run_result{ending{ending::waiting, '0', m_.peek16(sysvar::ppc), 0, frame_, {}}, std::nullopt};
+    if (!left_)
+      if (auto r = offer({ending_of(ending::waiting, m_.peek16(sysvar::ppc),
+                                    "at PAUSE 0, line " + line_name(m_.peek16(sysvar::ppc))),
+                          std::nullopt}))
+        return r;
   }
   waits_ = waited_ ? waits_ + 1 : 0;
   std::uint16_t pc = m_.reg(regPC);
   stuck_ = deck_.ended() && pc >= loader_first && pc < loader_end ? stuck_ + 1 : 0;
-  if (stuck_ >= stuck_frames) return run_result{ending{ending::loading, '0', 0, 0, frame_, {}}, tape_ended()};
+  if (stuck_ >= stuck_frames) return run_result{ending_of(ending::loading, 0, {}), tape_ended()};
   return std::nullopt;
 }
 

@@ -7,11 +7,13 @@
 
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "quorvane/spectrum.h"
+#include "spectrum/key_wait.h"
 #include "spectrum/keys.h"
 #include "spectrum/machine.h"
 #include "spectrum/report.h"
@@ -35,6 +37,22 @@ struct run_settings {
 struct run_result {
   ending end;
   std::optional<std::string> load_failure;  // the tape did not load: why, for the message
+};
+
+/// Sees a run as it goes, frame by frame: how the screen and the sound are
+/// recorded.
+class run_watcher {
+ public:
+  virtual ~run_watcher() = default;
+  /// LOAD "" is entered; the frames are counted from here.
+  virtual void started(const machine&) {}
+  /// `frames` frames have run since the start.
+  virtual void frame_ended(const machine&, unsigned long /*frames*/) {}
+};
+
+/// The ROM reached no editor within six seconds of emulated time.
+struct rom_not_started : std::runtime_error {
+  rom_not_started() : std::runtime_error("the ROM did not start: it reached no editor in six seconds") {}
 };
 
 class session {
@@ -65,11 +83,31 @@ class session {
   /// Types these keys, as -k types them, once the keys given before are
   /// all typed; false while some are still to be typed.
   bool type(std::vector<key_item> keys);
+  /// CHARS as the ROM set it when it started: its own character set.
+  std::optional<std::uint16_t> rom_chars() const { return rom_chars_; }
+  /// One watcher at most; nullptr for none.
+  void watch(run_watcher* w) { watcher_ = w; }
+  /// Connects the listeners to the ULA's port and to the tape deck.
+  void listen(ula_listener* ula, tape_listener* tape) {
+    m_.listen(ula);
+    deck_.listen(tape);
+  }
 
  private:
+  // A jump to 0 starts the machine afresh.
+  static constexpr std::uint16_t reset_address = 0;
+  // What the boot leaves in PPC, SUBPPC and FLAGS, and every start afresh
+  // leaves again: no report does.
+  struct machine_state {
+    std::uint16_t ppc;
+    std::uint8_t subppc, flags;
+    bool operator==(const machine_state&) const = default;
+  };
+
   void start();
   void boot();
-  bool ends_at(bool input_wait) const;
+  bool ends_at(const ending& e) const;
+  std::optional<run_result> offer(run_result r);
   std::string tape_ended() const;
   run_result reported(const ending& e) const;
   key_chord keys_for(unsigned long frame, bool& left);
@@ -77,7 +115,11 @@ class session {
   bool statement_stop(const statement_test& stop);
   std::optional<run_result> in_frame(const statement_test& stop, bool& paused);
   std::optional<run_result> frame_end();
-  ending report_ending(unsigned long frame) const;
+  run_result key_wait_ending() const;
+  run_result at_the_limit() const;
+  ending report_ending() const;
+  ending reset_ending() const;
+  ending ending_of(ending::kind_t kind, unsigned line, std::string detail) const;
   run_result end(run_result r);
 
   machine m_;
@@ -98,8 +140,15 @@ class session {
   bool left_ = false;        // keys still to type
   bool waited_ = false;      // the program waited for a key in this frame
   std::uint16_t input_ = 0;  // the keyboard's input routine, watched
+  key_chord last_keys_{};    // the keys that went down last
+  editor_frame editor_;
+  machine_state fresh_{};
+  unsigned last_line_ = 0;          // the program line last seen running
+  std::optional<run_result> held_;  // an ending the run went on through (--until)
   std::optional<statement_start> where_;
   std::optional<run_result> ended_;
+  run_watcher* watcher_ = nullptr;
+  std::optional<std::uint16_t> rom_chars_;
 };
 
 }  // namespace quorvane::spectrum

@@ -126,16 +126,33 @@ bool tape_deck::ear(std::uint64_t now) {
 // The edge due now, and when the next one is: libspectrum gives the time
 // to the next edge and what this one does to the level.
 void tape_deck::advance() {
+  if (last_edge_) {
+    // The edge that closes the tape's last pulse, a pulse's length after
+    // the edge that began it.
+    level_ = !level_;
+    last_edge_ = false;
+    playing_ = false;
+    ended_ = true;
+    return;
+  }
   libspectrum_dword wait = 0;
   int flags = 0;
   if (libspectrum_tape_get_next_edge(&wait, &flags, tape_) != LIBSPECTRUM_ERROR_NONE)
     flags |= LIBSPECTRUM_TAPE_FLAGS_TAPE;
-  if (!(flags & LIBSPECTRUM_TAPE_FLAGS_NO_EDGE)) level_ = !level_;
+  bool edge = !(flags & LIBSPECTRUM_TAPE_FLAGS_NO_EDGE);
+  if (edge) level_ = !level_;
   if (flags & LIBSPECTRUM_TAPE_FLAGS_LEVEL_LOW) level_ = false;
   if (flags & LIBSPECTRUM_TAPE_FLAGS_LEVEL_HIGH) level_ = true;
+  if (listener_) listener_->tape_level(next_edge_, level_);
   next_edge_ += wait;
   if (flags & LIBSPECTRUM_TAPE_FLAGS_BLOCK) ++current_;
   if ((flags & LIBSPECTRUM_TAPE_FLAGS_TAPE) || current_ >= count_) {
+    // A recording that ends on a pulse (a CSW) ends with the edge that
+    // began it and the pulse's length: its closing edge is still to come.
+    if (edge && wait > 0 && (flags & LIBSPECTRUM_TAPE_FLAGS_TAPE)) {
+      last_edge_ = true;
+      return;
+    }
     playing_ = false;
     ended_ = true;
   } else if (flags & LIBSPECTRUM_TAPE_FLAGS_STOP) {
@@ -165,6 +182,7 @@ void tape_deck::next_block(std::uint64_t now, unsigned pause_ms) {
   }
   libspectrum_tape_nth_block(tape_, current_);
   level_ = false;
+  if (listener_) listener_->tape_level(now, level_);
   next_edge_ = now + std::uint64_t(pause_ms) * tstates_per_ms;
 }
 

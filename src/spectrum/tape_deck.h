@@ -29,6 +29,15 @@ bool has_rom_loader(std::span<const unsigned char> rom);
 /// WAV), or LIBSPECTRUM_ID_UNKNOWN (0) when the file is none of them.
 int tape_type(std::span<const unsigned char> file, const std::string& name);
 
+/// Told of every change of the tape's signal as the deck plays it, with the
+/// machine time it happens at: the tape's sound.  Blocks loaded at once
+/// are never played, so they make no sound.
+class tape_listener {
+ public:
+  virtual ~tape_listener() = default;
+  virtual void tape_level(std::uint64_t at, bool high) = 0;
+};
+
 class tape_deck : public tape_input {
  public:
   /// Reads the tape file; a file libspectrum cannot read is a fatal_error
@@ -57,6 +66,12 @@ class tape_deck : public tape_input {
   };
   const std::optional<failure>& last_failure() const { return failure_; }
   int blocks() const { return count_; }
+  /// One listener at most; nullptr for none.
+  void listen(tape_listener* l) { listener_ = l; }
+  /// The signal of a block plays now (it is not over, nor stopped for the
+  /// next loader), and which block that is.
+  bool playing() const { return playing_ && !ended_; }
+  int current_block() const { return current_; }
 
  private:
   bool skip_to_data();
@@ -70,8 +85,10 @@ class tape_deck : public tape_input {
   bool playing_ = false;
   bool ended_ = false;
   bool level_ = false;
+  bool last_edge_ = false;  // the closing edge of the tape's last pulse is due at next_edge_
   std::uint64_t next_edge_ = 0;
   std::optional<failure> failure_;
+  tape_listener* listener_ = nullptr;
 };
 
 }  // namespace quorvane::spectrum

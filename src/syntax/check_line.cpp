@@ -14,6 +14,7 @@ verdict check_body(std::span<const unsigned char> body, machine m) {
   } catch (const refusal& r) {
     v.ok = false;
     v.at = r.at;
+    v.code = r.code;
     // A value of the wrong type is wrong on any machine; what an interface
     // adds are more operands and other separators.
     v.message = r.type_error ? r.message : r.message + checker.interface_note();

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "quorvane/message.h"
+
 namespace quorvane::check {
 
 /// The BASIC being checked: the 48K's, or the 128K's, which adds PLAY and
@@ -35,6 +37,7 @@ struct verdict {
   bool ok = true;
   std::size_t at = 0;                   // when !ok: body offset where the error cursor stands
   std::string message;                  // when !ok: what was found and what was expected
+  message_code code = message_code::syntax_error;  // when !ok: keyword_as_variable with its hint
   std::vector<line_jump> jumps;         // the constant jumps met before any error
   std::vector<variable_use> variables;  // the variables met before any error
   bool merges = false;                  // a MERGE, which may bring variables

@@ -43,10 +43,11 @@ void line_checker::refuse_expected(std::string_view expected) const {
 void line_checker::refuse_operand(std::string_view expected) const {
   std::string message = "expected " + std::string(expected) + ", found " + describe(body_, pos_, machine_);
   unsigned char c = at(pos_);
-  if (std::string spelling = variable_spelling(c); !spelling.empty())
-    message += "; a variable named like the keyword " + keyword_name(c) +
-               " becomes the keyword in a listing: write it " + spelling + " to keep it a variable";
-  refuse(std::move(message));
+  std::string spelling = variable_spelling(c);
+  if (spelling.empty()) refuse(std::move(message));
+  message += "; a variable named like the keyword " + keyword_name(c) + " becomes the keyword in a listing: write it " +
+             spelling + " to keep it a variable";
+  throw refusal{pos_, std::move(message), false, message_code::keyword_as_variable};
 }
 
 void line_checker::refuse_type(bool wanted_number) const {

@@ -82,13 +82,13 @@ std::optional<label_fault> undefined(std::string_view line, const std::vector<de
 
 }  // namespace
 
-std::optional<label_fault> explain_label_error(std::string_view message, const std::vector<std::string_view>& lines,
+std::optional<label_fault> explain_label_error(message_code code, const std::vector<std::string_view>& lines,
                                                int line) {
   if (line < 1 || static_cast<std::size_t>(line) > lines.size()) return std::nullopt;
   std::string_view source = lines[static_cast<std::size_t>(line) - 1];
   std::vector<definition> d = definitions(lines);
-  if (message == "undefined label") return undefined(source, d);
-  if (message != "attempt to redefine label") return std::nullopt;
+  if (code == message_code::undefined_label) return undefined(source, d);
+  if (code != message_code::label_redefined) return std::nullopt;
   std::size_t at;
   std::string_view name = defined_name(source, at);
   for (const definition& x : d)

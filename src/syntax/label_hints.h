@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "quorvane/message.h"
+
 namespace quorvane::check {
 
 /// A label error told again: its text and the offset in the line it is about.
@@ -17,12 +19,10 @@ struct label_fault {
   std::string text;
 };
 
-/// For quorvane's error message ("undefined label", "attempt to redefine
-/// label") about the physical line number (from 1) of lines, the error
-/// with the label named, a hint when only case tells two labels apart, and
-/// where it stands; none for any other message, or a line where nothing
-/// shows it.
-std::optional<label_fault> explain_label_error(std::string_view message, const std::vector<std::string_view>& lines,
-                                               int line);
+/// For quorvane's error of code (undefined_label, label_redefined) about
+/// the physical line number (from 1) of lines, the error with the label
+/// named, a hint when only case tells two labels apart, and where it
+/// stands; none for any other code, or a line where nothing shows it.
+std::optional<label_fault> explain_label_error(message_code code, const std::vector<std::string_view>& lines, int line);
 
 }  // namespace quorvane::check

@@ -23,6 +23,7 @@ struct refusal {
   std::size_t at;
   std::string message;
   bool type_error = false;  // a value of the wrong type, wrong on any machine
+  message_code code = message_code::syntax_error;
 };
 
 /// What a variable name is: whether a subscript or slice follows ("a(",

@@ -30,19 +30,6 @@ struct pending_jump {
   int target;
 };
 
-// quorvane's messages begin "line N: " and end with a line feed; the
-// diagnostic says the line in its own way.
-std::string bare_message(std::string_view text) {
-  if (text.starts_with("line ")) {
-    std::size_t colon = text.find(": ");
-    if (colon != std::string_view::npos && text.find_first_not_of("0123456789", 5) == colon)
-      text.remove_prefix(colon + 2);
-  }
-  if (text.starts_with("warning: ")) text.remove_prefix(9);
-  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.remove_suffix(1);
-  return std::string(text);
-}
-
 // The whole input, read again from its start.
 std::string whole_text(std::FILE* in) {
   std::rewind(in);
@@ -63,10 +50,10 @@ class listing_checker {
     ++numbered_;
     if (r.number >= 0 && r.number <= max_line_number) lines_.set(static_cast<std::size_t>(r.number));
     for (utf8_character c = next_utf8_character(r.text, 0); c.size; c = next_utf8_character(r.text, c.at + c.size))
-      add(r, c.at, severity::warning, utf8_warning(c, r.text));
+      add(r, c.at, severity::warning, utf8_warning(c, r.text), message_code::utf8_character);
     verdict v = check_body(r.body, how_.basic);
     if (!v.ok) {
-      add(r, origin_of(r, v.at), severity::error, v.message);
+      add(r, origin_of(r, v.at), severity::error, v.message, v.code);
       any_error_ = true;
     }
     merges_ = merges_ || v.merges;
@@ -86,29 +73,30 @@ class listing_checker {
     }
   }
 
-  void on_message(const message& m, severity kind) {
-    std::string text = bare_message(m.text);
-    if (kind == severity::error && m.line > 0) (text == missing_number ? unnumbered_ : numbered_) += 1;
-    found_.push_back({m.line, 1, kind, shown(text), true});
-    any_error_ = any_error_ || kind == severity::error;
+  void on_message(const message& m) {
+    if (m.kind == severity::error && m.line > 0)
+      (m.code == message_code::missing_line_number ? unnumbered_ : numbered_) += 1;
+    found_.push_back({m.line, 1, m.kind, shown(m.text), true, m.code});
+    any_error_ = any_error_ || m.kind == severity::error;
   }
 
   // A listing of labels mode checked without -l: no line has a number.
   // One error says so, in place of one for every line.
   void check_numbering() {
     if (how_.labels || unnumbered_ == 0 || numbered_ > 0) return;
-    auto missing = [](const diagnostic& d) { return d.kind == severity::error && d.text == missing_number; };
+    auto missing = [](const diagnostic& d) { return d.code == message_code::missing_line_number; };
     auto first = std::find_if(found_.begin(), found_.end(), missing);
     first->text += ", and no line of the listing has one: for a listing in labels mode, check it with -l";
+    first->code = message_code::no_line_numbers;
     found_.erase(std::remove_if(first + 1, found_.end(), missing), found_.end());
   }
 
   // quorvane's label errors with the label named and the place it stands.
   void explain_labels() {
     for (diagnostic& d : found_) {
-      if (d.kind != severity::error || (d.text != "undefined label" && d.text != "attempt to redefine label")) continue;
+      if (d.code != message_code::undefined_label && d.code != message_code::label_redefined) continue;
       const std::vector<std::string_view>& lines = source_lines();
-      if (std::optional<label_fault> f = explain_label_error(d.text, lines, d.line)) {
+      if (std::optional<label_fault> f = explain_label_error(d.code, lines, d.line)) {
         d.text = shown(f->text);
         d.column = character_column(lines[static_cast<std::size_t>(d.line) - 1], f->offset);
       }
@@ -129,7 +117,9 @@ class listing_checker {
     for (const std::string& name : saved_variables(source()))
       if (auto it = variables_.find(name); it != variables_.end()) it->second.assigned = true;
     for (const auto& [name, rec] : variables_)
-      if (rec.read && !rec.assigned) found_.push_back({rec.line, rec.column, severity::warning, unassigned(name)});
+      if (rec.read && !rec.assigned)
+        found_.push_back(
+            {rec.line, rec.column, severity::warning, unassigned(name), false, message_code::unassigned_variable});
   }
 
   // The jumps to lines that the program does not have.  The Spectrum goes
@@ -147,7 +137,8 @@ class listing_checker {
         text += "; the jump lands on line " + std::to_string(next) + ", the next one";
       else
         text += ", nor any line after it";
-      found_.push_back({j.line, j.column, severity::warning, std::move(text)});
+      found_.push_back(
+          {j.line, j.column, severity::warning, std::move(text), false, message_code::jump_to_missing_line});
     }
   }
 
@@ -187,12 +178,10 @@ class listing_checker {
     return {r.pieces[k].line, character_column(physical, offset - r.pieces[k].offset)};
   }
 
-  void add(const line_report& r, std::size_t offset, severity kind, std::string text) {
+  void add(const line_report& r, std::size_t offset, severity kind, std::string text, message_code code) {
     auto [line, column] = place(r, offset);
-    found_.push_back({line, column, kind, std::move(text)});
+    found_.push_back({line, column, kind, std::move(text), false, code});
   }
-
-  static constexpr std::string_view missing_number = "missing line number";
 
   // The whole input, read when a check needs more of it than quorvane gave.
   const std::string& source() {
@@ -273,10 +262,10 @@ std::vector<diagnostic> diagnose(
   s.label_step = how.label_step;
   line_observer lines;
   lines.on_line = [&](const line_report& r) { checker.on_line(r); };
-  lines.on_line_error = [&](const message& m) { checker.on_message(m, severity::error); };
-  warning_sink warn = [&](const message& m) { checker.on_message(m, severity::warning); };
+  lines.on_line_error = [&](const message& m) { checker.on_message(m); };
+  warning_sink warn = [&](const message& m) { checker.on_message(m); };
   conversion c = run(s, warn, lines);
-  if (!c.ok) checker.on_message(c.error, severity::error);
+  if (!c.ok) checker.on_message(c.error);
   checker.check_numbering();
   checker.explain_labels();
   checker.check_jumps();

@@ -21,7 +21,7 @@ struct check_settings {
   bool warn_jumps = false;  // -W jumps: jumps to lines the program lacks
 };
 
-enum class severity { error, warning };
+using quorvane::severity;
 
 /// One finding: where, in the physical lines of the text, and what.
 struct diagnostic {
@@ -30,6 +30,7 @@ struct diagnostic {
   severity kind = severity::error;
   std::string text;       // the message alone, without place or kind
   bool quorvane = false;  // quorvane's own message; at column 1 it is about its line as a whole
+  message_code code = message_code::syntax_error;
 };
 
 /// The diagnostics of a listing held in memory, in the order of the text:

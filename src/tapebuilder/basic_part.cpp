@@ -48,11 +48,11 @@ stored_program from_listing(const part_word& part, const part_settings& s, const
   std::vector<unsigned char> listing = read_file(part.file);
   // quorvane's warnings name the line; in front of them goes the file.
   warning_sink prefixed = [&](const message& m) {
-    if (context.warn) context.warn(message{m.line, part.file + ": " + m.text});
+    if (context.warn) context.warn(message{m.line, part.file + ": " + printed(m)});
   };
   conversion c = convert(std::span<const unsigned char>(listing), how, prefixed);
   if (!c.ok) {
-    std::string text = c.error.text;
+    std::string text = printed(c.error);
     if (!text.empty() && text.back() == '\n') text.pop_back();
     fail(part.file + ": " + text);
   }

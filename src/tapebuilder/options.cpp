@@ -9,11 +9,12 @@
 namespace quorvane::tapebuilder {
 namespace {
 
-bool ends_in_tap(const std::string& name) {
-  if (name.size() < 4) return false;
-  std::string end = name.substr(name.size() - 4);
+// Does the name end in the extension (".tap"), in any case?
+bool ends_in(const std::string& name, std::string_view extension) {
+  if (name.size() < extension.size()) return false;
+  std::string end = name.substr(name.size() - extension.size());
   for (char& c : end) c = static_cast<char>(c | 0x20);
-  return end == ".tap";
+  return end == extension;
 }
 
 [[noreturn]] void bad_option(const std::string& what) { fail("quorvane-tape: " + what); }
@@ -58,24 +59,42 @@ const char* usage() {
          "arrays param1-low=N (0), the header's unused bytes.  In a part, \\{N} is the\n"
          "byte N, and a backslash before any other character is that character.\n"
          "\n"
-         "        -o      the output file (default: the first part's name, .tzx).\n"
-         "        -t      fix the form: 1 TAP, 2 TZX (default: TAP for a name ending\n"
-         "                in .tap, else TZX).\n"
-         "        -d      a text description block (TZX).\n"
+         "        -o, --output       the output file (default: the first part's name, .tzx).\n"
+         "        -t, --form         fix the form: 1 TAP, 2 TZX (default: TAP for a name ending\n"
+         "                           in .tap, else TZX).\n"
+         "        -d, --description  a text description block (TZX).\n"
          "        --title, --author, --year   an archive info block (TZX).\n"
          "        --tzx-version MAJOR.MINOR   the version a TZX tape gives (1.13).\n"
-         "        -x      take TAPE apart into files in DIR, with DIR/rebuild.sh that\n"
-         "                builds it again; DIR must be empty or new.\n"
-         "        -f      let -x write into a DIR that holds files.\n"
-         "        -h      give this usage help (also --help).\n"
-         "        --version  print the version.\n";
+         "        -x, --extract      take TAPE apart into files in DIR, with DIR/rebuild.sh that\n"
+         "                           builds it again; DIR must be empty or new.\n"
+         "        -f, --force        let -x write into a DIR that holds files.\n"
+         "        -h, --help         give this usage help.\n"
+         "        --version          print the version.\n"
+         "Exit status: 0 done (warnings may have been printed), 1 a part is at fault,\n"
+         "2 nothing tried: usage, a file that cannot be read or written.\n";
 }
+
+namespace {
+
+// The long name of every letter option.
+constexpr std::pair<std::string_view, std::string_view> long_names[] = {
+    {"--output", "-o"}, {"--form", "-t"}, {"--description", "-d"}, {"--extract", "-x"}, {"--force", "-f"},
+};
+
+std::string letter_of(std::string w) {
+  for (const auto& [name, letter] : long_names)
+    if (w == name) return std::string(letter);
+  return w;
+}
+
+}  // namespace
 
 options parse_options(io::program_args args) {
   options o;
   bool parts_only = false;
   for (std::size_t k = 1; k < args.size(); ++k) {
     std::string w(args[k]);
+    if (!parts_only) w = letter_of(w);
     if (parts_only || w.size() < 2 || w[0] != '-') {
       o.parts.push_back(parse_part(w));
       continue;
@@ -119,7 +138,7 @@ options parse_options(io::program_args args) {
       o.tape = args[++k];
       o.dir = args[++k];
     } else {
-      bad_option("unknown option " + w + " (quorvane-tape -h shows the usage)");
+      bad_option("unknown option " + w + "; quorvane-tape --help shows the usage");
     }
   }
   if (o.extract && (!o.parts.empty() || !o.output.empty()))
@@ -149,9 +168,11 @@ std::string output_name(const options& o) {
   return default_name(o.parts.front().file) + ext;
 }
 
+bool writes_sound(const options& o) { return ends_in(output_name(o), ".wav"); }
+
 output_form output_form_of(const options& o) {
   if (o.fixed_form) return *o.fixed_form;
-  return !o.output.empty() && ends_in_tap(o.output) ? output_form::tap : output_form::tzx;
+  return !o.output.empty() && ends_in(o.output, ".tap") ? output_form::tap : output_form::tzx;
 }
 
 }  // namespace quorvane::tapebuilder

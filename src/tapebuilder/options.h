@@ -49,6 +49,9 @@ const char* usage();
 /// and extension, and ".tzx" (".tap" under -t 1), in the current directory.
 std::string output_name(const options& o);
 
+/// An output name ending in ".wav" (in any case): the tape as sound.
+bool writes_sound(const options& o);
+
 /// TAP or TZX: -t, or else the output name: ".tap" in any case is TAP,
 /// every other name TZX.
 output_form output_form_of(const options& o);

@@ -5,12 +5,14 @@
 #include <optional>
 
 #include "io/files.h"
+#include "io/messages.h"
 
 #include "tapebuilder/build.h"
 #include "tapebuilder/extract.h"
 #include "tapebuilder/failure.h"
 #include "tapebuilder/options.h"
 #include "tapebuilder/part_word.h"
+#include "tapebuilder/tape_sound.h"
 
 namespace quorvane::tapebuilder {
 namespace {
@@ -30,17 +32,28 @@ void refuse_directory_of_tape(const options& o) {
   std::filesystem::path holder = std::filesystem::path(o.tape).parent_path();
   if (holder.empty()) holder = ".";
   if (o.tape != "-" && io::same_file(holder.string(), dir.string()))
-    fail("quorvane-tape: " + o.dir + ": the directory holds the tape " + o.tape +
-         " itself; -x writes the files of a tape into another directory");
+    throw io::cannot_try("quorvane-tape: " + o.dir + ": the directory holds the tape " + o.tape +
+                         " itself; -x writes the files of a tape into another directory\n");
+}
+
+// Every mistake of the command line is one the job could not be tried with.
+options command_line(io::program_args args) {
+  try {
+    return parse_options(args);
+  } catch (const io::cannot_try&) {
+    throw;
+  } catch (const fatal_error& e) {
+    throw io::cannot_try(e.what());
+  }
 }
 
 }  // namespace
 
 int run(io::program_args args, io::program_io& io) {
   io.program = "quorvane-tape";
-  warning_sink warn = [&io](const message& m) { std::fputs(m.text.c_str(), io.err); };
+  warning_sink warn = [&io](const message& m) { std::fputs(printed(m).c_str(), io.err); };
   try {
-    options o = parse_options(args);
+    options o = command_line(args);
     if (o.help) return io::answer_help(io, usage());
     if (o.version) return io::answer_version(io, "quorvane-tape");
     if (o.extract) {
@@ -48,16 +61,20 @@ int run(io::program_args args, io::program_io& io) {
       io.note_input(o.tape);
       extraction x = extract_tape(o.tape, o.dir, o.force, warn);
       io.write((std::filesystem::path(o.dir) / "rebuild.sh").string(), rebuild_script(x.words, o.tape));
-      return x.exact ? 0 : 2;
+      return io::done;  // a rebuild that differs has said so in warnings
     }
     note_part_files(o, io);
     io.refuse_over_input(output_name(o));
     std::vector<unsigned char> tape = build_tape(o, warn);
+    if (writes_sound(o)) tape = tape_sound(tape, output_name(o));
     io.write(output_name(o), {reinterpret_cast<const char*>(tape.data()), tape.size()});
-    return 0;
+    return io::done;
+  } catch (const io::cannot_try& e) {
+    std::fputs(e.what(), io.err);
+    return io::not_tried;
   } catch (const fatal_error& e) {
     std::fputs(e.what(), io.err);
-    return 1;
+    return io::input_at_fault;
   }
 }
 

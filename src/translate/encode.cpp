@@ -64,11 +64,12 @@ unsigned char grok_block(const line_context& ctx, std::size_t p) {
   for (int i = 0; i < 16; ++i)
     if (ctx.buf[p + 1] == lookup[i][0] && ctx.buf[p + 2] == lookup[i][1])
       return static_cast<unsigned char>(block_graphics + i);
-  fatal_at(ctx.line_counter, "invalid block graphics escape\n");
+  fail(message_code::bad_block_graphics_escape, ctx.line_counter);
 }
 
 static void warn_unknown(const line_context& ctx, unsigned char c) {
-  warn_at(ctx.warn, ctx.line_counter, "warning: unknown escape `%c', inserting literally\n", c);
+  warn_of(ctx.warn, message_code::unknown_escape, ctx.line_counter,
+          formatted("unknown escape `%c', inserting literally", c));
 }
 
 // A character given by its value, \{65} or \{h41}.  Returns the escape's
@@ -91,7 +92,8 @@ static std::size_t value_escape(std::size_t p, line_state<track>& s) {
     return 0;
   }
   if (value > 254)
-    warn_at(ctx.warn, ctx.line_counter, "{Ascii}=%s [%d] value too big !!! \n", asciinumbuf.data(), value);
+    warn_of(ctx.warn, message_code::character_code_too_big, ctx.line_counter,
+            formatted("{Ascii}=%s [%d] value too big !!!", asciinumbuf.data(), value));
   s.put(static_cast<unsigned char>(value));
   return 3 + k;
 }
@@ -174,7 +176,7 @@ static std::size_t encode(line_context& ctx, std::size_t text) {
   std::size_t dropped_from = r;  // the bytes from here up to r were dropped
   for (unsigned char c; (c = ctx.buf[r]) != 0;) {
     if constexpr (track) s.from = r;
-    if (s.w > step_limit) fatal_at(ctx.line_counter, "line too big\n");
+    if (s.w > step_limit) fail(message_code::line_too_big, ctx.line_counter);
     byte_kind kind = kinds[c];
     if (kind == byte_kind::copied) {
       s.put(c);

@@ -46,12 +46,12 @@ bool label_table::add(const unsigned char* name, std::size_t len, int line) {
 std::size_t define_label(line_context& ctx, label_table& labels, std::size_t text, int line_number, int pass) {
   const auto* at = &ctx.buf[text + 1];
   const void* colon = std::memchr(at, ':', std::strlen(reinterpret_cast<const char*>(at)));
-  if (!colon) fatal_at(ctx.line_counter, "incomplete token definition\n");
+  if (!colon) fail(message_code::incomplete_label_definition, ctx.line_counter);
   std::size_t len = static_cast<const unsigned char*>(colon) - at;
-  if (len > max_label) fatal_at(ctx.line_counter, "token too long\n");
+  if (len > max_label) fail(message_code::label_too_long, ctx.line_counter);
   if (pass == 1) {
-    if (labels.size() + 1 > max_labels) fatal_at(ctx.line_counter, "too many labels\n");
-    if (!labels.add(at, len, line_number)) fatal_at(ctx.line_counter, "attempt to redefine label\n");
+    if (labels.size() + 1 > max_labels) fail(message_code::too_many_labels, ctx.line_counter);
+    if (!labels.add(at, len, line_number)) fail(message_code::label_redefined, ctx.line_counter);
   }
   std::size_t p = text + 1 + len + 1;
   while (is_white(ctx.buf[p])) ++p;
@@ -97,13 +97,12 @@ std::size_t substitute_labels(line_context& ctx, const label_table& labels, std:
   for (std::size_t p = text; ctx.buf[p] != 0; ++p) {
     if (ctx.buf[p] != '@' || ctx.buf[p - 1] == '\\') continue;  // "\@" is a plain '@'
     int i = label_at(ctx, labels, p + 1);
-    if (i < 0) fatal_at(ctx.line_counter, "undefined label\n");
+    if (i < 0) fail(message_code::undefined_label, ctx.line_counter);
     char digits[4];  // a line number has one to four digits
     std::size_t nd = decimal(labels.line_of(i), digits);
     std::size_t old = 1 + labels.length_of(i);
     // The rest of the line, REM and comment included, moves with the change.
-    if (end + nd - old >= line_size)
-      fatal_at(ctx.line_counter, "line too big for input buffer after label substitution\n");
+    if (end + nd - old >= line_size) fail(message_code::line_too_long_after_labels, ctx.line_counter);
     std::memmove(&ctx.buf[p + nd], &ctx.buf[p + old], end + 1 - (p + old));
     std::memcpy(&ctx.buf[p], digits, nd);
     if (ctx.track_origin)

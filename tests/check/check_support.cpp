@@ -9,7 +9,7 @@ using namespace quorvane;
 static check::verdict checked(std::string_view text, check::machine m, std::string& refused) {
   translated_line t = translate_line(text, 10);
   if (!t.ok) {
-    refused = "quorvane: " + t.error.text;
+    refused = "quorvane: " + printed(t.error);
     return {};
   }
   return check::check_body(t.body, m);
@@ -17,7 +17,7 @@ static check::verdict checked(std::string_view text, check::machine m, std::stri
 
 std::string verdict_of(std::string_view text, check::machine m) {
   translated_line t = translate_line(text, 10);
-  if (!t.ok) return "quorvane: " + t.error.text;
+  if (!t.ok) return "quorvane: " + printed(t.error);
   check::verdict v = check::check_body(t.body, m);
   if (v.ok) return "ok";
   return "err@" + std::to_string(check::typed_offset(t.body, v.at));

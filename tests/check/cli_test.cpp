@@ -30,10 +30,10 @@ TEST(Cli, ExitStatusSaysWhetherThereWereErrors) {
                        "           ^\n");
   r = check({good, (dir / "missing.bas").string()});
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err, "quorvane-check: cannot read " + (dir / "missing.bas").string() + ": No such file or directory\n");
+  EXPECT_EQ(r.err, "quorvane-check: " + (dir / "missing.bas").string() + ": No such file or directory\n");
   r = check({dir.path.string()});
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err, "quorvane-check: cannot read " + dir.path.string() + ": Is a directory\n");
+  EXPECT_EQ(r.err, "quorvane-check: " + dir.path.string() + ": Is a directory\n");
 
   test::result help = check({"-h"});
   ASSERT_EQ(help.status, 0);
@@ -42,7 +42,9 @@ TEST(Cli, ExitStatusSaysWhetherThereWereErrors) {
       {{"-m", "64", "x.bas"}, "quorvane-check: -m takes 48 or 128\n"},
       {{"-W", "loops", "x.bas"}, "quorvane-check: -W takes jumps or all, not \"loops\"\n"},
       {{}, "quorvane-check: no input file\n"},
-      {{"-x", "a.bas"}, "quorvane-check: unknown option -x\n"},
+      {{"-x", "a.bas"}, "quorvane-check: unknown option -x; quorvane-check --help shows the usage\n"},
+      {{"--machine=64", "x.bas"}, "quorvane-check: -m takes 48 or 128\n"},
+      {{"a.bas", "--step"}, "quorvane-check: option --step takes an argument\n"},
   };
   for (const auto& [args, message] : usage_errors) {
     r = check(args);
@@ -50,6 +52,16 @@ TEST(Cli, ExitStatusSaysWhetherThereWereErrors) {
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, message + help.out);
   }
+}
+
+TEST(Cli, EveryLetterHasALongName) {
+  test::temp_dir dir;
+  test::write_file(dir / "l.bas", "@top: PLAY \"a\": GO TO @top\n");
+  std::string l = (dir / "l.bas").string();
+  test::result r = check({"--labels", "--machine=128", "--start", "100", "--step", "5", "--warn", "all", l});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(check({"-l", "--", l}).status, 1);  // PLAY is no 48K keyword
 }
 
 TEST(Cli, ChecksEveryFileInTurnAndStandardInput) {

@@ -49,8 +49,9 @@ TEST(Convert, GivesTheSpectrumsBytesAsTheBinaryDoes) {
     how.name = "squares and more";
     how.autostart = 30;
     std::string warnings;
-    quorvane::conversion c = quorvane::convert(program, how, [&](const quorvane::message& m) { warnings += m.text; });
-    ASSERT_TRUE(c.ok) << c.error.text;
+    quorvane::conversion c =
+        quorvane::convert(program, how, [&](const quorvane::message& m) { warnings += printed(m); });
+    ASSERT_TRUE(c.ok) << printed(c.error);
     EXPECT_EQ(to_hex(text_of(c.output)), to_hex(bytes)) << flag;
     EXPECT_EQ(to_hex(text_of(c.program)), to_hex(image));
     EXPECT_EQ(warnings, "line 2: {Ascii}=300 [300] value too big !!! \n");
@@ -69,9 +70,21 @@ TEST(Convert, WarningsCarryTheirLine) {
   ASSERT_TRUE(c.ok);
   ASSERT_EQ(got.size(), 2u);
   EXPECT_EQ(got[0].line, 1);
-  EXPECT_EQ(got[0].text, "line 1: warning: unknown escape `v', inserting literally\n");
+  EXPECT_EQ(got[0].kind, quorvane::severity::warning);
+  EXPECT_EQ(got[0].code, quorvane::message_code::unknown_escape);
+  EXPECT_EQ(got[0].text, "unknown escape `v', inserting literally");
+  EXPECT_EQ(printed(got[0]), "line 1: warning: unknown escape `v', inserting literally\n");
   EXPECT_EQ(got[1].line, 3);
-  EXPECT_EQ(got[1].text, "line 3: {Ascii}=999 [999] value too big !!! \n");
+  EXPECT_EQ(got[1].kind, quorvane::severity::warning);
+  EXPECT_EQ(got[1].code, quorvane::message_code::character_code_too_big);
+  EXPECT_EQ(got[1].text, "{Ascii}=999 [999] value too big !!!");
+  EXPECT_EQ(printed(got[1]), "line 3: {Ascii}=999 [999] value too big !!! \n");
+}
+
+// A program's own message is printed as it was given.
+TEST(Message, OfNoCodeIsPrintedWhole) {
+  EXPECT_EQ(printed(quorvane::message{0, "quorvane-x: f: No such file\n"}), "quorvane-x: f: No such file\n");
+  EXPECT_EQ(printed(quorvane::message{4, "quorvane-x: odd"}), "quorvane-x: odd");
 }
 
 struct failure_case {
@@ -79,7 +92,8 @@ struct failure_case {
   std::string listing;
   quorvane::settings how;
   int line;
-  std::string text;
+  quorvane::message_code code;
+  std::string text;  // as printed
 };
 
 quorvane::settings labels_from(int start, int step) {
@@ -103,32 +117,59 @@ TEST_P(Failure, CarriesTheMessageAsPrinted) {
   quorvane::conversion c = quorvane::convert(GetParam().listing, GetParam().how);
   EXPECT_FALSE(c.ok);
   EXPECT_EQ(c.error.line, GetParam().line);
-  EXPECT_EQ(c.error.text, GetParam().text);
+  EXPECT_EQ(c.error.code, GetParam().code);
+  EXPECT_EQ(c.error.kind, quorvane::severity::error);
+  EXPECT_EQ(printed(c.error), GetParam().text);
   EXPECT_TRUE(c.output.empty());
 }
+
+using code = quorvane::message_code;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Failure,
     testing::Values(
-        failure_case{
-            "line_error", "10 PRINT\n# c\n5 STOP\n", {}, 3, "line 3: line no. not greater than previous one\n"},
-        failure_case{"translation_error", "10 PRINT BIN 2\n", {}, 1, "line 1: bad BIN number\n"},
-        failure_case{"run_error", "@a: PRINT\n", with_label("b", true), 0, "Auto-start label is undefined\n"},
+        failure_case{"line_error",
+                     "10 PRINT\n# c\n5 STOP\n",
+                     {},
+                     3,
+                     code::line_number_not_ascending,
+                     "line 3: line no. not greater than previous one\n"},
+        failure_case{"translation_error", "10 PRINT BIN 2\n", {}, 1, code::bad_bin_number, "line 1: bad BIN number\n"},
+        failure_case{"bad_hex", "10 PRINT BIN 0xg\n", {}, 1, code::bad_hex_number, "line 1: bad BIN 0x... number\n"},
+        failure_case{"number_too_big",
+                     "10 PRINT 1e39\n",
+                     {},
+                     1,
+                     code::number_out_of_range,
+                     "line 1: exponent out of range (number too big)\n"},
+        failure_case{"unnumbered", "\n  PRINT\n", {}, 2, code::missing_line_number, "line 2: missing line number\n"},
+        failure_case{"continued_at_end",
+                     "10 PRINT \\",
+                     {},
+                     1,
+                     code::input_ends_in_continuation,
+                     "line 1: input ends inside a continued line\n"},
+        failure_case{"undefined_label", "GO TO @x\n", labels_from(10, 2), 1, code::undefined_label,
+                     "line 1: undefined label\n"},
+        failure_case{"generated_too_big", "PRINT\nPRINT\n", labels_from(9999, 1), 0,
+                     code::generated_line_number_too_big, "Generated line number is >9999 - try using `-s 1 -i 1'\n"},
+        failure_case{"run_error", "@a: PRINT\n", with_label("b", true), 0, code::undefined_autostart_label,
+                     "Auto-start label is undefined\n"},
         failure_case{"label_without_labels_mode", "10 PRINT\n", with_label("b", false), 0,
-                     "Auto-start label specified, but not using labels!\n"},
-        failure_case{"step_out_of_range", "PRINT\n", labels_from(10, 0), 0,
+                     code::autostart_label_without_labels, "Auto-start label specified, but not using labels!\n"},
+        failure_case{"step_out_of_range", "PRINT\n", labels_from(10, 0), 0, code::label_step_out_of_range,
                      "Label line incr. must be in the range 1 to 1000.\n"},
-        failure_case{"start_out_of_range", "PRINT\n", labels_from(10000, 1), 0,
+        failure_case{"start_out_of_range", "PRINT\n", labels_from(10000, 1), 0, code::label_start_out_of_range,
                      "Label start line must be in the range 0 to 9999.\n"},
         failure_case{"label_too_long", "PRINT\n", with_label("seventeen_chars_x", true), 0,
-                     "Auto-start label too long\n"}),
+                     code::autostart_label_too_long, "Auto-start label too long\n"}),
     [](const auto& test) { return std::string(test.param.what); });
 
 TEST(Convert, AutostartOutOfRangeIsRefused) {
   quorvane::settings how;
   how.autostart = 10000;
   quorvane::conversion c = quorvane::convert("10 STOP\n", how);
-  EXPECT_EQ(c.error.text, "Auto-start line must be in the range 0 to 9999.\n");
+  EXPECT_EQ(printed(c.error), "Auto-start line must be in the range 0 to 9999.\n");
 }
 
 // A stream is read a piece at a time; labels mode seeks back to its start.
@@ -140,7 +181,7 @@ TEST(Convert, FromAStream) {
   std::rewind(f);
   quorvane::conversion c = quorvane::convert(f, "listing", labels_from(10, 2));
   std::fclose(f);
-  ASSERT_TRUE(c.ok) << c.error.text;
+  ASSERT_TRUE(c.ok) << printed(c.error);
   EXPECT_EQ(to_hex(text_of(c.program)),
             "00 0A 09 00 F5 31 0E 00 00 01 00 00 0D 00 0C 0A 00 EC 31 30 0E 00 00 0A 00 00 0D");
 }
@@ -195,7 +236,7 @@ TEST(LineObserver, LabelReferencesPointAtTheirAt) {
   };
   quorvane::conversion c =
       quorvane::convert("@sixteen_chars_xx: STOP\nGO TO @sixteen_chars_xx: PRINT\n", labels_from(10, 2), {}, lines);
-  ASSERT_TRUE(c.ok) << c.error.text;
+  ASSERT_TRUE(c.ok) << printed(c.error);
   // GO TO, then the two digits of 10 and its form from the '@' at 6, then
   // ':' and PRINT behind the reference as typed, and ENTER.
   EXPECT_EQ(origins, (std::vector<std::uint16_t>{0, 6, 6, 6, 6, 6, 6, 6, 6, 23, 25, 30}));
@@ -206,7 +247,7 @@ TEST(LineObserver, KeepGoingReportsEveryLineError) {
   std::vector<int> numbers;
   quorvane::line_observer lines;
   lines.on_line = [&](const quorvane::line_report& r) { numbers.push_back(r.number); };
-  lines.on_line_error = [&](const quorvane::message& m) { errors.push_back(m.text); };
+  lines.on_line_error = [&](const quorvane::message& m) { errors.push_back(printed(m)); };
   std::string listing =
       "10 PRINT BIN 2\nPRINT\n20 PRINT \"" + std::string(3000, 'x') + "\"\n30 STOP\n25 STOP\n40 GO TO 1\n";
   quorvane::conversion c = quorvane::convert(listing, {}, {}, lines);
@@ -221,7 +262,7 @@ TEST(LineObserver, KeepGoingInLabelsModeReportsEachErrorOnce) {
   std::vector<std::string> errors;
   quorvane::line_observer lines;
   lines.on_line = [](const quorvane::line_report&) {};
-  lines.on_line_error = [&](const quorvane::message& m) { errors.push_back(m.text); };
+  lines.on_line_error = [&](const quorvane::message& m) { errors.push_back(printed(m)); };
   quorvane::convert("@a: PRINT\n@a: STOP\n@b PRINT\nGO TO @c\n", labels_from(10, 2), {}, lines);
   EXPECT_EQ(errors, (std::vector<std::string>{"line 2: attempt to redefine label\n",
                                               "line 3: incomplete token definition\n", "line 4: undefined label\n"}));
@@ -234,7 +275,7 @@ TEST(TranslateLine, GivesBodyAndOrigins) {
   EXPECT_EQ(t.origin, (std::vector<std::uint16_t>{2, 8, 9, 8, 8, 8, 8, 8, 8, 10, 11, 12, 15, 16}));
   t = quorvane::translate_line("PRINT \\'x", 7);
   EXPECT_FALSE(t.ok);
-  EXPECT_EQ(t.error.text, "line 7: invalid block graphics escape\n");
+  EXPECT_EQ(printed(t.error), "line 7: invalid block graphics escape\n");
   EXPECT_FALSE(quorvane::translate_line(std::string(2030, 'x')).ok);
   EXPECT_TRUE(quorvane::translate_line(std::string(2029, 'x')).ok);
 }

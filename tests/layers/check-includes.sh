@@ -26,7 +26,8 @@ awk -v root="$root" '
     sub(/^[^"]*"/, "", target); sub(/".*$/, "", target)
     path = FILENAME; sub("^" root "/", "", path)
     if (path ~ /^include\//) {
-      printf "%s:%d: the public header includes \"%s\"; it may include only the standard library\n", path, FNR, target
+      if (target ~ /^quorvane\//) next
+      printf "%s:%d: the public header includes \"%s\"; it may include only the standard library and the public headers\n", path, FNR, target
       bad = 1; next
     }
     folder = path; sub(/^src\//, "", folder); sub(/\/.*$/, "", folder)

@@ -84,7 +84,9 @@ TEST(Lifecycle, CommandLine) {
   EXPECT_EQ(r.out, "quorvane-lsp 1.1\n");
   r = test::run_program(QUORVANE_LSP_BIN, {"--bogus"});
   EXPECT_EQ(r.status, 2);
-  EXPECT_TRUE(r.err.starts_with("quorvane-lsp: unknown option --bogus\nusage: quorvane-lsp [--stdio]\n")) << r.err;
+  EXPECT_TRUE(r.err.starts_with(
+      "quorvane-lsp: unknown option --bogus; quorvane-lsp --help shows the usage\nusage: quorvane-lsp [--stdio]\n"))
+      << r.err;
   // --stdio, which clients pass, is the one way it talks anyway.
   r = test::run_program(QUORVANE_LSP_BIN, {"--stdio"},
                         framed(R"({"jsonrpc":"2.0","id":0,"method":"initialize","params":{}})") +

@@ -15,7 +15,7 @@ const char* computed = "10 GO TO 20\n20 GO TO a\n";
 
 TEST(cli, writes_to_standard_output_and_warns_with_file_line_column) {
   test::result r = run_renumber({"-s", "100", "-i5", "-"}, computed);
-  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "100 GO TO 105\n105 GO TO a\n");
   EXPECT_EQ(r.err, "<stdin>:2:10: warning: the GO TO target `a' is not a line number in digits; it is left as it is\n");
 }
@@ -32,12 +32,12 @@ TEST(cli, output_file_and_in_place) {
   test::write_file(dir / "p.bas", computed);
   test::result r =
       run_renumber({(dir / "p.bas").string(), "-o", (dir / "out.bas").string(), "-f", "20", "-t", "20", "-s", "30"});
-  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(test::read_file(dir / "out.bas"), "10 GO TO 30\n30 GO TO a\n");
   EXPECT_EQ(r.err.substr(0, (dir / "p.bas").string().size() + 6), (dir / "p.bas").string() + ":2:10:");
   r = run_renumber({"--in-place", (dir / "p.bas").string()});
-  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.status, 0);
   EXPECT_EQ(test::read_file(dir / "p.bas"), "10 GO TO 20\n20 GO TO a\n");
 }
 
@@ -61,6 +61,8 @@ struct usage_case {
   const char* err;
 };
 
+// The command line's mistakes and the files that cannot be read: status 2,
+// the job not tried; what a listing holds against the options: status 1.
 const usage_case usage_cases[] = {
     {"labels mode with -s",
      {"-s", "10", "-"},
@@ -93,7 +95,8 @@ const usage_case usage_cases[] = {
      "quorvane-renumber: --in-place and -o exclude each other\n"},
     {"a number out of range", {"-i", "0", "-"}, "", "quorvane-renumber: -i takes the step, 1 to 9999, not `0'\n"},
     {"no number", {"-s", "ten", "-"}, "", "quorvane-renumber: -s takes the first new number, 0 to 9999, not `ten'\n"},
-    {"a missing argument", {"-", "-t"}, "", "quorvane-renumber: -t needs an argument\n"},
+    {"a missing argument", {"-", "-t"}, "", "quorvane-renumber: option -t takes an argument\n"},
+    {"a long name's missing argument", {"-", "--last"}, "", "quorvane-renumber: option --last takes an argument\n"},
     {"two listings", {"a.bas", "b.bas"}, "", "quorvane-renumber: one listing at a time, not `b.bas' as well\n"},
     {"a missing listing", {"missing.bas"}, "", "quorvane-renumber: missing.bas: No such file or directory\n"},
     {"a prefix without --to-labels",
@@ -104,33 +107,41 @@ const usage_case usage_cases[] = {
 
 class usage_errors : public testing::TestWithParam<usage_case> {};
 
-TEST_P(usage_errors, end_with_status_1_and_one_message) {
+TEST_P(usage_errors, end_with_their_status_and_one_message) {
   const usage_case& c = GetParam();
   test::result r = run_renumber(c.args, c.input);
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.status, std::string(c.what).starts_with("labels mode") ? 1 : 2);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, c.err);
 }
 
 INSTANTIATE_TEST_SUITE_P(cli, usage_errors, testing::ValuesIn(usage_cases), test::case_name);
 
-TEST(cli, unknown_option_shows_the_usage) {
+TEST(cli, unknown_option_points_to_the_usage) {
   test::result r = run_renumber({"-x", "-"});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err.substr(0, 54), "quorvane-renumber: unknown option -x\nusage: quorvane-r");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "quorvane-renumber: unknown option -x; quorvane-renumber --help shows the usage\n");
 }
 
 TEST(cli, an_unknown_option_last_is_unknown_not_short_of_an_argument) {
   test::result r = run_renumber({"-", "-x"});
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err.substr(0, 54), "quorvane-renumber: unknown option -x\nusage: quorvane-r");
+  EXPECT_EQ(r.err, "quorvane-renumber: unknown option -x; quorvane-renumber --help shows the usage\n");
+}
+
+TEST(cli, every_letter_has_a_long_name) {
+  test::result r = run_renumber({"--start", "100", "--step=5", "--first", "0", "--last", "9999", "-"}, computed);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "100 GO TO 105\n105 GO TO a\n");
+  r = run_renumber({"-s100", "-i", "5", "--", "-"}, computed);
+  EXPECT_EQ(r.out, "100 GO TO 105\n105 GO TO a\n");
 }
 
 TEST(cli, an_h_behind_an_option_that_takes_an_argument_is_that_argument) {
   for (const char* option : {"-s", "-i", "-f", "-t", "-o", "--prefix"}) {
     test::result r = run_renumber({option, "-h"});
-    EXPECT_EQ(r.status, 1) << option;
+    EXPECT_EQ(r.status, 2) << option;
     EXPECT_EQ(r.out.find("usage:"), std::string::npos) << option;
   }
 }
@@ -164,7 +175,7 @@ TEST(binary, in_place_keeps_the_file_and_its_mode) {
   test::write_file(p, computed);
   chmod(p.c_str(), 0640);
   test::result r = test::run_program(QUORVANE_RENUMBER_BIN, {"--in-place", "-s", "5", p});
-  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.status, 0);
   EXPECT_EQ(test::read_file(p), "5 GO TO 15\n15 GO TO a\n");
   struct stat st;
   ASSERT_EQ(stat(p.c_str(), &st), 0);

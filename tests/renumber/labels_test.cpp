@@ -28,7 +28,7 @@ std::vector<unsigned char> image_of(std::string_view listing, bool labels, int s
   how.label_start = start;
   how.label_step = step;
   quorvane::conversion c = quorvane::convert(listing, how);
-  EXPECT_TRUE(c.ok) << c.error.text;
+  EXPECT_TRUE(c.ok) << printed(c.error);
   return c.program;
 }
 

@@ -32,7 +32,7 @@ std::vector<unsigned char> image_of(std::string_view listing, const quorvane::se
   quorvane::settings raw = how;
   raw.form = quorvane::output_form::raw;
   quorvane::conversion c = quorvane::convert(listing, raw);
-  EXPECT_TRUE(c.ok) << c.error.text << listing;
+  EXPECT_TRUE(c.ok) << printed(c.error) << listing;
   return c.program;
 }
 

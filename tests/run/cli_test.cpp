@@ -24,8 +24,8 @@ TEST(Cli, AnOptionsArgumentIsNoCallForHelp) {
   runtest::program_file p("10 PRINT 1\n");
   test::result r = runtest::run({"-k", "-h", p.path});
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "0 OK, 10:1\n");
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "waiting for a key in the editor, the line typed so far: -h\n");
+  EXPECT_EQ(r.status, 4);
 }
 
 TEST(Cli, VerboseNamesTheRom) {

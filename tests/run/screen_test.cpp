@@ -75,6 +75,36 @@ TEST(Text, TheCharacterSetThatCharsPointsAt) {
   }
 }
 
+// INVERSE 1 reads as the characters between \| and \|, the listing's
+// escape: the inverse spaces of a title with them, a block inside as the
+// block that prints so under INVERSE 1; a cell all ink on its own is the
+// block \::, which it also is.
+TEST(Text, InverseCellsMarked) {
+  runtest::program_file p(
+      "10 CLS: PRINT INVERSE 1;\"Thro' The Wall\"\n"
+      "20 PRINT INVERSE 1;\"x\\.'y\";INVERSE 0;\"z\"\n"
+      "30 PRINT \"\\::\\::\": PRINT \"a\";INVERSE 1;\" \";INVERSE 0;\"b\"\n");
+  for (const auto& rom : runtest::roms()) {
+    test::result r = runtest::run_on(rom, {"--text", p.path});
+    EXPECT_EQ(rows(r, 0, 4),
+              "\\|Thro' The Wall\\|\n"
+              "\\|x\\.'y\\|z\n"
+              "\\::\\::\n"
+              "a\\::b\n")
+        << rom.kind;
+  }
+}
+
+// A character set whose space is not blank is none: with CHARS at 0, as
+// Manic Miner sets it, the screen reads in the ROM's own.
+TEST(Text, TheRomsCharactersWhenCharsPointsAtNone) {
+  runtest::program_file p("10 CLS: PRINT \"readable\": POKE 23606,0: POKE 23607,0: PAUSE 0\n");
+  for (const auto& rom : runtest::roms()) {
+    test::result r = runtest::run_on(rom, {"-q", "--text", p.path});
+    EXPECT_EQ(rows(r, 0, 2), "readable\n\n") << rom.kind;
+  }
+}
+
 TEST(Screen, ScrIsScreenMemoryAndTheSnapshotsScreen) {
   runtest::program_file p("10 BORDER 2: PAPER 6: CLS: PRINT INK 1;\"scr\": PLOT 10,10: DRAW 200,150\n");
   for (const auto& rom : runtest::roms()) {

@@ -17,7 +17,7 @@ bytes program_of(std::string_view listing) {
   quorvane::settings how;
   how.form = quorvane::output_form::raw;
   quorvane::conversion c = quorvane::convert(listing, how);
-  EXPECT_TRUE(c.ok) << c.error.text;
+  EXPECT_TRUE(c.ok) << printed(c.error);
   return c.program;
 }
 
@@ -88,7 +88,8 @@ TEST(Tapes, ATurboBlockLoadsAsEdges) {
     EXPECT_EQ(r.err, "0 OK, 10:3\n");
     EXPECT_NE(r.out.find("42 199"), std::string::npos) << r.out;
     // Its pilot tone alone lasts two seconds: the edges take their time.
-    EXPECT_EQ(runtest::run_on(rom, {"--frames", "60", p.path}).err, "still running at frame 60, line 10\n");
+    EXPECT_EQ(runtest::run_on(rom, {"--frames", "60", p.path}).err,
+              "still running at frame 60, line 10, the tape still playing block 4 of blocks 0 to 4\n");
   }
 }
 
@@ -120,6 +121,27 @@ TEST(Tapes, ACswRecordingLoadsAsEdges) {
     test::result r = runtest::run_on(rom, {"--text", (dir / "p.csw").string()});
     EXPECT_EQ(r.err, "0 OK, 10:1\n") << rom.kind;
     EXPECT_EQ(runtest::row_of(r.out, 2), "recorded") << rom.kind;
+  }
+}
+
+// A recording that ends on the last pulse of its last block, with no pause
+// behind it: the edge that closes the pulse is played too, as a WAV or a
+// TZX direct recording of the same signal would have it.
+TEST(Tapes, ACswEndingOnItsLastPulseLoads) {
+  if (std::string(TAPECONV).empty()) GTEST_SKIP() << "tapeconv (fuse-emulator-utils) is missing";
+  test::temp_dir dir;
+  bytes basic = program_of("10 PRINT \"to the last edge\"\n");
+  bytes tzx;
+  quorvane::tape::append_tzx_preamble(tzx);
+  quorvane::tape::append_tzx_block(tzx, 0x00, header(0, "edge", basic.size(), 10, basic.size()), 1000);
+  quorvane::tape::append_tzx_block(tzx, 0xFF, basic, 0);
+  test::write_file(dir / "p.tzx", text_of(tzx));
+  test::result conv = test::run_program(TAPECONV, {(dir / "p.tzx").string(), (dir / "p.csw").string()});
+  ASSERT_EQ(conv.status, 0) << conv.err;
+  for (const auto& rom : runtest::roms()) {
+    test::result r = runtest::run_on(rom, {(dir / "p.csw").string()});
+    EXPECT_EQ(r.err, "0 OK, 10:1\n") << rom.kind;
+    EXPECT_EQ(r.status, 0);
   }
 }
 

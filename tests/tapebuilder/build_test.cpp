@@ -47,7 +47,7 @@ TEST(BasicPart, VariablesBehindTheProgram) {
               tap({block(0x00, header(0, "v", 14, 32768, 7)), block(0xFF, image)}));
   built b = build({"-t", "1", bas + ",variables=" + (f.dir / "none").string()});
   EXPECT_FALSE(b.ok);
-  EXPECT_EQ(b.messages, (f.dir / "none").string() + ": No such file or directory\n");
+  EXPECT_EQ(b.messages, "quorvane-tape: " + (f.dir / "none").string() + ": No such file or directory\n");
 }
 
 // The program's stored bytes, as quorvane -r writes them, make the tape

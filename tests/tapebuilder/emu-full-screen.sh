@@ -4,7 +4,7 @@
 # LOAD "" SCREEN$, must leave in screen memory exactly the 6912 bytes that
 # fixtures/full-screen.scr holds (every third, pixel row and character row;
 # two colours a cell).  The loader then waits in PAUSE 0, so that no report
-# is printed over the bottom rows: the run ends waiting for a key.
+# is printed over the bottom rows: the run ends waiting for a key (status 4).
 #
 #   emu-full-screen.sh QUORVANE_TAPE QUORVANE_RUN ROM FIXTURES tap|tzx
 set -u
@@ -22,7 +22,7 @@ fi
 
 "$run" --rom "$rom" --scr "$work/shown.scr" "$work/picture.$form" 2>"$work/report"
 status=$?
-if [ $status -ne 0 ] || [ "$(cat "$work/report")" != "waiting for a key at line 10" ]; then
+if [ $status -ne 4 ] || [ "$(cat "$work/report")" != "waiting for a key at PAUSE 0, line 10" ]; then
   echo "quorvane-run ended with status $status, not waiting in PAUSE 0: $(cat "$work/report")"
   exit 1
 fi

@@ -3,9 +3,11 @@
 # made from a PNG picture and a few bytes of machine code, built into one
 # tape by quorvane-tape, loaded with LOAD "" and run.  The screen memory
 # must hold the picture with the attributes worked out by hand below, and
-# the border must show the colour that the code sets.
+# the border must show the colour that the code sets.  As a WAV the tape is
+# sound, which the ROM's loader reads edge by edge as from a cassette, in
+# the time a cassette takes.
 #
-#   emu-loader.sh QUORVANE_TAPE QUORVANE_RUN ROM PICTURE tap|tzx
+#   emu-loader.sh QUORVANE_TAPE QUORVANE_RUN ROM PICTURE tap|tzx|wav
 set -u
 tape_builder=$1 run=$2 rom=$3 picture=$4 form=$5
 work=$(mktemp -d)
@@ -47,7 +49,7 @@ cells() { printf '%s' "$1"; printf ' %s' $(printf "$2 %.0s" $(seq "$3")); }
 
 # The machine as it ended, as a .sna file: a 27-byte header whose last
 # byte is the border colour, then the 48K of RAM from 16384 on.
-"$run" --rom "$rom" --snapshot "$work/end.sna" "$work/game.$form" 2>"$work/report"
+"$run" --rom "$rom" --seconds 120 --snapshot "$work/end.sna" "$work/game.$form" 2>"$work/report"
 status=$?
 if [ $status -ne 0 ]; then
   echo "quorvane-run ended with status $status:"

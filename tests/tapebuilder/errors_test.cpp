@@ -22,10 +22,10 @@ struct error_case {
 void PrintTo(const error_case& c, std::ostream* os) { *os << c.what; }
 
 const error_case errors[] = {
-    {"missing_part_file", {"code:@/none.bin,at=32768"}, "@/none.bin: No such file or directory"},
-    {"missing_listing", {"@/none.bas"}, "@/none.bas: No such file or directory"},
-    {"directory_as_part", {"headerless:@"}, "@: Is a directory"},
-    {"directory_as_listing", {"@/d.bas"}, "@/d.bas: Is a directory"},
+    {"missing_part_file", {"code:@/none.bin,at=32768"}, "quorvane-tape: @/none.bin: No such file or directory"},
+    {"missing_listing", {"@/none.bas"}, "quorvane-tape: @/none.bas: No such file or directory"},
+    {"directory_as_part", {"headerless:@"}, "quorvane-tape: @: Is a directory"},
+    {"directory_as_listing", {"@/d.bas"}, "quorvane-tape: @/d.bas: Is a directory"},
     {"unreadable_png", {"screen:@/bad.png"}, "@/bad.png: cannot read the PNG image: IHDR: CRC error"},
     {"png_too_big", {"screen:@/wide.png"}, "@/wide.png: the picture is 257x8 pixels, more than the 256x192 that fit"},
     {"screen_file_of_wrong_size",
@@ -160,7 +160,7 @@ const error_case errors[] = {
      {"-d", std::string(256, 'd'), "@/ok.bas"},
      "quorvane-tape: -d text of 256 bytes; a TZX block holds at most 255"},
     {"option_without_argument", {"@/ok.bas", "-o"}, "quorvane-tape: option -o takes an argument"},
-    {"unknown_option", {"-q", "@/ok.bas"}, "quorvane-tape: unknown option -q (quorvane-tape -h shows the usage)"},
+    {"unknown_option", {"-q", "@/ok.bas"}, "quorvane-tape: unknown option -q; quorvane-tape --help shows the usage"},
 };
 
 class BuildError : public testing::TestWithParam<error_case> {};
@@ -199,7 +199,14 @@ TEST_P(BuildError, OneMessageNoFile) {
   std::vector<std::string> args{"-o", dir + "/out.tzx"};
   for (const std::string& a : GetParam().args) args.push_back(at_dir(a, dir));
   test::result r = run_tape(args);
-  EXPECT_EQ(r.status, 1);
+  // The command line's mistakes and the files that cannot be read are no
+  // fault of a part: the tape was not tried.
+  const std::set<std::string> not_tried = {
+      "missing_part_file",     "missing_listing",      "directory_as_part",        "directory_as_listing",
+      "backslash_at_the_end",  "escape_of_no_byte",    "part_of_no_kind",          "option_without_argument",
+      "unknown_option",        "description_on_a_tap", "form_neither_tap_nor_tzx", "extract_without_a_directory",
+      "force_without_extract", "tzx_version_on_a_tap", "tzx_version_unreadable",   "extract_without_a_tape"};
+  EXPECT_EQ(r.status, not_tried.count(GetParam().what) ? 2 : 1);
   EXPECT_EQ(r.err, at_dir(GetParam().message, dir) + "\n");
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(test::read_file(d / "out.tzx"), "old");
@@ -214,7 +221,7 @@ TEST(WriteError, ReportedWithTheFileAndTheReason) {
   test::write_file(d / "ok.bas", "10 STOP\n");
   std::string out = (d / "missing" / "out.tzx").string();
   test::result r = run_tape({"-o", out, (d / "ok.bas").string()});
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err, "quorvane-tape: " + out + ": No such file or directory\n");
   EXPECT_EQ(names_in(d.path), (std::set<std::string>{"ok.bas"}));
 }
@@ -225,7 +232,7 @@ TEST(WriteError, DeviceWrittenInPlace) {
   test::temp_dir d;
   test::write_file(d / "ok.bas", "10 STOP\n");
   test::result r = run_tape({"-o", "/dev/full", (d / "ok.bas").string()});
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err, "quorvane-tape: /dev/full: No space left on device\n");
   EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
 }
@@ -262,7 +269,7 @@ TEST(WriteError, ALinkIsFollowed) {
 
 TEST(Usage, NoPartsPrintsTheUsageAndFails) {
   test::result r = run_tape({});
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("usage: quorvane-tape"), std::string::npos);
   r = run_tape({"-h"});
   EXPECT_EQ(r.status, 0);

@@ -260,7 +260,7 @@ TEST(RebuildScript, ATapeNameNoShellWordGivesIsReported) {
   std::string tape = (d / "t.tap\n").string();
   test::write_file(tape, tap({block(0xFF, "x")}));
   test::result r = run_tape({"-x", tape, (d / "p").string()});
-  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, tape + ": warning: no shell word gives \"t.tap\\{10}\"; the rebuild will differ there\n");
 }
 

@@ -274,7 +274,7 @@ TEST(ExtractCommandLine, StatusAndErrors) {
   test::temp_dir d;
   test::write_file(d / "p.tap", tap({block(0, header(3, "c", 1, 40000, 32768)), "\x07"}));
   test::result r = run_tape({"-x", (d / "p.tap").string(), (d / "out").string()});
-  EXPECT_EQ(r.status, 2) << r.err;
+  EXPECT_EQ(r.status, 0) << r.err;  // a rebuild that differs is a warning
   EXPECT_TRUE(std::filesystem::exists(d / "out" / "rebuild.sh"));
 
   test::write_file(d / "junk", "not a tape at all");
@@ -282,8 +282,8 @@ TEST(ExtractCommandLine, StatusAndErrors) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, (d / "junk").string() + ": neither a TAP nor a TZX file\n");
   r = run_tape({"-x", (d / "none.tap").string(), (d / "out2").string()});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, (d / "none.tap").string() + ": No such file or directory\n");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "quorvane-tape: " + (d / "none.tap").string() + ": No such file or directory\n");
   EXPECT_FALSE(std::filesystem::exists(d / "out2"));
 }
 

@@ -20,13 +20,13 @@ TEST(FileLimit, FailedTapeLeavesNoPartialOrTemporaryFile) {
   std::vector<std::string> args{"-o", tap};
   args.insert(args.end(), parts.begin(), parts.end());
   test::result r = test::run_with_file_limit(QUORVANE_TAPE_BIN, args, 1024);
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err, "quorvane-tape: " + tap + ": File too large\n");
   EXPECT_EQ(test::files_in(d.path), (std::vector<std::string>{"code.bin"}));
 
   test::write_file(tap, "an earlier tape");
   r = test::run_with_file_limit(QUORVANE_TAPE_BIN, args, 1024);
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.status, 2);
   EXPECT_EQ(test::read_file(tap), "an earlier tape");
   EXPECT_EQ(test::files_in(d.path), (std::vector<std::string>{"code.bin", "code.tap"}));
 }
@@ -39,8 +39,8 @@ TEST(FileLimit, FailedExtractLeavesNoPartialOrTemporaryFile) {
   std::filesystem::create_directory(d / "parts");
 
   test::result r = test::run_with_file_limit(QUORVANE_TAPE_BIN, {"-x", tap, (d / "parts").string()}, 1024);
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, (d / "parts" / "code-32768.bin").string() + ": File too large\n");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "quorvane-tape: " + (d / "parts" / "code-32768.bin").string() + ": File too large\n");
   EXPECT_EQ(test::files_in(d / "parts"), std::vector<std::string>{});
 }
 

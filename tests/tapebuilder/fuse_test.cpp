@@ -96,7 +96,7 @@ TEST(FuseTools, TapeconvTurnsTheTzxIntoTheTap) {
 std::string taken_apart_and_rebuilt(const std::string& tape, const std::filesystem::path& dir) {
   std::string warnings;
   auto x = quorvane::tapebuilder::extract_tape(tape, dir.string(), false,
-                                               [&](const quorvane::message& m) { warnings += m.text; });
+                                               [&](const quorvane::message& m) { warnings += printed(m); });
   EXPECT_TRUE(x.exact) << tape << ": " << warnings;  // a program with saved variables is warned about, and exact
   auto o = quorvane::tapebuilder::in_directory(quorvane::tapebuilder::parse_options(x.words), dir.string());
   auto bytes = quorvane::tapebuilder::build_tape(o, {});

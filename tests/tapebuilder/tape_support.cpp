@@ -45,7 +45,7 @@ built build(const std::vector<std::string>& args) {
   built b;
   try {
     auto o = quorvane::tapebuilder::parse_options(argv);
-    auto bytes = quorvane::tapebuilder::build_tape(o, [&](const quorvane::message& m) { b.messages += m.text; });
+    auto bytes = quorvane::tapebuilder::build_tape(o, [&](const quorvane::message& m) { b.messages += printed(m); });
     b.bytes.assign(bytes.begin(), bytes.end());
     b.ok = true;
   } catch (const quorvane::fatal_error& f) {
@@ -61,7 +61,7 @@ std::string fixture(const std::string& name) { return std::string(FIXTURES) + "/
 taken_apart take_apart(const std::string& tape_file, const std::filesystem::path& dir) {
   taken_apart t;
   t.x = quorvane::tapebuilder::extract_tape(tape_file, dir.string(), true,
-                                            [&](const quorvane::message& m) { t.warnings += m.text; });
+                                            [&](const quorvane::message& m) { t.warnings += printed(m); });
   auto bytes = quorvane::tapebuilder::build_tape(
       quorvane::tapebuilder::in_directory(quorvane::tapebuilder::parse_options(t.x.words), dir.string()), {});
   t.rebuilt.assign(bytes.begin(), bytes.end());

@@ -1,11 +1,12 @@
 # Colour escapes in strings and the resets behind them.  The attribute
 # byte of a cell is FLASH*128+BRIGHT*64+PAPER*8+INK; 56 is PAPER 7, INK 0.
 # INVERSE shows in the pixels: the top pixel line of x is blank, so it is
-# ink only where the cell is inverted.  A doubled quote inside a string
-# closes and reopens it, so the colours are reset in front of it.
+# ink only where the cell is inverted, and the screen reads it as \|x\|.
+# A doubled quote inside a string closes and reopens it, so the colours
+# are reset in front of it.
 # quorvane: -n colours -a 10
-#|xyzw
-#|abcde
+#|\|x\|yzw
+#|\|a\|bcde
 #|c"de
 #|10 56 7 56
 #|10010

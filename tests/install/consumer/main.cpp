@@ -15,9 +15,9 @@ int main(int argc, char** argv) {
   how.name = argv[3];
   how.autostart = 10;
   quorvane::conversion c =
-      quorvane::convert(listing, how, [](const quorvane::message& m) { std::fputs(m.text.c_str(), stderr); });
+      quorvane::convert(listing, how, [](const quorvane::message& m) { std::fputs(printed(m).c_str(), stderr); });
   if (!c.ok) {
-    std::fputs(c.error.text.c_str(), stderr);
+    std::fputs(printed(c.error).c_str(), stderr);
     return 1;
   }
   std::ofstream(argv[2], std::ios::binary)
