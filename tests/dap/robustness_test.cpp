@@ -87,7 +87,8 @@ TEST(Robustness, TheCommandLine) {
   EXPECT_TRUE(bad.err.starts_with("quorvane-dap: --port wants a number from 1 to 65535, not '0'\nusage:")) << bad.err;
   test::result unknown = test::run_in_process(quorvane::dap::run, {"quorvane-dap", "-x"});
   EXPECT_EQ(unknown.status, 2);
-  EXPECT_TRUE(unknown.err.starts_with("quorvane-dap: unknown option -x\n")) << unknown.err;
+  EXPECT_TRUE(unknown.err.starts_with("quorvane-dap: unknown option -x; quorvane-dap --help shows the usage\nusage:"))
+      << unknown.err;
 }
 
 }  // namespace
