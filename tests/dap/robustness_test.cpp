@@ -1,7 +1,14 @@
 // Bad input never stops the adapter: each is answered with a failure that
 // says what is wrong, and the next request is still answered.  The command
 // line of the binary.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include "client.h"
 #include "support/in_process.h"
@@ -89,6 +96,50 @@ TEST(Robustness, TheCommandLine) {
   EXPECT_EQ(unknown.status, 2);
   EXPECT_TRUE(unknown.err.starts_with("quorvane-dap: unknown option -x; quorvane-dap --help shows the usage\nusage:"))
       << unknown.err;
+}
+
+}  // namespace
+
+namespace {
+
+// A client on 127.0.0.1: connects (as soon as the adapter listens), sends
+// a conversation and reads the whole of what comes back.
+std::string converse_on_port(int port, const std::string& input) {
+  int fd = -1;
+  for (int tries = 0; tries < 200 && fd < 0; ++tries) {
+    fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<std::uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+      ::close(fd);
+      fd = -1;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+  if (fd < 0) return "no connection";
+  (void)::write(fd, input.data(), input.size());
+  std::string out;
+  char chunk[4096];
+  for (ssize_t n; (n = ::read(fd, chunk, sizeof chunk)) > 0;) out.append(chunk, static_cast<std::size_t>(n));
+  ::close(fd);
+  return out;
+}
+
+TEST(Robustness, PortServesOneClientOnThisMachine) {
+  int port = 20000 + static_cast<int>(::getpid() % 20000);
+  std::string portword = std::to_string(port);
+  test::result r;
+  std::thread adapter([&] { r = test::run_in_process(quorvane::dap::run, {"quorvane-dap", "--port", portword}); });
+  auto framed = [](const std::string& b) { return "Content-Length: " + std::to_string(b.size()) + "\r\n\r\n" + b; };
+  std::string out = converse_on_port(port, framed(R"({"seq":1,"type":"request","command":"initialize"})") +
+                                               framed(R"({"seq":2,"type":"request","command":"disconnect"})"));
+  adapter.join();
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(out.find(R"("command":"initialize","request_seq":1,"seq":1,"success":true)"), std::string::npos) << out;
+  EXPECT_TRUE(out.ends_with(R"({"command":"disconnect","request_seq":2,"seq":2,"success":true,"type":"response"})"))
+      << out;
 }
 
 }  // namespace
