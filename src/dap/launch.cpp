@@ -5,6 +5,9 @@
 #include <cstdlib>
 
 #include "core/diag.h"
+#include "renumbering/options_line.h"
+#include "renumbering/renumber.h"
+#include "renumbering/source_text.h"
 #include "spectrum/program_file.h"
 #include "spectrum/tape_deck.h"
 
@@ -48,8 +51,27 @@ struct listing_settings {
   bool autostart_given = false;
 };
 
-listing_settings read_args(const std::vector<std::string>& args) {
+// What the listing's own options line says (# quorvane -l -s 100 -a @start),
+// for a listing the launch gives no options.
+listing_settings from_options_line(std::string_view text) {
   listing_settings s;
+  s.how = renumber::listing_settings(text);
+  renumber::source_text source(text);
+  std::optional<renumber::options_line> o = renumber::find_options_line(source);
+  if (!o) return s;
+  if (std::optional<std::string_view> a = o->argument(text, "-a")) {
+    s.autostart_given = true;
+    std::string word = renumber::unquoted(*a);
+    if (word.starts_with("@"))
+      s.how.autostart_label = word.substr(1);
+    else if (std::optional<int> n = o->line_number(text, "-a"))
+      s.how.autostart = *n;
+  }
+  return s;
+}
+
+// The launch's args over the options line.
+listing_settings read_args(const std::vector<std::string>& args, listing_settings s) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "-l") {
@@ -64,7 +86,10 @@ listing_settings read_args(const std::vector<std::string>& args) {
     } else if (a == "-i") {
       s.how.label_step = static_cast<int>(number_argument(a, v, 1, 1000));
     } else {
+      // The launch's -a replaces the options line's, a label or a line.
       s.autostart_given = true;
+      s.how.autostart_label.clear();
+      s.how.autostart = no_autostart;
       if (v.starts_with("@"))
         s.how.autostart_label = v.substr(1);
       else
@@ -128,12 +153,15 @@ loaded_program load(const launch_config& c, io::program_io& io) {
   p.how.until = spectrum::run_settings::until_t::report;
   p.how.frames = ULONG_MAX;
 
-  listing_settings s = read_args(c.args);
   std::vector<unsigned char> file = read_file("", c.program, io);
+  bool listing = spectrum::tape_type(file, c.program) == 0;
+  listing_settings s;
+  if (listing) s = from_options_line(std::string_view(reinterpret_cast<const char*>(file.data()), file.size()));
+  s = read_args(c.args, s);
   warning_sink warn = [&](const message& w) { p.warnings.push_back(text_of(w.text)); };
   try {
     // The places of the statements, from the same conversion that the tape is made of.
-    if (spectrum::tape_type(file, c.program) == 0) {
+    if (listing) {
       line_observer lines;
       lines.on_line = [&](const line_report& r) { p.places.add(r); };
       settings how = s.how;

@@ -78,7 +78,7 @@ TEST_P(Session, AConditionThatCannotBeReadIsSaidSo) {
 
 TEST_P(Session, ABreakpointOnALineWithoutAStatementMovesToTheNext) {
   debugged d("# quorvane -l\n@top: LET n=0\n\n# counting\n@again: LET n=n+1: \\\n  IF n<3 THEN GO TO @again\n",
-             GetParam(), {{"args", {"-l"}}});
+             GetParam());
   json set = d.breakpoints({{{"line", 3}}, {{"line", 6}}, {{"line", 5}, {"column", 20}}});
   EXPECT_EQ(set[0]["line"], 5);
   EXPECT_EQ(set[0]["column"], 9);
@@ -95,6 +95,16 @@ TEST_P(Session, ABreakpointOnALineWithoutAStatementMovesToTheNext) {
   json frame = d.c.ask("stackTrace", {{"threadId", 1}})["body"]["stackFrames"][0];
   EXPECT_EQ(frame["line"], 6);
   EXPECT_EQ(frame["column"], 3);
+}
+
+TEST_P(Session, TheListingsOptionsLineAndTheLaunchsArgsNumberTheLines) {
+  const char* listing = "# quorvane -l -s 100 -i 5 -a @go\nPRINT 1\n@go: PRINT 2\n";
+  debugged from_line(listing, GetParam(), {{"stopOnEntry", true}});
+  from_line.run();
+  EXPECT_EQ(from_line.stack(), std::vector<std::string>{"105:1"});  // -a @go: it starts at its label
+  debugged with_args(listing, GetParam(), {{"stopOnEntry", true}, {"args", {"-s", "7", "-a", "7"}}});
+  with_args.run();
+  EXPECT_EQ(with_args.stack(), std::vector<std::string>{"7:1"});
 }
 
 TEST_P(Session, AnErrorReportStopsWithTheReportAsTheSpectrumPrintsIt) {
