@@ -2,6 +2,9 @@
 // of one, the stack inside two, pause of a program that never stops.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "client.h"
 
 using namespace dap_test;
@@ -68,7 +71,10 @@ TEST_P(Stepping, ABreakpointInsideAGoSubStopsANext) {
 
 TEST_P(Stepping, PauseStopsATightLoopAtItsStatement) {
   debugged d("10 LET n=0\n20 LET n=n+1: GO TO 20\n", GetParam());
-  d.run();  // no stop: the first event is the pause's
+  d.c.ask("configurationDone");  // no stop: the first is the pause's
+  // Half a second of the host's time is many seconds of the Spectrum's:
+  // the program is in its loop.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
   d.c.ask("pause", {{"threadId", 1}});
   json stop = d.c.event("stopped");
   EXPECT_EQ(without_seq(stop),

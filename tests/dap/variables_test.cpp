@@ -102,7 +102,7 @@ TEST_P(Variables, SetVariableChangesWhatTheProgramPrints) {
 TEST_P(Variables, TheReplTypesKeysAndShowsTheScreen) {
   debugged d("10 CLS: INPUT \"name? \";n$\n20 PRINT \"hi \";n$\n", GetParam());
   d.breakpoints({{{"line", 2}}});
-  d.run();  // waits in INPUT: no stop
+  d.c.ask("configurationDone");  // it waits in INPUT: no stop
   json typed = d.c.ask("evaluate", {{"expression", ".keys ann\\{ENTER}"}, {"context", "repl"}});
   EXPECT_EQ(typed["body"]["result"], "typing ann\\{ENTER}");
   d.c.event("stopped");
