@@ -126,7 +126,7 @@ TEST_P(Session, AnErrorReportStopsWithTheReportAsTheSpectrumPrintsIt) {
   EXPECT_EQ(d.c.output(), "2 Variable not found, 20:2\n");
   bool exited = false;
   for (const json& m : d.c.seen())
-    if (m["event"] == "exited") {
+    if (m.value("event", "") == "exited") {
       exited = true;
       EXPECT_EQ(m["body"]["exitCode"], 1);
     }
