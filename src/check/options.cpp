@@ -21,7 +21,7 @@ void set(check_options& o, const io::scanned& s) {
   std::string value(s.argument);
   switch (s.opt->letter) {
     case 'l':
-      o.how.labels = true;
+      o.how.labels = o.given.labels = true;
       return;
     case 'W':
       if (value != "jumps" && value != "all") throw usage_error{"-W takes jumps or all, not \"" + value + "\""};
@@ -31,18 +31,21 @@ void set(check_options& o, const io::scanned& s) {
       int n = number_argument("-m", value);
       if (n != 48 && n != 128) throw usage_error{"-m takes 48 or 128"};
       o.how.basic = n == 128 ? machine::zx128 : machine::zx48;
+      o.given.machine = n;
       return;
     }
     case 's': {
       int n = number_argument("-s", value);
       if (!label_start_in_range(n)) throw usage_error{"-s: the first line must be in the range 0 to 9999"};
       o.how.label_start = n;
+      o.given.label_start = n;
       return;
     }
     case 'i': {
       int n = number_argument("-i", value);
       if (!label_step_in_range(n)) throw usage_error{"-i: the step must be in the range 1 to 1000"};
       o.how.label_step = n;
+      o.given.label_step = n;
       return;
     }
   }

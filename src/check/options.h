@@ -7,11 +7,13 @@
 #include "syntax/listing_check.h"
 #include "io/options.h"
 #include "io/program_io.h"
+#include "listing/options_line.h"
 
 namespace quorvane::check {
 
 struct check_options {
   check_settings how;
+  listing::listing_options given;  // -l, -s, -i, -m: what wins over a listing's options line
   std::vector<std::string> files;  // "-" is standard input
 };
 

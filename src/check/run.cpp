@@ -54,7 +54,7 @@ int run(io::program_args args, io::program_io& io) {
       unreadable = true;
       continue;
     }
-    check_counts counts = check_listing(f.get(), standard ? "<stdin>" : name, o.how, out);
+    check_counts counts = check_listing(f.get(), standard ? "<stdin>" : name, o.how, out, o.given);
     errors = errors || counts.errors > 0;
   }
   return unreadable ? io::not_tried : errors ? io::input_at_fault : io::done;

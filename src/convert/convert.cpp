@@ -1,7 +1,7 @@
 // The library's doors: a whole listing converted, one line translated.
 #include <memory>
 
-#include "convert/driver.h"
+#include "convert/converter.h"
 #include "core/chars.h"
 #include "core/diag.h"
 #include "core/limits.h"
@@ -64,7 +64,7 @@ translated_line translate_line(std::string_view text, int line, const warning_si
     std::size_t start = 1;  // white space behind the line number is no part of the text
     while (is_white(ctx->buf[start])) ++start;
     std::size_t length = translate_text(*ctx, start, nullptr);
-    result.body.assign(ctx->outbuf.begin(), ctx->outbuf.begin() + length);
+    result.body.assign(ctx->body.begin(), ctx->body.begin() + length);
     result.origin.reserve(length);
     for (std::size_t i = 0; i < length; ++i) result.origin.push_back(static_cast<std::uint16_t>(ctx->origin[i] - 1));
     result.ok = true;

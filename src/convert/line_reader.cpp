@@ -44,7 +44,7 @@ bool line_reader::refill() {
   return len_ != 0;
 }
 
-std::size_t line_reader::line(unsigned char* dst, std::size_t max) {
+std::size_t line_reader::read_line(unsigned char* dst, std::size_t max) {
   std::size_t n = 0;
   while (n < max) {
     if (pos_ == len_ && !refill()) break;

@@ -54,7 +54,7 @@ class line_reader {
   /// into dst and puts a 0 byte behind them; like fgets with a size of
   /// max + 1, but the count returned is exact even when the line holds NUL
   /// bytes.  Returns 0 at the end of the input.
-  std::size_t line(unsigned char* dst, std::size_t max);
+  std::size_t read_line(unsigned char* dst, std::size_t max);
 
   /// Skips what is left of the current physical line, its LF included.
   void skip_line();

@@ -8,7 +8,10 @@ namespace quorvane::tok {
 inline constexpr unsigned char spectrum = 0xA3, play = 0xA4;  // 128K only; UDGs T and U on the 48K
 inline constexpr unsigned char rnd = 0xA5, inkey = 0xA6, pi = 0xA7, fn = 0xA8, point = 0xA9;
 inline constexpr unsigned char screen = 0xAA, attr = 0xAB, at = 0xAC, tab = 0xAD, val_dollar = 0xAE;
-inline constexpr unsigned char code = 0xAF, val = 0xB0, usr = 0xC0, not_ = 0xC3, bin = 0xC4;
+inline constexpr unsigned char code = 0xAF, val = 0xB0, len = 0xB1, sin = 0xB2, cos = 0xB3, tan = 0xB4;
+inline constexpr unsigned char asn = 0xB5, acs = 0xB6, atn = 0xB7, ln = 0xB8, exp = 0xB9, int_ = 0xBA;
+inline constexpr unsigned char sqr = 0xBB, sgn = 0xBC, abs = 0xBD, peek = 0xBE, in = 0xBF, usr = 0xC0;
+inline constexpr unsigned char str_dollar = 0xC1, chr_dollar = 0xC2, not_ = 0xC3, bin = 0xC4;
 inline constexpr unsigned char or_ = 0xC5, and_ = 0xC6, le = 0xC7, ge = 0xC8, ne = 0xC9;
 inline constexpr unsigned char line = 0xCA, then = 0xCB, to = 0xCC, step = 0xCD;
 inline constexpr unsigned char def_fn = 0xCE, cat = 0xCF, format = 0xD0, move = 0xD1, erase = 0xD2;

@@ -5,9 +5,7 @@
 #include <cstdlib>
 
 #include "core/diag.h"
-#include "renumbering/options_line.h"
-#include "renumbering/renumber.h"
-#include "renumbering/source_text.h"
+#include "listing/options_line.h"
 #include "spectrum/program_file.h"
 #include "spectrum/tape_deck.h"
 
@@ -45,58 +43,29 @@ long number_argument(const std::string& option, const std::string& word, long lo
 }
 
 // The listing's options as quorvane takes them: -l, -s LINE, -i STEP, -a
-// LINE or -a @LABEL.
-struct listing_settings {
-  settings how;
-  bool autostart_given = false;
-};
-
-// What the listing's own options line says (# quorvane -l -s 100 -a @start),
-// for a listing the launch gives no options.
-listing_settings from_options_line(std::string_view text) {
-  listing_settings s;
-  s.how = renumber::listing_settings(text);
-  renumber::source_text source(text);
-  std::optional<renumber::options_line> o = renumber::find_options_line(source);
-  if (!o) return s;
-  if (std::optional<std::string_view> a = o->argument(text, "-a")) {
-    s.autostart_given = true;
-    std::string word = renumber::unquoted(*a);
-    if (word.starts_with("@"))
-      s.how.autostart_label = word.substr(1);
-    else if (std::optional<int> n = o->line_number(text, "-a"))
-      s.how.autostart = *n;
-  }
-  return s;
-}
-
-// The launch's args over the options line.
-listing_settings read_args(const std::vector<std::string>& args, listing_settings s) {
+// LINE or -a @LABEL; laid over the listing's own options line.
+listing::listing_options read_args(const std::vector<std::string>& args) {
+  listing::listing_options o;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "-l") {
-      s.how.labels = true;
+      o.labels = true;
       continue;
     }
     if (a != "-s" && a != "-i" && a != "-a") refuse("launch: args: unknown option '" + a + "'");
     if (i + 1 == args.size()) refuse("launch: args: " + a + " wants an argument");
     const std::string& v = args[++i];
     if (a == "-s") {
-      s.how.label_start = static_cast<int>(number_argument(a, v, 0, 9999));
+      o.label_start = static_cast<int>(number_argument(a, v, 0, 9999));
     } else if (a == "-i") {
-      s.how.label_step = static_cast<int>(number_argument(a, v, 1, 1000));
+      o.label_step = static_cast<int>(number_argument(a, v, 1, 1000));
+    } else if (v.starts_with("@")) {
+      o.autostart_label = v.substr(1);
     } else {
-      // The launch's -a replaces the options line's, a label or a line.
-      s.autostart_given = true;
-      s.how.autostart_label.clear();
-      s.how.autostart = no_autostart;
-      if (v.starts_with("@"))
-        s.how.autostart_label = v.substr(1);
-      else
-        s.how.autostart = static_cast<int>(number_argument(a, v, 0, 9999));
+      o.autostart = static_cast<int>(number_argument(a, v, 0, 9999));
     }
   }
-  return s;
+  return o;
 }
 
 std::vector<unsigned char> read_file(const std::string& what, const std::string& name, io::program_io& io) {
@@ -153,23 +122,14 @@ loaded_program load(const launch_config& c, io::program_io& io) {
   p.how.until = spectrum::run_settings::until_t::report;
   p.how.frames = ULONG_MAX;
 
+  listing::listing_options given = read_args(c.args);
   std::vector<unsigned char> file = read_file("", c.program, io);
-  bool listing = spectrum::tape_type(file, c.program) == 0;
-  listing_settings s;
-  if (listing) s = from_options_line(std::string_view(reinterpret_cast<const char*>(file.data()), file.size()));
-  s = read_args(c.args, s);
   warning_sink warn = [&](const message& w) { p.warnings.push_back(text_of(w.text)); };
   try {
-    // The places of the statements, from the same conversion that the tape is made of.
-    if (listing) {
-      line_observer lines;
-      lines.on_line = [&](const line_report& r) { p.places.add(r); };
-      settings how = s.how;
-      how.form = output_form::raw;
-      conversion conv = convert(std::span<const unsigned char>(file), how, {}, lines);
-      if (!conv.ok) p.places = {};
-    }
-    p.tape = spectrum::tape_of(std::move(file), c.program, s.how, s.autostart_given, warn).bytes;
+    // The places of the statements, from the very conversion the tape is made of.
+    p.tape = spectrum::tape_of(std::move(file), c.program, given, warn, [&](const line_report& r) {
+               p.places.add(r);
+             }).bytes;
   } catch (const fatal_error& e) {
     refuse(e.what());
   }

@@ -156,23 +156,9 @@ const program_variable* find_variable(const std::vector<program_variable>& vars,
 }
 
 bool write_number(spectrum::machine& m, std::uint16_t at, double value) {
-  int exponent = 0;
-  std::uint32_t mantissa = 0;
-  if (!dbl2spec(value, exponent, mantissa)) return false;
-  if (exponent == 0) {
-    // The small-integer form: 00, the sign byte, the value low and high, 00.
-    long n = static_cast<long>(value);
-    auto word = static_cast<std::uint16_t>(n < 0 ? n + 65536 : n);
-    m.poke(at, 0);
-    m.poke(after(at, 1), n < 0 ? 0xFF : 0);
-    m.poke16(after(at, 2), word);
-    m.poke(after(at, 4), 0);
-    return true;
-  }
-  if (value < 0) mantissa |= 0x80000000u;
-  m.poke(at, static_cast<std::uint8_t>(exponent));
-  for (int i = 0; i < 4; ++i)
-    m.poke(after(at, static_cast<unsigned>(1 + i)), static_cast<std::uint8_t>(mantissa >> (24 - 8 * i)));
+  std::optional<number_bytes> form = number_form(value);
+  if (!form) return false;
+  for (std::size_t i = 0; i < form->size(); ++i) m.poke(after(at, static_cast<unsigned>(i)), (*form)[i]);
   return true;
 }
 

@@ -4,7 +4,7 @@
 
 #include "core/memory_map.h"
 #include "list/text.h"
-#include "list/tape_read.h"
+#include "list/programs_on_tape.h"
 
 namespace quorvane::list {
 namespace {

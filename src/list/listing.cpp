@@ -7,7 +7,8 @@
 #include "core/codes.h"
 #include "list/round_trip.h"
 #include "list/list_line.h"
-#include "list/variables.h"
+#include "listing/options_line.h"
+#include "listing/saved_variables.h"
 #include "tape/read_tape.h"
 
 namespace quorvane::list {
@@ -118,24 +119,23 @@ class lister {
   }
 
   void options_line() {
-    std::string line = "# quorvane";
+    quorvane::listing::listing_options o;
     if (form_ != tape_form::raw) {
       std::string name = prog_.has_described_name ? prog_.described_name : quorvane::tape::trimmed_name(prog_.name);
-      std::optional<std::string> word = shell_word(name);
       if (name.find('\0') != std::string::npos)
         warn("the tape name holds a zero byte, which no -n option can give");
-      else if (!word)
+      else if (!quorvane::listing::shell_word(name))
         warn("the tape name ends in a line feed, which no shell word gives back to -n");
       else if (!name.empty())
-        line += " -n " + *word;
+        o.name = name;
       if (prog_.autostart <= static_cast<unsigned>(max_line_number))
-        line += " -a " + std::to_string(prog_.autostart);
+        o.autostart = static_cast<int>(prog_.autostart);
       else if (prog_.autostart != no_autostart)
         warn("the auto-start value %u is none that -a can give (0 to 9999, or none)", prog_.autostart);
     }
-    if (form_ == tape_form::tap) line += " -t 1";
-    if (form_ == tape_form::raw) line += " -t 0";
-    out_.text += line + "\n";
+    if (form_ == tape_form::tap) o.form = output_form::tap;
+    if (form_ == tape_form::raw) o.form = output_form::raw;
+    out_.text += quorvane::listing::options_line_text(o) + "\n";
   }
 
   void line(int number, std::span<const unsigned char> record) {
@@ -223,10 +223,8 @@ class lister {
 
   // What a program saved with its variables holds behind the last line.
   void variables(std::span<const unsigned char> area) {
-    decoded_variables v = decode_variables(area);
-    out_.text += "#\n# The saved variables, which quorvane does not rebuild:\n";
-    for (const std::string& l : v.lines) comment_text(l);
-    if (!v.fault.empty()) comment_text("(" + v.fault + ")");
+    out_.text += "#\n# " + std::string(quorvane::listing::saved_variables_heading) + "\n";
+    for (const std::string& l : quorvane::listing::saved_variable_comments(area)) comment_text(l);
     warn("the saved variables (%s) are listed as comments; quorvane does not rebuild them",
          bytes_text(area.size()).c_str());
   }
@@ -244,43 +242,7 @@ class lister {
   }
 };
 
-// Bytes that stand for themselves in a bare shell word.
-bool bare_shell_char(unsigned char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-         std::string_view("._,+-/:%@=").find(static_cast<char>(c)) != std::string_view::npos;
-}
-
 }  // namespace
-
-std::optional<std::string> shell_word(const std::string& s) {
-  bool bare = !s.empty(), printable = true;
-  for (unsigned char c : s) {
-    bare = bare && bare_shell_char(c);
-    printable = printable && c >= 0x20 && c < 0x7F;
-  }
-  if (bare) return s;
-  if (printable) {
-    std::string w = "'";
-    for (char c : s) w += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return w + "'";
-  }
-  if (s.back() == '\n') return std::nullopt;
-  // printf's format string: octal escapes for everything else, which every
-  // POSIX printf reads (dash's $'...' is not there to help).
-  std::string w = "\"$(printf '";
-  for (unsigned char c : s) {
-    if (c == '%') {
-      w += "%%";
-    } else if (c >= 0x20 && c < 0x7F && c != '\'' && c != '\\') {
-      w += static_cast<char>(c);
-    } else {
-      char oct[6];
-      std::snprintf(oct, sizeof oct, "\\%03o", c);
-      w += oct;
-    }
-  }
-  return w + "')\"";
-}
 
 listing list_program(const program& prog, tape_form form, std::ostream& err, bool readable) {
   return lister(prog, form, err, readable).run();

@@ -1,12 +1,11 @@
 // A whole program as a listing in quorvane's input form.
 #pragma once
 
-#include <optional>
 #include <ostream>
 #include <string>
 
 #include "core/limits.h"
-#include "list/tape_read.h"
+#include "list/programs_on_tape.h"
 
 namespace quorvane::list {
 
@@ -21,10 +20,5 @@ struct listing {
 /// readable lists numbers that the ROM rounded in its own way as their
 /// digits alone, which quorvane then stores with its exact rounding.
 listing list_program(const program& prog, tape_form form, std::ostream& err, bool readable = false);
-
-/// The word as a POSIX shell (dash included) reads it back: bare, in '...',
-/// or built by printf with octal escapes.  None when no shell word gives
-/// it back: command substitution drops line feeds at the end.
-std::optional<std::string> shell_word(const std::string& s);
 
 }  // namespace quorvane::list

@@ -45,7 +45,7 @@ number_reading read_number(std::string_view s, bool bin, bool digits_only, std::
     // Digits alone, as most numbers are: exact in a double, no strtod needed.
     value = static_cast<double>(digits);
     r.taken = s.size();
-    if (value <= 65535) {  // the small-integer form, without dbl2spec
+    if (value <= 65535) {  // the small-integer form, without float_form
       unsigned v = static_cast<unsigned>(value);
       r.value = value;
       r.form = {0, 0, static_cast<unsigned char>(v & 0xFF), static_cast<unsigned char>(v >> 8), 0};
@@ -64,10 +64,8 @@ number_reading read_number(std::string_view s, bool bin, bool digits_only, std::
   r.value = value;
   int exponent = 0;
   std::uint32_t mantissa = 0;
-  if (!dbl2spec(value, exponent, mantissa)) return r;
-  r.form = {static_cast<unsigned char>(exponent), static_cast<unsigned char>(mantissa >> 24),
-            static_cast<unsigned char>(mantissa >> 16), static_cast<unsigned char>(mantissa >> 8),
-            static_cast<unsigned char>(mantissa)};
+  if (!float_form(value, exponent, mantissa)) return r;
+  r.form = packed_form(exponent, mantissa);
   r.valid = true;
   return r;
 }
@@ -112,11 +110,8 @@ void line_walker::put_kept_form(std::string_view s, std::size_t k) {
 std::string magnitude_text(double magnitude, std::string& scratch) {
   int exponent = 0;
   std::uint32_t mantissa = 0;
-  dbl2spec(magnitude, exponent, mantissa);
-  const std::array<unsigned char, 5> want = {
-      static_cast<unsigned char>(exponent), static_cast<unsigned char>(mantissa >> 24),
-      static_cast<unsigned char>(mantissa >> 16), static_cast<unsigned char>(mantissa >> 8),
-      static_cast<unsigned char>(mantissa)};
+  float_form(magnitude, exponent, mantissa);
+  const quorvane::number_bytes want = packed_form(exponent, mantissa);
   char whole[24];
   if (magnitude < 1e12 && magnitude == std::floor(magnitude)) {  // a whole number as its digits, not 2e1
     std::snprintf(whole, sizeof whole, "%.0f", magnitude);

@@ -15,7 +15,7 @@ namespace quorvane::list {
 // start cleared.
 round_trip::round_trip() : ctx_(std::make_unique_for_overwrite<line_context>()) {
   ctx_->buf.fill(0);
-  ctx_->lcasebuf.fill(0);
+  ctx_->lowered.fill(0);
 }
 round_trip::~round_trip() = default;
 
@@ -26,7 +26,7 @@ bool round_trip::converts_back(std::string_view text, std::span<const unsigned c
   while (is_white(ctx.buf[start])) ++start;
   try {
     std::size_t length = translate_text(ctx, start, nullptr);
-    return std::equal(body.begin(), body.end(), ctx.outbuf.begin(), ctx.outbuf.begin() + length);
+    return std::equal(body.begin(), body.end(), ctx.body.begin(), ctx.body.begin() + length);
   } catch (const fatal_error&) {
     return false;
   }

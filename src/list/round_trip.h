@@ -1,5 +1,5 @@
 // Checking a listed line by converting it back with quorvane's own
-// translation stages, exactly as the converter's driver runs them.
+// translation stages, exactly as the converter runs them.
 #pragma once
 
 #include <memory>

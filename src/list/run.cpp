@@ -11,7 +11,7 @@
 #include "list/files.h"
 #include "list/listing.h"
 #include "list/options.h"
-#include "list/tape_read.h"
+#include "list/programs_on_tape.h"
 #include "tape/read_tape.h"
 
 namespace quorvane::list {

@@ -1,8 +1,9 @@
 #include "listing/saved_variables.h"
 
 #include "core/chars.h"
+#include "listing/variables_read.h"
 
-namespace quorvane::check {
+namespace quorvane::listing {
 
 namespace {
 
@@ -33,6 +34,12 @@ std::string given_name(std::string_view line) {
 
 }  // namespace
 
+std::vector<std::string> saved_variable_comments(std::span<const unsigned char> area) {
+  decoded_variables v = decode_variables(area);
+  if (!v.fault.empty()) v.lines.push_back("(" + v.fault + ")");
+  return v.lines;
+}
+
 std::vector<std::string> saved_variables(std::string_view text) {
   std::vector<std::string> names;
   while (!text.empty()) {
@@ -45,4 +52,4 @@ std::vector<std::string> saved_variables(std::string_view text) {
   return names;
 }
 
-}  // namespace quorvane::check
+}  // namespace quorvane::listing

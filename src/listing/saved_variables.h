@@ -1,16 +1,27 @@
-// The variables that a listing's comments show as saved with the program,
-// in the lines quorvane-list writes behind the last line: "# a = 12.5",
-// "# k$ = \"hi\"", "# DIM d(3) = 1,2,3", "# FOR i = 1 TO 3 STEP 1 (...)".
+// The saved-variable comments: the variables saved with a program, as the
+// comment lines behind a listing's last line show them ("# a = 12.5",
+// "# k$ = \"hi\"", "# DIM d(3) = 1,2,3", "# FOR i = 1 TO 3 STEP 1 (...)").
+// quorvane-list writes them; quorvane-check reads them back, so that a
+// variable the program reads and never gives a value is no fault when it
+// was saved with it.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace quorvane::check {
+namespace quorvane::listing {
+
+/// The line in front of the comments.
+inline constexpr std::string_view saved_variables_heading = "The saved variables, which quorvane does not rebuild:";
+
+/// The comment lines, without their "# ", that show a saved variables
+/// area: one per variable, then why decoding stopped, in parentheses.
+std::vector<std::string> saved_variable_comments(std::span<const unsigned char> area);
 
 /// The names of the variables given in the comment lines of the text, as a
 /// variable_use names them ("a", "total", "k$", "d(", "c$").
 std::vector<std::string> saved_variables(std::string_view text);
 
-}  // namespace quorvane::check
+}  // namespace quorvane::listing

@@ -49,17 +49,14 @@ void fixes(const document& d, std::size_t from, std::size_t to, json& actions, e
 }
 
 // A rewrite by the renumberer, offered when it succeeds.
-void rewrite(const document& d, std::string title, const renumber::request& how, const std::string& first_line,
-             json& actions, std::vector<offered_rewrite>& offered, encoding e) {
+void rewrite(const document& d, std::string title, const renumber::request& how, json& actions,
+             std::vector<offered_rewrite>& offered, encoding e) {
   renumbered r;
   try {
     r = renumber_document(d, how);
   } catch (const request_error&) {
     return;  // nothing to offer where the renumberer refuses
   }
-  // The renumberer rewrites an options line that is there; a listing
-  // without one gets the line that keeps it in its new mode.
-  if (!first_line.empty() && !options_line_settings(r.text)) r.text = first_line + "\n" + r.text;
   if (r.text == d.text) return;
   document after;
   after.text = r.text;
@@ -68,25 +65,15 @@ void rewrite(const document& d, std::string title, const renumber::request& how,
   actions.push_back(action(std::move(title), "refactor.rewrite", whole_text_edit(d, r.text, e)));
 }
 
-// The options line that selects labels mode, as the renumberer writes it
-// into a listing that has one: quorvane's own start and step.
-std::string labels_line(const document& d) {
-  check::check_settings how = d.facts.how;
-  how.labels = true;
-  how.label_start = check::check_settings{}.label_start;
-  how.label_step = check::check_settings{}.label_step;
-  return labels_options_line(how);
-}
-
 void rewrites(const document& d, std::size_t from, std::size_t to, json& actions, std::vector<offered_rewrite>& offered,
               encoding e) {
   renumber::request how;
   if (d.facts.how.labels) {
     how.how = renumber::mode::to_numbers;
-    rewrite(d, "Give the lines their numbers (leave labels mode)", how, "", actions, offered, e);
+    rewrite(d, "Give the lines their numbers (leave labels mode)", how, actions, offered, e);
     return;
   }
-  rewrite(d, "Renumber the program from 10 in steps of 10", how, "", actions, offered, e);
+  rewrite(d, "Renumber the program from 10 in steps of 10", how, actions, offered, e);
   const program_line* a = d.facts.line_at(from);
   const program_line* b = d.facts.line_at(to);
   if (a && b && b->number > a->number) {
@@ -95,13 +82,13 @@ void rewrites(const document& d, std::size_t from, std::size_t to, json& actions
     renumber::request part;
     part.first = a->number, part.last = b->number, part.start = a->number;
     part.step = std::max(1, std::min(10, room / count));
-    rewrite(d, "Renumber lines " + std::to_string(a->number) + " to " + std::to_string(b->number), part, "", actions,
+    rewrite(d, "Renumber lines " + std::to_string(a->number) + " to " + std::to_string(b->number), part, actions,
             offered, e);
   }
   renumber::request labels;
   labels.how = renumber::mode::to_labels;
   labels.start = labels.step = 10;
-  rewrite(d, "Convert to labels mode", labels, labels_line(d), actions, offered, e);
+  rewrite(d, "Convert to labels mode", labels, actions, offered, e);
 }
 
 }  // namespace

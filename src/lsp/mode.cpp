@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/settings_limits.h"
-#include "renumbering/options_line.h"
+#include "listing/options_line.h"
 
 namespace quorvane::lsp {
 
@@ -14,25 +14,6 @@ namespace {
 std::optional<int> integer_in(const json& j, const char* key) {
   if (!j.contains(key) || !j[key].is_number_integer()) return std::nullopt;
   return j[key].get<int>();
-}
-
-std::optional<int> number_word(const std::string& w) {
-  int n = 0;
-  auto [end, err] = std::from_chars(w.data(), w.data() + w.size(), n);
-  if (err != std::errc() || end != w.data() + w.size() || w.empty()) return std::nullopt;
-  return n;
-}
-
-// Applies one option with its value to the settings.
-void apply_option(char letter, const std::string& value, options_line& line) {
-  std::optional<int> n = number_word(value);
-  if (!n) return;
-  if (letter == 's' && label_start_in_range(*n)) line.how.label_start = *n;
-  if (letter == 'i' && label_step_in_range(*n)) line.how.label_step = *n;
-  if (letter == 'm' && (*n == 48 || *n == 128)) {
-    line.how.basic = *n == 128 ? check::machine::zx128 : check::machine::zx48;
-    line.gives_machine = true;
-  }
 }
 
 }  // namespace
@@ -51,26 +32,16 @@ client_settings settings_from(const json& given) {
 }
 
 std::optional<options_line> options_line_settings(std::string_view text) {
-  std::string_view first = text.substr(0, text.find('\n'));
-  if (!first.starts_with("# quorvane") ||
-      (first.size() > 10 && first[10] != ' ' && first[10] != '\t' && first[10] != '\r'))
-    return std::nullopt;
-  if (first.ends_with('\r')) first.remove_suffix(1);
+  std::optional<listing::options_line> read = listing::read_options_line(text);
+  if (!read) return std::nullopt;
+  const listing::listing_options& o = read->options;
   options_line line;
-  std::vector<std::string> words;
-  for (const renumber::option_word& w : renumber::shell_words(first, 10))
-    words.push_back(renumber::unquoted(first.substr(w.begin, w.end - w.begin)));
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    const std::string& w = words[i];
-    if (w.size() < 2 || w[0] != '-') continue;
-    for (std::size_t k = 1; k < w.size(); ++k) {
-      char letter = w[k];
-      if (letter == 'l') line.how.labels = true;
-      if (!renumber::takes_value(letter)) continue;
-      std::string value = k + 1 < w.size() ? w.substr(k + 1) : i + 1 < words.size() ? words[++i] : "";
-      apply_option(letter, value, line);
-      break;
-    }
+  line.how.labels = o.labels;
+  line.how.label_start = o.label_start.value_or(line.how.label_start);
+  line.how.label_step = o.label_step.value_or(line.how.label_step);
+  if (o.machine) {
+    line.how.basic = *o.machine == 128 ? check::machine::zx128 : check::machine::zx48;
+    line.gives_machine = true;
   }
   return line;
 }
@@ -92,11 +63,13 @@ check::check_settings mode_of(std::string_view text, const client_settings& clie
 }
 
 std::string labels_options_line(const check::check_settings& how) {
-  std::string line = "# quorvane -l";
-  if (how.label_start != 10) line += " -s " + std::to_string(how.label_start);
-  if (how.label_step != 2) line += " -i " + std::to_string(how.label_step);
-  if (how.basic == check::machine::zx128) line += " -m 128";
-  return line;
+  const check::check_settings defaults;
+  listing::listing_options o;
+  o.labels = true;
+  if (how.label_start != defaults.label_start) o.label_start = how.label_start;
+  if (how.label_step != defaults.label_step) o.label_step = how.label_step;
+  if (how.basic == check::machine::zx128) o.machine = 128;
+  return listing::options_line_text(o);
 }
 
 }  // namespace quorvane::lsp

@@ -4,33 +4,7 @@
 
 namespace quorvane::lsp {
 
-std::size_t utf8_length(std::string_view s, std::size_t i) {
-  auto b = static_cast<unsigned char>(s[i]);
-  std::size_t n = b < 0xC2 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : b < 0xF5 ? 4 : 1;
-  if (n == 1 || i + n > s.size()) return 1;
-  for (std::size_t k = 1; k < n; ++k)
-    if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 1;
-  return n;
-}
-
-int utf16_width(std::string_view s, std::size_t i) { return utf8_length(s, i) == 4 ? 2 : 1; }
-
-line_index::line_index(std::string_view text) {
-  for (std::size_t i = 0; i < text.size(); ++i)
-    if (text[i] == '\n') starts_.push_back(i + 1);
-}
-
-std::string_view line_index::text_of(std::string_view text, int line) const {
-  std::size_t from = start(line);
-  bool ended = line + 1 < lines();  // by an LF
-  std::size_t to = ended ? start(line + 1) - 1 : text.size();
-  if (ended && to > from && text[to - 1] == '\r') --to;
-  return text.substr(from, to - from);
-}
-
-int line_index::line_of(std::size_t offset) const {
-  return static_cast<int>(std::upper_bound(starts_.begin(), starts_.end(), offset) - starts_.begin()) - 1;
-}
+line_index::line_index(std::string_view text) : starts_(text) {}
 
 std::size_t line_index::offset_of(std::string_view text, position p, encoding e) const {
   if (p.line < 0) return 0;

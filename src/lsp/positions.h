@@ -5,7 +5,8 @@
 
 #include <cstddef>
 #include <string_view>
-#include <vector>
+
+#include "listing/text_positions.h"
 
 namespace quorvane::lsp {
 
@@ -23,12 +24,12 @@ class line_index {
   line_index() = default;
   explicit line_index(std::string_view text);
 
-  int lines() const { return static_cast<int>(starts_.size()); }
-  std::size_t start(int line) const { return starts_[static_cast<std::size_t>(line)]; }
+  int lines() const { return starts_.count(); }
+  std::size_t start(int line) const { return starts_.start(line); }
   /// The line's text without its line end.
-  std::string_view text_of(std::string_view text, int line) const;
+  std::string_view text_of(std::string_view text, int line) const { return starts_.text_of(text, line); }
   /// The line holding a byte offset.
-  int line_of(std::size_t offset) const;
+  int line_of(std::size_t offset) const { return starts_.line_of(offset); }
 
   /// The byte offset of a position; a position past its line's end is
   /// that end, one past the last line the text's end.
@@ -36,12 +37,12 @@ class line_index {
   position position_of(std::string_view text, std::size_t offset, encoding e) const;
 
  private:
-  std::vector<std::size_t> starts_{0};
+  listing::line_starts starts_;
 };
 
 /// The length of the UTF-8 character at s[i] (1 for a byte that begins
 /// none) and its width in UTF-16 code units.
-std::size_t utf8_length(std::string_view s, std::size_t i);
-int utf16_width(std::string_view s, std::size_t i);
+using listing::utf16_width;
+using listing::utf8_length;
 
 }  // namespace quorvane::lsp

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "lsp/documents.h"
-#include "renumbering/renumber.h"
+#include "quorvane/renumber.h"
 
 namespace quorvane::lsp {
 

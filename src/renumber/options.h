@@ -8,7 +8,7 @@
 
 #include "io/options.h"
 #include "io/program_io.h"
-#include "renumbering/renumber.h"
+#include "quorvane/renumber.h"
 
 namespace quorvane::renumber {
 

@@ -6,7 +6,7 @@
 #include "core/diag.h"
 #include "io/messages.h"
 #include "renumber/options.h"
-#include "renumbering/renumber.h"
+#include "quorvane/renumber.h"
 
 namespace quorvane::renumber {
 namespace {

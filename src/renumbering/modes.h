@@ -4,7 +4,7 @@
 #include <string>
 
 #include "renumbering/numbering.h"
-#include "renumbering/renumber.h"
+#include "quorvane/renumber.h"
 #include "renumbering/source_text.h"
 
 namespace quorvane::renumber {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "renumbering/operands.h"
-#include "renumbering/renumber.h"
+#include "quorvane/renumber.h"
 #include "renumbering/source_text.h"
 
 namespace quorvane::renumber {

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "renumbering/renumber.h"
+#include "quorvane/renumber.h"
 
 namespace quorvane::renumber {
 

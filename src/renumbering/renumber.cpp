@@ -1,10 +1,12 @@
-#include "renumbering/renumber.h"
+#include "quorvane/renumber.h"
 
 #include <algorithm>
 #include <climits>
 #include <utility>
 
+#include "core/chars.h"
 #include "core/diag.h"
+#include "listing/options_line.h"
 #include "renumbering/modes.h"
 
 namespace quorvane::renumber {
@@ -38,7 +40,27 @@ outcome run_mode(const source_text& source, const request& how) {
   fatal("no such way of renumbering\n");
 }
 
+// The first line of program text begins with a digit in line-number mode,
+// never in labels mode.
+bool reads_as_labels(const source_text& source) {
+  for (int l = 1; l <= source.line_count(); ++l) {
+    std::string_view t = source.line_text(l);
+    if (t.empty() || t.front() == '#') continue;
+    std::size_t p = 0;
+    while (p < t.size() && is_white(static_cast<unsigned char>(t[p]))) ++p;
+    if (p < t.size()) return !is_digit(static_cast<unsigned char>(t[p]));
+  }
+  return false;
+}
+
 }  // namespace
+
+settings listing_settings(std::string_view listing) {
+  std::optional<listing::options_line> o = listing::read_options_line(listing);
+  settings s = o ? listing::settings_of(o->options) : settings{};
+  s.labels = s.labels || reads_as_labels(source_text(listing));
+  return s;
+}
 
 outcome renumber(std::string_view listing, const request& how) {
   try {

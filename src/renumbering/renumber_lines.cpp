@@ -11,7 +11,7 @@
 #include "core/tokens.h"
 #include "renumbering/modes.h"
 #include "renumbering/numbered_listing.h"
-#include "renumbering/options_line.h"
+#include "listing/options_line.h"
 
 namespace quorvane::renumber {
 namespace {
@@ -23,15 +23,13 @@ class renumberer {
   }
 
   // The auto-start line of the options line goes where RUN would go.
-  void options(const options_line& o) {
-    std::string_view text = source_.text();
-    std::optional<int> value = o.line_number(text, "-a");
-    if (!value) return;
-    const option_word& w = o.words[*o.argument_index(text, "-a")];
-    retarget({{w.begin, w.end}}, *value, w.begin, 0);
+  void options(const listing::options_line& o) {
+    if (!o.autostart_word || !o.options.autostart) return;
+    const listing::option_word& w = o.words[*o.autostart_word];
+    retarget({{w.begin, w.end}}, *o.options.autostart, w.begin, 0);
   }
 
-  void line(const numbered_listing& listing, std::size_t index) {
+  void renumber_line(const numbered_listing& listing, std::size_t index) {
     const numbered_line& l = listing.lines[index];
     int now = numbers_.new_number(index);
     long text_growth = 0, body_growth = 0;
@@ -129,8 +127,8 @@ outcome renumber_lines(const source_text& source, const request& how) {
   numbered_listing listing = read_numbered(source);
   numbering numbers(listing.numbers(), how);
   renumberer r(source, numbers);
-  if (std::optional<options_line> o = find_options_line(source)) r.options(*o);
-  for (std::size_t i = 0; i < listing.lines.size(); ++i) r.line(listing, i);
+  if (std::optional<listing::options_line> o = listing::read_options_line(source.text())) r.options(*o);
+  for (std::size_t i = 0; i < listing.lines.size(); ++i) r.renumber_line(listing, i);
   outcome out = r.done(std::move(listing.computed));
   if (r.may_not_convert()) {
     settings raw;

@@ -1,58 +1,31 @@
 #include "renumbering/source_text.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace quorvane::renumber {
 
-source_text::source_text(std::string_view text) : text_(text) {
-  starts_.reserve(text.size() / 24 + 1);
-  starts_.push_back(0);
-  const char* begin = text.data();
-  const char* end = begin + text.size();
-  for (const char* p = begin; p < end;) {
-    const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
-    if (!lf) break;
-    p = static_cast<const char*>(lf) + 1;
-    if (p < end) starts_.push_back(static_cast<std::size_t>(p - begin));
-  }
-}
+source_text::source_text(std::string_view text) : text_(text), starts_(text) {}
 
 std::string_view source_text::line_text(int line) const {
-  std::size_t from = line_start(line);
-  std::size_t to = line < line_count() ? line_start(line + 1) : text_.size();
-  std::string_view s = text_.substr(from, to - from);
-  if (s.ends_with('\n')) s.remove_suffix(1);
-  if (s.ends_with('\r')) s.remove_suffix(1);
+  std::string_view s = starts_.text_of(text_, line - 1);
+  if (s.ends_with('\r')) s.remove_suffix(1);  // the last line's, with no LF behind it
   return s;
 }
 
-int source_text::line_of(std::size_t at) const {
-  return static_cast<int>(std::upper_bound(starts_.begin(), starts_.end(), at) - starts_.begin());
-}
+int source_text::line_of(std::size_t at) const { return std::min(starts_.line_of(at) + 1, line_count()); }
 
 int source_text::column_of(std::size_t at) const {
-  int column = 1;
-  for (std::size_t p = line_start(line_of(at)); p < at; ++p)
-    if ((static_cast<unsigned char>(text_[p]) & 0xC0) != 0x80) ++column;  // not a UTF-8 continuation byte
-  return column;
-}
-
-// The pieces are in order of their offsets; the last one at or before
-// the offset holds it.
-static std::size_t piece_of(const line_report& r, std::size_t offset) {
-  std::size_t k = 0;
-  while (k + 1 < r.pieces.size() && r.pieces[k + 1].offset <= offset) ++k;
-  return k;
+  int line = line_of(at);
+  return static_cast<int>(listing::utf8_column(text_.substr(line_start(line)), at - line_start(line)));
 }
 
 std::size_t source_text::place(const line_report& r, std::size_t offset) const {
-  const line_piece& p = r.pieces[piece_of(r, offset)];
+  const line_piece& p = r.pieces[listing::piece_of(r.pieces, offset)];
   return line_start(p.line) + (offset - p.offset);
 }
 
 text_ranges source_text::ranges(const line_report& r, std::size_t begin, std::size_t end) const {
-  std::size_t k = piece_of(r, begin);
+  std::size_t k = listing::piece_of(r.pieces, begin);
   std::size_t first_end = k + 1 < r.pieces.size() ? std::min(end, r.pieces[k + 1].offset) : end;
   text_ranges out({place(r, begin), place(r, begin) + (first_end - begin)});
   for (std::size_t at = first_end; at < end;) {

@@ -9,8 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "listing/text_positions.h"
 #include "quorvane/quorvane.h"
-#include "renumbering/renumber.h"
+#include "quorvane/renumber.h"
 
 namespace quorvane::renumber {
 
@@ -47,9 +48,9 @@ class source_text {
   explicit source_text(std::string_view text);
 
   std::string_view text() const { return text_; }
-  /// The physical lines, counted from 1.
-  int line_count() const { return static_cast<int>(starts_.size()); }
-  std::size_t line_start(int line) const { return starts_[static_cast<std::size_t>(line - 1)]; }
+  /// The physical lines, counted from 1; a last line end ends the last line.
+  int line_count() const { return starts_.count() - (text_.ends_with('\n') ? 1 : 0); }
+  std::size_t line_start(int line) const { return starts_.start(line - 1); }
   /// The physical line without its line end (LF, and a CR before it).
   std::string_view line_text(int line) const;
   /// The physical line that holds the byte at `at`.
@@ -75,7 +76,7 @@ class source_text {
 
  private:
   std::string_view text_;
-  std::vector<std::size_t> starts_;
+  listing::line_starts starts_;
 };
 
 }  // namespace quorvane::renumber

@@ -13,7 +13,7 @@
 #include "core/tokens.h"
 #include "renumbering/modes.h"
 #include "renumbering/numbered_listing.h"
-#include "renumbering/options_line.h"
+#include "listing/options_line.h"
 
 namespace quorvane::renumber {
 namespace {
@@ -30,14 +30,20 @@ void check_prefix(const std::string& prefix) {
   if (!letters) fatal("the label prefix `%s' is not 1 to 12 letters that are no keyword\n", prefix.c_str());
 }
 
-// The step of lines numbered evenly, which quorvane -l can number again; 0
-// when they are not.
-int even_step(const std::vector<int>& numbers) {
-  if (numbers.size() < 2) return 10;
-  int step = numbers[1] - numbers[0];
-  for (std::size_t i = 2; i < numbers.size(); ++i)
-    if (numbers[i] - numbers[i - 1] != step) return 0;
-  return step <= 1000 ? step : 0;
+// The step with which quorvane -l numbers the new listing: the smallest
+// gap between two lines, so that no line gets a higher number than it had
+// (a jump past the last line stays past it) and lines numbered evenly get
+// their numbers again.
+int new_step(const std::vector<int>& numbers) {
+  int step = 1000;  // as far as -i goes
+  for (std::size_t i = 1; i < numbers.size(); ++i) step = std::min(step, numbers[i] - numbers[i - 1]);
+  return numbers.size() < 2 ? 10 : step;
+}
+
+bool evenly_numbered(const std::vector<int>& numbers, int step) {
+  for (std::size_t i = 1; i < numbers.size(); ++i)
+    if (numbers[i] - numbers[i - 1] != step) return false;
+  return true;
 }
 
 class labeller {
@@ -48,47 +54,37 @@ class labeller {
         lines_(listing.lines),
         prefix_(prefix),
         numbers_(listing.numbers()),
-        step_(even_step(numbers_.old_numbers())) {}
+        step_(new_step(numbers_.old_numbers())),
+        even_(evenly_numbered(numbers_.old_numbers(), step_)) {}
 
-  void run(const std::optional<options_line>& o) {
-    // With an options line the listing says how its lines are numbered; else
-    // quorvane -l may number them any way.
-    pinned_ = o && step_ && !lines_.empty();
+  void run(const std::optional<listing::options_line>& o) {
     notes_ = listing_.computed;
     for (std::size_t i = 0; i < lines_.size(); ++i) find_targets(i);
-    if (o) options(*o);
+    options(o);
     for (std::size_t i = 0; i < lines_.size(); ++i) write_line(i);
   }
 
-  outcome done(bool options_line) {
+  outcome done() {
     outcome out;
     out.ok = true;
     out.text = source_.edited(edits_);
     out.notes = std::move(notes_);
-    if (!options_line && !lines_.empty())
+    if (!even_ && !lines_.empty())
       out.notes.push_back({0, 0, false,
-                           step_ ? "quorvane -l" + numbering_options() + " gives the lines their numbers again"
-                                 : "the lines are not evenly numbered: quorvane -l numbers them anew"});
+                           "the lines are not evenly numbered: the options line numbers them from " +
+                               std::to_string(lines_.front().number) + " in steps of " + std::to_string(step_)});
     return out;
   }
 
-  /// How quorvane -l is to number the new listing.
+  /// How quorvane -l numbers the new listing: what its options line says.
   settings numbered_as() const {
-    settings s;
+    settings s = listing::settings_of(written_);
     s.form = output_form::raw;
-    s.labels = true;
-    s.label_start = step_ && !lines_.empty() ? lines_.front().number : 0;
-    s.label_step = step_ ? step_ : 1;
-    if (autostart_label_) s.autostart_label = *autostart_label_;
     return s;
   }
 
  private:
   std::string name(int line) const { return prefix_ + std::to_string(line); }
-
-  std::string numbering_options() const {
-    return " -s " + std::to_string(lines_.front().number) + " -i " + std::to_string(step_);
-  }
 
   // Which lines need a name: those jumped to, those whose jumps the user
   // must find again, those whose text labels mode would misread.
@@ -110,20 +106,35 @@ class labeller {
     if (l.text_needs_label) named_.insert(l.number);
   }
 
-  void options(const options_line& o) {
-    std::string_view text = source_.text();
-    edits_.push_back({o.end_of_command, 0, " -l" + (step_ && !lines_.empty() ? numbering_options() : "")});
-    std::optional<int> n = o.line_number(text, "-a");
-    if (!n) return;
-    const option_word& w = o.words[*o.argument_index(text, "-a")];
-    target t = numbers_.resolve(*n);
+  // The options line says labels mode and its numbering, and the
+  // auto-start line by its name; a listing without one is given one.
+  void options(const std::optional<listing::options_line>& o) {
+    listing::listing_options& w = written_;
+    if (o) w = o->options;
+    w.labels = true;
+    w.label_start.reset(), w.label_step.reset();
+    if (!lines_.empty()) w.label_start = lines_.front().number, w.label_step = step_;
+    if (o && o->autostart_word && o->options.autostart) autostart(*o);
+    std::string line = listing::options_line_text(w);
+    if (o)
+      edits_.push_back({0, o->end, std::move(line)});
+    else
+      edits_.push_back({0, 0, line + "\n"});
+  }
+
+  void autostart(const listing::options_line& o) {
+    int n = *o.options.autostart;
+    std::size_t at = o.words[*o.autostart_word].begin;
+    target t = numbers_.resolve(n);
     if (t.line < 0) {
-      past_the_end({{w.begin, w.end}}, *n, w.begin, "the auto-start line", max_line_number);
+      notes_.push_back(source_.note_at(
+          at, false, "the auto-start line " + std::to_string(n) + " is past the last line; it is kept as a number"));
       return;
     }
     named_.insert(t.line);
-    autostart_label_ = name(t.line);
-    refer({{w.begin, w.end}}, *n, t, w.begin, "the auto-start line");
+    written_.autostart.reset();
+    written_.autostart_label = name(t.line);
+    if (t.missing) notes_.push_back(moved_note(source_, at, "the auto-start line", n, t, "@" + name(t.line)));
   }
 
   void write_line(std::size_t index) {
@@ -154,7 +165,8 @@ class labeller {
 
   void refer(const text_ranges& digits, int value, const target& t, std::size_t at, const std::string& what) {
     if (t.line < 0) {
-      past_the_end(digits, value, at, what, max_line_number + 1);
+      notes_.push_back(source_.note_at(
+          at, false, what + " " + std::to_string(value) + " is past the last line; it is kept as a number"));
       return;
     }
     std::string reference = "@" + name(t.line);
@@ -165,7 +177,7 @@ class labeller {
   // LIST to a missing line marks no line current; to a label it would mark
   // that line.  Where the lines keep their numbers the number stays.
   void relist(const jump& j, const target& t) {
-    if (pinned_) return;
+    if (even_) return;
     rewrite(j.digits, "@" + name(t.line), edits_);
     notes_.push_back(source_.note_at(j.at, true,
                                      "there is no line " + std::to_string(j.value) + ": " + keyword_name(j.keyword) +
@@ -173,30 +185,15 @@ class labeller {
                                          ", with no line current; now it makes that line current, marked with >"));
   }
 
-  // A target past the last line must stay past it.  Where the listing
-  // does not say how quorvane -l numbers it, the last line may get any
-  // number up to 9999: the target is made one that no line can have.
-  void past_the_end(const text_ranges& digits, int value, std::size_t at, const std::string& what, int past_any) {
-    std::string said = what + " " + std::to_string(value) + " is past the last line";
-    if (pinned_ || value >= past_any) {
-      notes_.push_back(source_.note_at(at, false, said + "; it is kept as a number"));
-      return;
-    }
-    notes_.push_back(source_.note_at(at, false,
-                                     said + ", which quorvane -l may number otherwise; it is now " +
-                                         std::to_string(past_any) + ", past every line"));
-    rewrite(digits, std::to_string(past_any), edits_);
-  }
-
   const source_text& source_;
   const numbered_listing& listing_;
   const std::vector<numbered_line>& lines_;
   std::string prefix_;
   numbering numbers_;
-  int step_;  // of lines numbered evenly, else 0
-  bool pinned_ = false;  // the options line gives the lines their old numbers again
+  int step_;                          // of quorvane -l's numbering
+  bool even_;                         // the lines keep their numbers
+  listing::listing_options written_;  // the new options line
   std::set<int> named_;
-  std::optional<std::string> autostart_label_;
   std::vector<edit> edits_;
   std::vector<note> notes_;
 };
@@ -208,9 +205,8 @@ outcome to_labels(const source_text& source, const request& how) {
   check_prefix(how.label_prefix);
   numbered_listing listing = read_numbered(source, true);
   labeller l(source, listing, how.label_prefix);
-  std::optional<options_line> o = find_options_line(source);
-  l.run(o);
-  outcome out = l.done(o.has_value());
+  l.run(listing::read_options_line(source.text()));
+  outcome out = l.done();
   check_converts(out.text, l.numbered_as(), "labels-mode");
   return out;
 }

@@ -8,19 +8,16 @@
 #include "core/diag.h"
 #include "core/limits.h"
 #include "renumbering/modes.h"
-#include "renumbering/options_line.h"
+#include "listing/options_line.h"
 
 namespace quorvane::renumber {
 namespace {
-
-// An option that takes the next word as its value: -a 10, -n NAME.
-bool takes_value_word(std::string_view w) { return w.size() == 2 && w[0] == '-' && takes_value(w[1]); }
 
 class numberer {
  public:
   explicit numberer(const source_text& source) : source_(source), covered_(source.line_count() + 1, false) {}
 
-  void line(const line_report& r) {
+  void number_line(const line_report& r) {
     for (int l = r.pieces.front().line; l <= r.pieces.back().line; ++l) covered_[l] = true;
     std::string number = std::to_string(r.number);
     std::size_t begin = 0;
@@ -48,35 +45,20 @@ class numberer {
     }
   }
 
-  // -l, -s and -i go, and an -a that names a label becomes its line; an
-  // options line left with no option goes too.
-  void options(const options_line& o, int autostart) {
+  // The options line without labels mode, its auto-start line a number;
+  // a line left with nothing to say goes.
+  void options(const listing::options_line& o, int autostart) {
+    listing::listing_options w = o.options;
+    w.labels = false;
+    w.label_start.reset(), w.label_step.reset();
+    if (w.autostart_label) w.autostart_label.reset(), w.autostart = autostart;
     std::string_view text = source_.text();
-    std::vector<edit> edits;
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < o.words.size(); ++i) {
-      std::string_view w = o.word(text, i);
-      bool with_argument = (w == "-s" || w == "-i") && i + 1 < o.words.size();
-      if (w == "-l" || with_argument) {
-        std::size_t end = o.words[with_argument ? i + 1 : i].end;
-        edits.push_back({o.words[i].begin - 1, end - o.words[i].begin + 1, ""});  // with the blank before it
-        i += with_argument;
-        continue;
-      }
-      ++kept;
-      if (takes_value_word(w) && i + 1 < o.words.size()) {
-        ++i;
-        ++kept;
-        if (w == "-a" && o.word(text, i).starts_with('@'))
-          edits.push_back({o.words[i].begin, o.words[i].end - o.words[i].begin, std::to_string(autostart)});
-      }
+    if (w != listing::listing_options{}) {
+      edits_.push_back({0, o.end, listing::options_line_text(w)});
+      return;
     }
-    if (kept > 0) {
-      edits_.insert(edits_.end(), edits.begin(), edits.end());
-    } else {
-      std::size_t end = source_.line_count() > 1 ? source_.line_start(2) : text.size();
-      edits_.push_back({0, end, ""});
-    }
+    std::size_t end = text.find('\n');
+    edits_.push_back({0, end == std::string_view::npos ? text.size() : end + 1, ""});
   }
 
   outcome done() {
@@ -113,14 +95,11 @@ outcome numbered_as_stored(const source_text& source, const request& how, std::v
   settings labels = how.listing;
   labels.form = output_form::raw;
   labels.labels = true;
-  std::optional<options_line> o = find_options_line(source);
-  if (o) {
-    std::optional<std::string_view> a = o->argument(source.text(), "-a");
-    if (a && a->starts_with('@')) labels.autostart_label = std::string(a->substr(1));
-  }
+  std::optional<listing::options_line> o = listing::read_options_line(source.text());
+  if (o && o->options.autostart_label) labels.autostart_label = *o->options.autostart_label;
   numberer n(source);
   line_observer observer;
-  observer.on_line = [&n](const line_report& r) { n.line(r); };
+  observer.on_line = [&n](const line_report& r) { n.number_line(r); };
   conversion c = convert(source.text(), labels, {}, observer);
   if (!c.ok) throw fatal_error(c.error);
   n.drop_lone_definitions();

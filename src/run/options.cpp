@@ -72,11 +72,12 @@ void until(options& o, std::string_view arg) {
 }
 
 void autostart(options& o, std::string_view arg) {
-  o.autostart_given = true;
   if (!arg.empty() && arg[0] == '@') {
     o.convert.autostart_label = std::string(arg.substr(1));
+    o.convert.autostart.reset();
   } else {
     o.convert.autostart = int(number("-a", arg, 0, 9999));
+    o.convert.autostart_label.reset();
   }
 }
 
@@ -185,13 +186,19 @@ options parse_options(io::program_args args) {
       continue;
     }
     if (!program_only && a.size() > 1 && a[0] == '-') {
+      // --name=VALUE: the value as the next word would give it.
+      std::size_t equals = a.starts_with("--") ? a.find('=') : std::string_view::npos;
+      std::string_view glued = equals == std::string_view::npos ? std::string_view() : a.substr(equals + 1);
+      if (equals != std::string_view::npos) a = a.substr(0, equals);
+      std::string_view spelled = a;
       a = letter_of(a);
-      if (flag(o, a)) continue;
+      if (equals == std::string_view::npos && flag(o, a)) continue;
       bool wants = false;
       for (auto t : takes_argument) wants = wants || t == a;
-      if (!wants) bad("unknown option '" + std::string(a) + "'");
-      if (i + 1 >= args.size()) bad(std::string(a) + " wants an argument");
-      with_argument(o, a, args[++i]);
+      if (!wants && equals != std::string_view::npos && flag(o, a)) bad(std::string(spelled) + " takes no argument");
+      if (!wants) bad("unknown option '" + std::string(spelled) + "'");
+      if (equals == std::string_view::npos && i + 1 >= args.size()) bad(std::string(a) + " wants an argument");
+      with_argument(o, a, equals == std::string_view::npos ? args[++i] : glued);
       continue;
     }
     if (named) bad("one PROGRAM only: '" + std::string(a) + "' is a second");

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "io/program_io.h"
+#include "listing/options_line.h"
 #include "quorvane/quorvane.h"
 #include "run/recordings.h"
 #include "spectrum/session.h"
@@ -12,10 +13,9 @@
 namespace quorvane::run {
 
 struct options {
-  std::string program;             // the file to run, "-" for standard input
-  settings convert;                // -l, -s, -i, -a for a listing
-  bool autostart_given = false;    // -a: else a listing starts at its first line
-  std::optional<std::string> rom;  // --rom
+  std::string program;               // the file to run, "-" for standard input
+  listing::listing_options convert;  // -l, -s, -i, -a for a listing, over its options line
+  std::optional<std::string> rom;    // --rom
   spectrum::run_settings run;
   bool text = false;               // --text
   std::string png, scr, snapshot;  // --png, --scr, --snapshot

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 
 #include "core/diag.h"
@@ -16,6 +17,9 @@ namespace {
 // frame lasts 2 hundredths of a second (50 a second).
 constexpr unsigned gif_scale = 1;
 constexpr unsigned frame_delay = 2;
+// Ten minutes of frames: a GIF that long is a film, and the frames it
+// would hold past that only fill the memory.
+constexpr unsigned long longest_gif = 10 * 60 * 50;
 
 bool ends_in_png(const std::string& name) {
   if (name.size() < 4) return false;
@@ -89,7 +93,13 @@ void recorder::started(const spectrum::machine& m) {
 
 void recorder::frame_ended(const spectrum::machine& m, unsigned long frames) {
   picture(m, frames);
-  if (!o_.gif.empty() && frames % o_.gif_every == 0) gif_frame(m);
+  if (!o_.gif.empty() && frames % o_.gif_every == 0) {
+    if (frames <= longest_gif) {
+      gif_frame(m);
+    } else {
+      gif_cut_ = true;
+    }
+  }
 }
 
 void recorder::write(const spectrum::machine& m, io::program_io& io) {
@@ -101,7 +111,9 @@ void recorder::write(const spectrum::machine& m, io::program_io& io) {
   }
   for (const auto& [name, png] : pictures_) io.write(name, png);
   if (!o_.gif.empty()) {
-    if (!gif_ || m.now() > gif_last_) gif_frame(m);
+    if (!gif_ || (m.now() > gif_last_ && !gif_cut_)) gif_frame(m);
+    if (gif_cut_)
+      std::fprintf(io.err, "quorvane-run: %s: the GIF holds the first 10 minutes of the run\n", o_.gif.c_str());
     std::vector<unsigned char> bytes;
     try {
       bytes = gif_->finish();
@@ -112,6 +124,8 @@ void recorder::write(const spectrum::machine& m, io::program_io& io) {
   }
   if (sound_) {
     std::vector<float> samples = sound_->finish(m.now());
+    if (sound_->cut())
+      std::fprintf(io.err, "quorvane-run: %s: the WAV holds the first 10 minutes of the run\n", o_.wav.c_str());
     std::vector<unsigned char> bytes;
     try {
       bytes = media::encode_wav(samples, media::sample_rate);

@@ -54,6 +54,7 @@ class recorder : public spectrum::run_watcher {
   std::vector<std::pair<std::string, std::string>> pictures_;  // file, PNG bytes
   std::unique_ptr<media::gif_writer> gif_;
   std::uint64_t gif_last_ = 0;  // machine time of the GIF's last frame
+  bool gif_cut_ = false;        // frames past the longest were left out
   std::unique_ptr<spectrum::sound_recorder> sound_;
 };
 

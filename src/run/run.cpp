@@ -7,7 +7,7 @@
 
 #include "core/diag.h"
 #include "io/files.h"
-#include "list/variables.h"
+#include "listing/variables_read.h"
 #include "run/options.h"
 #include "run/statement_files.h"
 #include "spectrum/program_file.h"
@@ -66,7 +66,7 @@ std::string variables(const machine& m) {
   std::uint16_t from = m.peek16(sysvar::vars), to = m.peek16(sysvar::e_line);
   if (to < from) to = from;
   std::span<const unsigned char> area(m.memory().data() + from, to - from);
-  list::decoded_variables d = list::decode_variables(area);
+  listing::decoded_variables d = listing::decode_variables(area);
   std::string out;
   for (const auto& line : d.lines) out += line + "\n";
   if (!d.fault.empty()) out += "# " + d.fault + "\n";
@@ -130,7 +130,7 @@ int run_program(const options& o, io::program_io& io) {
   warning_sink warn = [&](const message& w) { std::fputs(printed(w).c_str(), io.err); };
   std::vector<unsigned char> file = io.read(o.program);
   for (const std::string& output : output_files(o)) io.refuse_over_input(output);
-  tape_to_load tape = tape_of(std::move(file), o.program, o.convert, o.autostart_given, warn);
+  tape_to_load tape = tape_of(std::move(file), o.program, o.convert, warn);
   session s(rom.bytes, tape.bytes, o.program, o.run);
   statement_tally tally;
   if (!o.coverage.empty() || !o.profile.empty()) s.observe([&](const statement_start& at) { tally.started(at); });

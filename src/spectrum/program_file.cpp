@@ -29,28 +29,44 @@ int first_line(const std::vector<unsigned char>& image) {
   return image.size() >= 2 ? image[0] << 8 | image[1] : no_autostart;
 }
 
+// The settings of a listing: its options line with the command line's
+// options over it.
+settings listing_settings(std::string_view text, const std::string& name, const listing::listing_options& given) {
+  listing::listing_options line;
+  if (std::optional<listing::options_line> o = listing::read_options_line(text)) {
+    if (!o->problems.empty())
+      throw fatal_error(listing::problem_message(name == "-" ? "<stdin>" : name, text, o->problems.front()));
+    line = o->options;
+  }
+  settings how = listing::settings_of(listing::overlaid(line, given));
+  how.form = output_form::raw;
+  return how;
+}
+
 }  // namespace
 
-tape_to_load tape_of(std::vector<unsigned char> file, const std::string& name, settings how, bool autostart_given,
-                     const warning_sink& warn) {
+tape_to_load tape_of(std::vector<unsigned char> file, const std::string& name, const listing::listing_options& given,
+                     const warning_sink& warn, const std::function<void(const line_report&)>& on_line) {
   if (tape_type(file, name) != 0) return {std::move(file), false, {}};
   std::vector<unsigned char> image;
   std::vector<source_line> source;
-  int start = how.autostart;
+  int start = given.autostart.value_or(no_autostart);
   if (is_program_image(file)) {
     image = std::move(file);
   } else {
-    how.form = output_form::raw;
+    std::string_view text(reinterpret_cast<const char*>(file.data()), file.size());
+    settings how = listing_settings(text, name, given);
     line_observer lines;
     lines.on_line = [&](const line_report& l) {
       source.push_back({l.number, l.pieces.empty() ? 0 : l.pieces[0].line});
+      if (on_line) on_line(l);
     };
     conversion c = convert(std::span<const unsigned char>(file), how, warn, lines);
     if (!c.ok) throw fatal_error(c.error);
     image = std::move(c.program);
     start = c.autostart;
   }
-  if (!autostart_given) start = first_line(image);
+  if (start == no_autostart) start = first_line(image);
   return {write_tape(image, output_form::tap, header_name(name), start), true, std::move(source)};
 }
 

@@ -2,9 +2,11 @@
 // it is, a program image or a listing put on a TAP of their own.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "listing/options_line.h"
 #include "quorvane/quorvane.h"
 
 namespace quorvane::spectrum {
@@ -23,11 +25,13 @@ struct tape_to_load {
 
 /// The tape of the file: a TAP or TZX file or any tape libspectrum reads is
 /// itself; a program image chain of line records, or else a listing
-/// converted with `how`, goes on a TAP under the file's name.  Without an
-/// auto-start line (`autostart_given` false) the program starts at its first
-/// line, as RUN starts it.  A listing that does not convert is a fatal_error
-/// with quorvane's message; warnings go to warn.
-tape_to_load tape_of(std::vector<unsigned char> file, const std::string& name, settings how, bool autostart_given,
-                     const warning_sink& warn);
+/// converted with the options of its options line and `given` over them,
+/// goes on a TAP under the file's name.  Without an auto-start line the
+/// program starts at its first line, as RUN starts it.  A listing that does
+/// not convert, or whose options line cannot be honoured, is a fatal_error
+/// with the message; warnings go to warn, and each line of a listing as it
+/// is translated to on_line (a debugger maps its statements so).
+tape_to_load tape_of(std::vector<unsigned char> file, const std::string& name, const listing::listing_options& given,
+                     const warning_sink& warn, const std::function<void(const line_report&)>& on_line = {});
 
 }  // namespace quorvane::spectrum

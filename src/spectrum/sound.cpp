@@ -36,7 +36,7 @@ void sound_recorder::ula_written(std::uint64_t at, std::uint8_t value) {
     beeper_ = high;
     return;
   }
-  beeper_samples_.set(at - *start_, high);
+  if (at - *start_ < longest) beeper_samples_.set(at - *start_, high);
 }
 
 void sound_recorder::tape_level(std::uint64_t at, bool high) {
@@ -45,12 +45,14 @@ void sound_recorder::tape_level(std::uint64_t at, bool high) {
     tape_ = high;
     return;
   }
-  tape_samples_.set(at - *start_, high);
+  if (at - *start_ < longest) tape_samples_.set(at - *start_, high);
 }
 
 std::vector<float> sound_recorder::finish(std::uint64_t end) {
   if (!start_) start(end);
   std::uint64_t length = end > *start_ ? end - *start_ : 0;
+  cut_ = length > longest;
+  if (cut_) length = longest;
   beeper_samples_.finish(length);
   if (with_tape_) tape_samples_.finish(length);
   std::vector<float> out(beeper_samples_.samples().size());

@@ -23,15 +23,21 @@ class sound_recorder : public ula_listener, public tape_listener {
   void ula_written(std::uint64_t at, std::uint8_t value) override;
   void tape_level(std::uint64_t at, bool high) override;
 
-  /// The sound up to machine time `end`: samples from -1 to 1 at
-  /// media::sample_rate, through a speaker's coupling, so that a level
-  /// held is silence.
+  /// The sound up to machine time `end`, or the first `longest` T-states
+  /// of it: samples from -1 to 1 at media::sample_rate, through a
+  /// speaker's coupling, so that a level held is silence.
   std::vector<float> finish(std::uint64_t end);
+  /// The recording was cut at `longest`.
+  bool cut() const { return cut_; }
+
+  /// Ten minutes: 26 million samples, 100 MB while they are made.
+  static constexpr std::uint64_t longest = 10 * 60 * media::tstates_per_second;
 
  private:
   bool with_tape_;
   std::optional<std::uint64_t> start_;
   bool beeper_ = false, tape_ = false;  // the levels before the start
+  bool cut_ = false;
   media::level_sampler beeper_samples_, tape_samples_;
 };
 

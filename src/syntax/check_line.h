@@ -7,13 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "quorvane/message.h"
+#include "quorvane/check.h"
 
 namespace quorvane::check {
-
-/// The BASIC being checked: the 48K's, or the 128K's, which adds PLAY and
-/// SPECTRUM.
-enum class machine { zx48, zx128 };
 
 /// A GO TO, GO SUB, RUN, RESTORE, LIST or LLIST to a line given as a
 /// plain number.

@@ -11,6 +11,7 @@
 
 #include "syntax/label_hints.h"
 #include "listing/saved_variables.h"
+#include "listing/text_positions.h"
 #include "syntax/source_text.h"
 #include "syntax/utf8_hints.h"
 #include "core/keywords.h"
@@ -114,7 +115,7 @@ class listing_checker {
                          [](const auto& v) { return v.second.read && !v.second.assigned; });
     };
     if (!unset()) return;
-    for (const std::string& name : saved_variables(source()))
+    for (const std::string& name : listing::saved_variables(source()))
       if (auto it = variables_.find(name); it != variables_.end()) it->second.assigned = true;
     for (const auto& [name, rec] : variables_)
       if (rec.read && !rec.assigned)
@@ -171,8 +172,7 @@ class listing_checker {
 
   // The physical line and the column of an offset in the logical line.
   static std::pair<int, std::size_t> place(const line_report& r, std::size_t offset) {
-    std::size_t k = 0;
-    while (k + 1 < r.pieces.size() && r.pieces[k + 1].offset <= offset) ++k;
+    std::size_t k = listing::piece_of(r.pieces, offset);
     if (r.pieces.empty()) return {0, character_column(r.text, offset)};
     std::string_view physical = r.text.substr(std::min(r.pieces[k].offset, r.text.size()));
     return {r.pieces[k].line, character_column(physical, offset - r.pieces[k].offset)};
@@ -283,12 +283,35 @@ std::vector<diagnostic> diagnose_listing(std::string_view text, const check_sett
       });
 }
 
-check_counts check_listing(std::FILE* in, std::string_view name, const check_settings& how, const text_sink& out) {
+check_settings with_options_line(const listing::listing_options& line, const listing::listing_options& given,
+                                 check_settings how) {
+  listing::listing_options o = listing::overlaid(line, given);
+  how.labels = how.labels || o.labels;
+  how.label_start = o.label_start.value_or(how.label_start);
+  how.label_step = o.label_step.value_or(how.label_step);
+  if (o.machine) how.basic = *o.machine == 128 ? machine::zx128 : machine::zx48;
+  return how;
+}
+
+check_counts check_listing(std::FILE* in, std::string_view name, const check_settings& how, const text_sink& out,
+                           const listing::listing_options& given) {
+  std::string first;
+  read_physical_line(in, first);
+  std::rewind(in);
+  std::optional<listing::options_line> line = listing::read_options_line(first);
+  check_settings used = line ? with_options_line(line->options, given, how) : how;
   std::vector<diagnostic> found = diagnose(
-      how, [in] { return whole_text(in); },
+      used, [in] { return whole_text(in); },
       [&](const settings& s, const warning_sink& warn, const line_observer& lines) {
         return convert(in, name, s, warn, lines);
       });
+  if (line && !line->problems.empty()) {
+    for (const listing::option_problem& p : line->problems)
+      found.push_back({1, listing::utf8_column(first, p.at), severity::error, p.text});
+    std::stable_sort(found.begin(), found.end(), [](const diagnostic& a, const diagnostic& b) {
+      return a.line != b.line ? a.line < b.line : a.column < b.column;
+    });
+  }
   return write(found, in, name, out);
 }
 

@@ -1,5 +1,6 @@
 #include "syntax/source_text.h"
 
+#include "listing/text_positions.h"
 #include "syntax/utf8_hints.h"
 
 namespace quorvane::check {
@@ -26,17 +27,9 @@ std::string escape(unsigned char c) { return "\\{" + std::to_string(c) + "}"; }
 
 }  // namespace
 
-std::size_t character_column(std::string_view line, std::size_t offset) {
-  std::size_t column = 1;
-  for (std::size_t at = 0; at < offset && at < line.size(); ++column) at += character_at(line, at).size;
-  return column;
-}
+std::size_t character_column(std::string_view line, std::size_t offset) { return listing::utf8_column(line, offset); }
 
-std::size_t column_offset(std::string_view line, std::size_t column) {
-  std::size_t at = 0;
-  for (std::size_t k = 1; k < column && at < line.size(); ++k) at += character_at(line, at).size;
-  return at < line.size() ? at : line.size();
-}
+std::size_t column_offset(std::string_view line, std::size_t column) { return listing::column_offset(line, column); }
 
 std::string shown(std::string_view text) {
   std::string s;

@@ -12,12 +12,22 @@ namespace quorvane::check {
 
 namespace {
 
-// The command classes of the syntax table.  00 no operands; 01 a variable
-// to assign to; 02 an expression of the variable's type; 03 an optional
-// number; 04 a single-letter numeric variable; 05 the command checks the
-// rest itself; 06 a number; 07 a colour number; 08 two numbers; 09 colour
-// items, then two numbers; 0A a string; 0B a tape command.
-enum : unsigned char { c00, c01, c02, c03, c04, c05, c06, c07, c08, c09, c0a, c0b };
+// The command classes of the syntax table, in the ROM's order (its classes
+// 00 to 0B): below ' ', so that a separator is told from a class.
+enum : unsigned char {
+  nothing_more,              // 00: no operands
+  variable_to_assign,        // 01: a variable to assign to
+  value_to_assign,           // 02: an expression of the variable's type
+  number_or_none,            // 03: an optional number
+  loop_letter,               // 04: a single-letter numeric variable
+  own_check,                 // 05: the command checks the rest itself
+  number_value,              // 06: a number
+  colour_number,             // 07: a colour number
+  two_numbers,               // 08: two numbers
+  colours_then_two_numbers,  // 09: colour items, then two numbers
+  string_value,              // 0A: a string
+  tape_operands,             // 0B: a tape command
+};
 
 // A command's entry: classes, and separators (the characters and tokens
 // from 0x20 up) that must stand between them.
@@ -29,56 +39,56 @@ struct syntax_entry {
 
 // ORDER COMMANDS: one entry per command, from DEF FN (0xCE) to COPY (0xFF).
 constexpr syntax_entry syntax_table[] = {
-    {tok::def_fn, 1, {c05}},
-    {tok::cat, 1, {c00}},
-    {tok::format, 2, {c0a, c00}},
-    {tok::move, 4, {c0a, ',', c0a, c00}},
-    {tok::erase, 2, {c0a, c00}},
-    {tok::open, 4, {c06, ',', c0a, c00}},
-    {tok::close, 2, {c06, c00}},
-    {tok::merge, 1, {c0b}},
-    {tok::verify, 1, {c0b}},
-    {tok::beep, 2, {c08, c00}},
-    {tok::circle, 2, {c09, c05}},
-    {tok::ink, 1, {c07}},
-    {tok::paper, 1, {c07}},
-    {tok::flash, 1, {c07}},
-    {tok::bright, 1, {c07}},
-    {tok::inverse, 1, {c07}},
-    {tok::over, 1, {c07}},
-    {tok::out, 2, {c08, c00}},
-    {tok::lprint, 1, {c05}},
-    {tok::llist, 1, {c05}},
-    {tok::stop, 1, {c00}},
-    {tok::read, 1, {c05}},
-    {tok::data, 1, {c05}},
-    {tok::restore, 1, {c03}},
-    {tok::new_, 1, {c00}},
-    {tok::border, 2, {c06, c00}},
-    {tok::continue_, 1, {c00}},
-    {tok::dim, 1, {c05}},
-    {tok::rem, 1, {c05}},
-    {tok::for_, 6, {c04, '=', c06, tok::to, c06, c05}},
-    {tok::go_to, 2, {c06, c00}},
-    {tok::go_sub, 2, {c06, c00}},
-    {tok::input, 1, {c05}},
-    {tok::load, 1, {c0b}},
-    {tok::list, 1, {c05}},
-    {tok::let, 3, {c01, '=', c02}},
-    {tok::pause, 2, {c06, c00}},
-    {tok::next, 2, {c04, c00}},
-    {tok::poke, 2, {c08, c00}},
-    {tok::print, 1, {c05}},
-    {tok::plot, 2, {c09, c00}},
-    {tok::run, 1, {c03}},
-    {tok::save, 1, {c0b}},
-    {tok::randomize, 1, {c03}},
-    {tok::if_, 3, {c06, tok::then, c05}},
-    {tok::cls, 1, {c00}},
-    {tok::draw, 2, {c09, c05}},
-    {tok::clear, 1, {c03}},
-    {tok::return_, 1, {c00}},
-    {tok::copy, 1, {c00}},
+    {tok::def_fn, 1, {own_check}},
+    {tok::cat, 1, {nothing_more}},
+    {tok::format, 2, {string_value, nothing_more}},
+    {tok::move, 4, {string_value, ',', string_value, nothing_more}},
+    {tok::erase, 2, {string_value, nothing_more}},
+    {tok::open, 4, {number_value, ',', string_value, nothing_more}},
+    {tok::close, 2, {number_value, nothing_more}},
+    {tok::merge, 1, {tape_operands}},
+    {tok::verify, 1, {tape_operands}},
+    {tok::beep, 2, {two_numbers, nothing_more}},
+    {tok::circle, 2, {colours_then_two_numbers, own_check}},
+    {tok::ink, 1, {colour_number}},
+    {tok::paper, 1, {colour_number}},
+    {tok::flash, 1, {colour_number}},
+    {tok::bright, 1, {colour_number}},
+    {tok::inverse, 1, {colour_number}},
+    {tok::over, 1, {colour_number}},
+    {tok::out, 2, {two_numbers, nothing_more}},
+    {tok::lprint, 1, {own_check}},
+    {tok::llist, 1, {own_check}},
+    {tok::stop, 1, {nothing_more}},
+    {tok::read, 1, {own_check}},
+    {tok::data, 1, {own_check}},
+    {tok::restore, 1, {number_or_none}},
+    {tok::new_, 1, {nothing_more}},
+    {tok::border, 2, {number_value, nothing_more}},
+    {tok::continue_, 1, {nothing_more}},
+    {tok::dim, 1, {own_check}},
+    {tok::rem, 1, {own_check}},
+    {tok::for_, 6, {loop_letter, '=', number_value, tok::to, number_value, own_check}},
+    {tok::go_to, 2, {number_value, nothing_more}},
+    {tok::go_sub, 2, {number_value, nothing_more}},
+    {tok::input, 1, {own_check}},
+    {tok::load, 1, {tape_operands}},
+    {tok::list, 1, {own_check}},
+    {tok::let, 3, {variable_to_assign, '=', value_to_assign}},
+    {tok::pause, 2, {number_value, nothing_more}},
+    {tok::next, 2, {loop_letter, nothing_more}},
+    {tok::poke, 2, {two_numbers, nothing_more}},
+    {tok::print, 1, {own_check}},
+    {tok::plot, 2, {colours_then_two_numbers, nothing_more}},
+    {tok::run, 1, {number_or_none}},
+    {tok::save, 1, {tape_operands}},
+    {tok::randomize, 1, {number_or_none}},
+    {tok::if_, 3, {number_value, tok::then, own_check}},
+    {tok::cls, 1, {nothing_more}},
+    {tok::draw, 2, {colours_then_two_numbers, own_check}},
+    {tok::clear, 1, {number_or_none}},
+    {tok::return_, 1, {nothing_more}},
+    {tok::copy, 1, {nothing_more}},
 };
 
 constexpr bool table_in_order() {
@@ -176,48 +186,48 @@ line_checker::after line_checker::run_params(unsigned char command) {
     get_char();
     std::size_t from = pos_;
     switch (p) {
-      case c00:
+      case nothing_more:
         statement_end();
         return after::next_statement;
-      case c01:
+      case variable_to_assign:
         assigned_variable();
         break;
-      case c02: {
+      case value_to_assign: {
         bool wanted = numeric_;
         expression();
         if (numeric_ != wanted) refuse_type(wanted);
         statement_end();
         return after::next_statement;
       }
-      case c03:
+      case number_or_none:
         optional_number();
         note_jump(command, from);
         statement_end();
         return after::next_statement;
-      case c04:
+      case loop_letter:
         loop_variable();
         break;
-      case c05:
+      case own_check:
         return command_routine(command);
-      case c06:
+      case number_value:
         expect_number();
         note_jump(command, from);
         break;
-      case c07:
+      case colour_number:
         expect_number();
         statement_end();
         return after::next_statement;
-      case c08:
+      case two_numbers:
         expect_two_numbers();
         break;
-      case c09:
+      case colours_then_two_numbers:
         colour_items();
         expect_two_numbers();
         break;
-      case c0a:
+      case string_value:
         expect_string();
         break;
-      case c0b:
+      case tape_operands:
         tape_command(command);
         return after::next_statement;
     }

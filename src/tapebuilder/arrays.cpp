@@ -1,12 +1,15 @@
 #include "tapebuilder/arrays.h"
 
 #include <charconv>
+#include <algorithm>
 #include <cmath>
 
 #include "tapebuilder/failure.h"
 #include "tapebuilder/part_word.h"
 #include "core/codes.h"
 #include "core/variables_area.h"
+#include "listing/variables_read.h"
+#include "listing/variables_write.h"
 #include "translate/numbers.h"
 
 namespace quorvane::tapebuilder {
@@ -43,16 +46,6 @@ std::size_t element_count(const array_variable& v) {
   std::size_t n = 1;
   for (std::size_t d : v.dimensions) n *= d;  // at most 255 dimensions of 65535: capped by the checks
   return n;
-}
-
-// The data block's layout in front of the elements.
-std::vector<unsigned char> dimension_bytes(const array_variable& v) {
-  std::vector<unsigned char> out{static_cast<unsigned char>(v.dimensions.size())};
-  for (std::size_t d : v.dimensions) {
-    out.push_back(static_cast<unsigned char>(d & 0xFF));
-    out.push_back(static_cast<unsigned char>(d >> 8));
-  }
-  return out;
 }
 
 // A tape block holds at most 65535 bytes, which bounds each dimension's
@@ -159,28 +152,7 @@ std::string format_variable(const array_variable& v) {
   return s + ')';
 }
 
-unsigned char name_byte(const array_variable& v) {
-  using namespace variables_area;
-  return first_byte(v.character ? char_array : number_array, static_cast<unsigned char>(v.letter));
-}
-
-std::optional<std::array<unsigned char, 5>> number_form(double value) {
-  int exponent = 0;
-  std::uint32_t mantissa = 0;
-  if (!dbl2spec(std::fabs(value), exponent, mantissa)) return std::nullopt;
-  std::array<unsigned char, 5> form{static_cast<unsigned char>(exponent), static_cast<unsigned char>(mantissa >> 24),
-                                    static_cast<unsigned char>(mantissa >> 16),
-                                    static_cast<unsigned char>(mantissa >> 8), static_cast<unsigned char>(mantissa)};
-  if (value < 0 && exponent == 0) {
-    // A small integer below zero: sign byte FF and the value as a 16-bit
-    // two's complement word.
-    auto word = static_cast<std::uint16_t>(65536 - static_cast<long>(-value));
-    form = {0, 0xFF, static_cast<unsigned char>(word & 0xFF), static_cast<unsigned char>(word >> 8), 0};
-  } else if (value < 0) {
-    form[1] |= 0x80;  // the mantissa's top bit, always 1, stands for the sign
-  }
-  return form;
-}
+unsigned char name_byte(const array_variable& v) { return listing::array_name_byte(v.letter, v.character); }
 
 std::vector<unsigned char> numeric_array(array_variable& v, std::string_view text, const std::string& file) {
   std::vector<std::array<unsigned char, 5>> values;
@@ -206,10 +178,11 @@ std::vector<unsigned char> numeric_array(array_variable& v, std::string_view tex
   if (values.size() > count)
     fail(file + ": " + std::to_string(values.size()) + " values for " + format_variable(v) + ", which holds " +
          std::to_string(count));
-  std::vector<unsigned char> out = dimension_bytes(v);
-  for (const auto& form : values) out.insert(out.end(), form.begin(), form.end());
-  out.resize(out.size() + (count - values.size()) * number_form_size, 0);  // 0 is 00 00 00 00 00
-  return out;
+  std::vector<unsigned char> elements;
+  elements.reserve(count * number_form_size);
+  for (const auto& form : values) elements.insert(elements.end(), form.begin(), form.end());
+  elements.resize(count * number_form_size, 0);  // 0 is 00 00 00 00 00
+  return listing::array_block(v.dimensions, elements);
 }
 
 std::vector<unsigned char> character_array(array_variable& v, std::string_view text, const std::string& file) {
@@ -236,13 +209,14 @@ std::vector<unsigned char> character_array(array_variable& v, std::string_view t
   for (std::size_t n = 0; n < rows.size(); ++n)
     if (rows[n].size() > width)
       fail_at(file, n + 1, std::to_string(rows[n].size()) + " characters for rows of " + std::to_string(width));
-  std::vector<unsigned char> out = dimension_bytes(v);
+  std::vector<unsigned char> elements;
+  elements.reserve(row_count * width);
   for (std::size_t n = 0; n < row_count; ++n) {
     std::string row = n < rows.size() ? rows[n] : "";
     row.resize(width, ' ');
-    out.insert(out.end(), row.begin(), row.end());
+    elements.insert(elements.end(), row.begin(), row.end());
   }
-  return out;
+  return listing::array_block(v.dimensions, elements);
 }
 
 std::optional<array_text> array_from_block(std::span<const unsigned char> data, unsigned char name) {
@@ -250,24 +224,15 @@ std::optional<array_text> array_from_block(std::span<const unsigned char> data, 
   using namespace variables_area;
   kind k = kind_of(name);
   unsigned letter = letter_of(name);
-  if ((k != number_array && k != char_array) || letter < 1 || letter > last_letter || data.empty() || data[0] == 0)
-    return std::nullopt;
+  if ((k != number_array && k != char_array) || letter < 1 || letter > last_letter) return std::nullopt;
   a.variable.letter = static_cast<char>('a' - 1 + letter);
   a.variable.character = k == char_array;
-  std::size_t dims = data[0], at = 1 + 2 * dims;
-  if (data.size() < at) return std::nullopt;
-  // The count of elements is kept below the block's size as it grows, so
-  // that up to 255 dimensions of 65535 never overflow it.
-  std::size_t count = 1;
-  for (std::size_t n = 0; n < dims; ++n) {
-    std::size_t d = data[1 + 2 * n] | data[2 + 2 * n] << 8;
-    if (d == 0) return std::nullopt;
-    count *= d;
-    if (count > data.size()) return std::nullopt;
-    a.variable.dimensions.push_back(d);
-  }
   std::size_t size = a.variable.character ? 1 : number_form_size;
-  if (data.size() != at + count * size) return std::nullopt;
+  std::optional<listing::array_shape> shape = listing::array_shape_of(data, size);
+  if (!shape || std::find(shape->dimensions.begin(), shape->dimensions.end(), 0) != shape->dimensions.end())
+    return std::nullopt;
+  a.variable.dimensions = shape->dimensions;
+  std::size_t at = shape->elements_at, count = shape->count;
   std::size_t width = a.variable.dimensions.back();
   for (std::size_t i = 0; i < count; ++i, at += size) {
     if (a.variable.character) {

@@ -1,9 +1,6 @@
-// Arrays as SAVE "" DATA writes them: the number of dimensions, each
-// dimension as a 16-bit word, then the elements with the last subscript
-// running fastest, five bytes each (the Spectrum's number form) for a
-// numeric array, one byte each for a character array.  The header carries
-// the variable's name byte: the letter's low five bits, with 0x80 on for a
-// numeric array and 0xC0 for a character array.
+// The data parts' arrays: values in a text file (numbers, or rows of
+// characters) and the array that SAVE "" DATA writes of them, in the
+// layout of listing/variables_write.h, and back.
 #pragma once
 
 #include <array>
@@ -44,9 +41,6 @@ std::vector<unsigned char> numeric_array(array_variable& v, std::string_view tex
 /// of the last dimension, padded with spaces; "\\" is a backslash and
 /// "\{N}" the character N.
 std::vector<unsigned char> character_array(array_variable& v, std::string_view text, const std::string& file);
-
-/// The 5-byte form of a value; nullopt outside the Spectrum's range.
-std::optional<std::array<unsigned char, 5>> number_form(double value);
 
 /// An array's data block back as its variable (name from the header's
 /// name byte) and text that numeric_array or character_array turn into the

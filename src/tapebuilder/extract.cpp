@@ -8,6 +8,7 @@
 #include "core/limits.h"
 #include "core/memory_map.h"
 #include "list/listing.h"
+#include "listing/options_line.h"
 #include "media/png.h"
 #include "tape/read_tape.h"
 #include "tape/tape_blocks.h"
@@ -40,7 +41,10 @@ class extractor {
   void archive_block(const tape::block& b);
   std::size_t data_blocks(const std::vector<tape::block>& blocks, std::size_t i);
   bool header_part(const tape::block& hb, const tape::block& db);
+  std::string listing_file(const tape::header& h, std::span<const unsigned char> payload, const std::string& stem);
   bool program_part(const tape::header& h, part_word part, std::span<const tape::block* const> originals);
+  std::optional<std::string> raw_program_part(part_word part, std::span<const unsigned char> program,
+                                              const std::string& stem, std::span<const tape::block* const> originals);
   bool code_part(const tape::header& h, part_word part, std::span<const tape::block* const> originals);
   bool array_part(const tape::header& h, part_word part, std::span<const tape::block* const> originals);
   void headerless(const tape::block& b);
@@ -187,7 +191,7 @@ void extractor::text_block(const tape::block& b) {
   bool placed = out_.rebuild.parts.empty() && !out_.rebuild.description && !out_.rebuild.title &&
                 !out_.rebuild.author && !out_.rebuild.year;
   if (!placed || !std::ranges::equal(again, bytes_of(b)) || text.find('\0') != std::string::npos ||
-      !list::shell_word(text))
+      !listing::shell_word(text))
     return tzx_part(b);
   out_.rebuild.description = text;
 }
@@ -207,7 +211,7 @@ void extractor::archive_block(const tape::block& b) {
     if (!sound) break;
     std::string text(body.begin() + static_cast<std::ptrdiff_t>(at + 2),
                      body.begin() + static_cast<std::ptrdiff_t>(at + 2 + body[at + 1]));
-    sound = text.find('\0') == std::string::npos && list::shell_word(text);
+    sound = text.find('\0') == std::string::npos && listing::shell_word(text);
     fields[body[at]] = std::move(text);
     at += 2 + body[at + 1];
   }
@@ -246,12 +250,10 @@ bool extractor::header_part(const tape::block& hb, const tape::block& db) {
   return false;
 }
 
-// The listing is written whether or not it gives the program back: it is
-// there to read, with the saved variables in its comments.  The rebuild
-// takes those from a file of their bytes, and the program, when no
-// listing gives it back, from a file of its own bytes.
-bool extractor::program_part(const tape::header& h, part_word part, std::span<const tape::block* const> originals) {
-  std::span<const unsigned char> payload = payload_of(*originals[1]);
+// The program listed into a file of its own, to read and, when the
+// listing gives the program back, to build from.
+std::string extractor::listing_file(const tape::header& h, std::span<const unsigned char> payload,
+                                    const std::string& stem) {
   list::program prog;
   prog.name = h.name;
   prog.autostart = h.param1;
@@ -259,30 +261,58 @@ bool extractor::program_part(const tape::header& h, part_word part, std::span<co
   prog.image.assign(payload.begin(), payload.end());
   std::ostringstream notes;
   list::listing l = list::list_program(prog, tzx_ ? list::tape_form::tzx : list::tape_form::tap, notes);
+  std::string file = file_name(stem, ".bas");
+  write(file, l.text);
+  return file;
+}
+
+// The listing is written whether or not it gives the program back: it is
+// there to read, with the saved variables in its comments.  The rebuild
+// takes those from a file of their bytes, and the program, when no
+// listing gives it back, from a file of its own bytes.
+bool extractor::program_part(const tape::header& h, part_word part, std::span<const tape::block* const> originals) {
+  std::span<const unsigned char> payload = payload_of(*originals[1]);
   std::string stem = part.file;
-  part.file = file_name(stem, ".bas");
-  write(part.file, l.text);
+  part.file = listing_file(h, payload, stem);
+  std::string shown = (std::filesystem::path(dir_) / part.file).string();
+  if (h.param2 > payload.size()) {  // LOAD would take memory it never filled for variables
+    warn(warn_, shown,
+         "the header starts the variables at byte " + std::to_string(h.param2) + ", past the " +
+             std::to_string(payload.size()) + " bytes on the tape, which no part gives; the rebuild takes the " +
+             "blocks as they are");
+    return false;
+  }
   if (h.param1 <= max_line_number)
     part.settings.push_back({"autostart", std::to_string(h.param1)});
   else
     add_number(part.settings, "param1", h.param1, no_autostart);
-  std::string listing = part.file, variables;
-  std::size_t program_end = std::min<std::size_t>(h.param2, payload.size());
-  if (program_end < payload.size()) {
+  std::string variables;
+  if (h.param2 < payload.size()) {
     variables = file_name(stem, ".vars");
-    write(variables, payload.subspan(program_end));
+    write(variables, payload.subspan(h.param2));
     part.settings.push_back({"variables", variables});
   }
   if (try_part(part, originals)) return true;
-  std::string bytes = file_name(stem, ".bin");
-  write(bytes, payload.first(program_end));
-  part.file = bytes;
-  part.settings.insert(part.settings.begin(), {"raw", std::nullopt});
-  bool kept = kept_or_removed(try_part(std::move(part), originals), {bytes, variables});
-  warn(warn_, (std::filesystem::path(dir_) / listing).string(),
+  std::optional<std::string> bytes = raw_program_part(std::move(part), payload.first(h.param2), stem, originals);
+  if (!bytes) kept_or_removed(false, {variables});
+  warn(warn_, shown,
        "does not give the program back exactly (" + std::to_string(payload.size()) + " bytes); it is there to read, " +
-           (kept ? "and the rebuild takes the program from " + bytes : "and the rebuild takes the blocks as they are"));
-  return kept;
+           (bytes ? "and the rebuild takes the program from " + *bytes
+                  : "and the rebuild takes the blocks as they are"));
+  return bytes.has_value();
+}
+
+// The program as its bytes, with the settings its listing had: the file
+// of them when the part gives the blocks back.
+std::optional<std::string> extractor::raw_program_part(part_word part, std::span<const unsigned char> program,
+                                                       const std::string& stem,
+                                                       std::span<const tape::block* const> originals) {
+  part.file = file_name(stem, ".bin");
+  write(part.file, program);
+  part.settings.insert(part.settings.begin(), {"raw", std::nullopt});
+  std::string file = part.file;
+  if (!kept_or_removed(try_part(std::move(part), originals), {file})) return std::nullopt;
+  return file;
 }
 
 // Code, and the screen as the code it is when it fills the display: the
@@ -352,7 +382,8 @@ std::size_t extractor::data_blocks(const std::vector<tape::block>& blocks, std::
 void extractor::prove() {
   out_.words = rebuild_words(out_.rebuild, tape_file_);
   for (const std::string& w : out_.words)
-    if (w.find('\0') != std::string::npos || !list::shell_word(w)) differs("no shell word gives \"" + shown(w) + "\"");
+    if (w.find('\0') != std::string::npos || !listing::shell_word(w))
+      differs("no shell word gives \"" + shown(w) + "\"");
   if (!out_.exact) return;
   try {
     std::vector<unsigned char> again = build_tape(in_directory(parse_options(out_.words), dir_), {});

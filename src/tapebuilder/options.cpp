@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstring>
 #include <filesystem>
+#include <optional>
+#include <utility>
 
 #include "tapebuilder/failure.h"
 
@@ -94,6 +96,13 @@ options parse_options(io::program_args args) {
   bool parts_only = false;
   for (std::size_t k = 1; k < args.size(); ++k) {
     std::string w(args[k]);
+    // --name=VALUE: the value as the next word would give it.
+    std::optional<std::string> glued;
+    if (!parts_only && w.starts_with("--") && w.find('=') != std::string::npos) {
+      glued = w.substr(w.find('=') + 1);
+      w.resize(w.find('='));
+    }
+    std::string spelled = w;
     if (!parts_only) w = letter_of(w);
     if (parts_only || w.size() < 2 || w[0] != '-') {
       o.parts.push_back(parse_part(w));
@@ -108,6 +117,7 @@ options parse_options(io::program_args args) {
       return o;
     }
     auto argument = [&]() -> std::string {
+      if (glued) return *std::exchange(glued, std::nullopt);
       if (k + 1 == args.size()) bad_option("option " + w + " takes an argument");
       return std::string(args[++k]);
     };
@@ -140,6 +150,7 @@ options parse_options(io::program_args args) {
     } else {
       bad_option("unknown option " + w + "; quorvane-tape --help shows the usage");
     }
+    if (glued) bad_option("option " + spelled + " takes no argument");
   }
   if (o.extract && (!o.parts.empty() || !o.output.empty()))
     bad_option("-x TAPE DIR takes apart one tape and builds none: no parts and no -o");

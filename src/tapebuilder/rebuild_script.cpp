@@ -2,7 +2,7 @@
 // runs it: each word quoted for the shell, the parts one a line.
 #include <filesystem>
 
-#include "list/listing.h"
+#include "listing/options_line.h"
 #include "tapebuilder/extract.h"
 
 namespace quorvane::tapebuilder {
@@ -55,7 +55,7 @@ std::string rebuild_script(const std::vector<std::string>& words, const std::str
   for (std::size_t k = 0; k < words.size(); ++k) {
     parts = parts || words[k] == "--";
     bool new_line = k >= 4 && (parts || k % 2 == 0);
-    script += (new_line ? " \\\n  " : " ") + list::shell_word(words[k]).value_or("''");
+    script += (new_line ? " \\\n  " : " ") + listing::shell_word(words[k]).value_or("''");
   }
   return script + "\n";
 }

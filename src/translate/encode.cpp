@@ -47,7 +47,7 @@ static escape escape_of(unsigned char c) {
 struct line_state_base {
   line_context& ctx;
   std::size_t from = 0;  // where in buf the byte being written comes from
-  std::size_t w = 0;     // bytes written to outbuf
+  std::size_t w = 0;     // bytes written to body
   bool string = false, comment = false, def_fn = false;
   bool paper = false, ink = false, inverse = false;  // colours changed since the last reset
 };
@@ -56,11 +56,11 @@ template <bool track>
 struct line_state : line_state_base {
   void put(unsigned char b) {
     if constexpr (track) ctx.origin[w] = static_cast<std::uint16_t>(from);
-    ctx.outbuf[w++] = b;
+    ctx.body[w++] = b;
   }
 };
 
-unsigned char grok_block(const line_context& ctx, std::size_t p) {
+unsigned char block_graphic_code(const line_context& ctx, std::size_t p) {
   for (int i = 0; i < 16; ++i)
     if (ctx.buf[p + 1] == lookup[i][0] && ctx.buf[p + 2] == lookup[i][1])
       return static_cast<unsigned char>(block_graphics + i);
@@ -77,23 +77,23 @@ static void warn_unknown(const line_context& ctx, unsigned char c) {
 template <bool track>
 static std::size_t value_escape(std::size_t p, line_state<track>& s) {
   line_context& ctx = s.ctx;
-  auto& asciinumbuf = ctx.asciinumbuf;
+  auto& value_digits = ctx.value_digits;
   std::size_t k = 0;  // characters between the braces, at most three
   while (k < 4 && ctx.buf[p + 2 + k] != '}' && ctx.buf[p + 2 + k] != 0) ++k;
   if (k == 4 || ctx.buf[p + 2 + k] != '}') return 0;
-  std::memcpy(asciinumbuf.data(), &ctx.buf[p + 2], k);
-  asciinumbuf[k] = 0;
+  std::memcpy(value_digits.data(), &ctx.buf[p + 2], k);
+  value_digits[k] = 0;
   int value;
-  if (asciinumbuf[0] == 'h' || asciinumbuf[0] == 'H') {
+  if (value_digits[0] == 'h' || value_digits[0] == 'H') {
     unsigned hex;
-    if (std::sscanf(asciinumbuf.data() + 1, "%2x", &hex) != 1) return 0;
+    if (std::sscanf(value_digits.data() + 1, "%2x", &hex) != 1) return 0;
     value = static_cast<int>(hex);
-  } else if (std::sscanf(asciinumbuf.data(), "%d", &value) != 1) {
+  } else if (std::sscanf(value_digits.data(), "%d", &value) != 1) {
     return 0;
   }
   if (value > 254)
     warn_of(ctx.warn, message_code::character_code_too_big, ctx.line_counter,
-            formatted("{Ascii}=%s [%d] value too big !!!", asciinumbuf.data(), value));
+            formatted("{Ascii}=%s [%d] value too big !!!", value_digits.data(), value));
   s.put(static_cast<unsigned char>(value));
   return 3 + k;
 }
@@ -112,7 +112,7 @@ static std::size_t encode_escape(std::size_t p, line_state<track>& s) {
       s.put(static_cast<unsigned char>(udg_a + ((c | 0x20) - 'a')));
       return 2;
     case escape::block:
-      s.put(grok_block(ctx, p));
+      s.put(block_graphic_code(ctx, p));
       return 3;
     case escape::paper:
       s.put(ctl_paper), s.put(c - '0');

@@ -13,12 +13,12 @@ namespace quorvane {
 /// space is empty, ' the upper quarter, . the lower quarter, : both.
 extern const char* const lookup[16];
 
-/// Encodes the text at ctx.buf[text] into ctx.outbuf; returns the body's
+/// Encodes the text at ctx.buf[text] into ctx.body; returns the body's
 /// length, its final ENTER (0x0D) included.
 std::size_t encode_line(line_context& ctx, std::size_t text);
 
 /// The block graphic named by the two characters behind the backslash at
 /// ctx.buf[p]; an invalid pair is a fatal error.
-unsigned char grok_block(const line_context& ctx, std::size_t p);
+unsigned char block_graphic_code(const line_context& ctx, std::size_t p);
 
 }  // namespace quorvane

@@ -43,9 +43,9 @@ struct line_context {
   // at byte 1, so that every character of the line has a byte in front of it.
   std::array<unsigned char, line_size> buf;
   // Lowercase copy of the line text with the contents of strings blanked.
-  std::array<unsigned char, line_size> lcasebuf;
+  std::array<unsigned char, line_size> lowered;
   // The encoded body of the current line, ending with ENTER (0x0D).
-  std::array<unsigned char, body_size> outbuf;
+  std::array<unsigned char, body_size> body;
 
   // With track_origin, origin[i] is the position in buf of the character
   // that body byte i came from, and edits lists the label references
@@ -56,7 +56,7 @@ struct line_context {
   std::size_t edit_count = 0;
 
   occurrence_lists occ;             // the tokeniser's scratch
-  std::array<char, 4> asciinumbuf;  // the characters between the braces of \{...}
+  std::array<char, 4> value_digits;  // the characters between the braces of \{...}
 
   int line_counter = 0;                // the input line that messages name
   const warning_sink* warn = nullptr;  // where warnings go; none when null

@@ -121,28 +121,27 @@ std::size_t read_decimal_quickly(std::string_view s, double& value) {
 
 void encode_number(line_context& ctx, std::size_t& rp, std::size_t& wp, std::size_t dropped_from) {
   std::size_t end = rp;
-  double value = behind_bin(ctx, dropped_from) ? grok_binary(ctx, end) : read_decimal(ctx, end);
+  double value = behind_bin(ctx, dropped_from) ? read_binary(ctx, end) : read_decimal(ctx, end);
   std::size_t len = end - rp;
   if (wp + len + 1 + number_form_size > body_size - 1) fail(message_code::line_too_big, ctx.line_counter);
   if (ctx.track_origin)  // the digits, then the form, which stands for the whole number
     for (std::size_t i = 0; i < len + 1 + number_form_size; ++i)
       ctx.origin[wp + i] = static_cast<std::uint16_t>(i < len ? rp + i : rp);
-  std::memcpy(&ctx.outbuf[wp], &ctx.buf[rp], len);
+  std::memcpy(&ctx.body[wp], &ctx.buf[rp], len);
   int exponent;
   std::uint32_t mantissa;
-  if (!dbl2spec(value, exponent, mantissa)) fail(message_code::number_out_of_range, ctx.line_counter);
-  unsigned char* form = &ctx.outbuf[wp + len];
-  form[0] = number_marker;
-  form[1] = static_cast<unsigned char>(exponent);
-  for (int k = 0; k < 4; ++k) form[2 + k] = static_cast<unsigned char>(mantissa >> (24 - 8 * k));
+  if (!float_form(value, exponent, mantissa)) fail(message_code::number_out_of_range, ctx.line_counter);
+  number_bytes form = packed_form(exponent, mantissa);
+  ctx.body[wp + len] = number_marker;
+  std::memcpy(&ctx.body[wp + len + 1], form.data(), form.size());
   wp += len + 1 + number_form_size;
   rp = end;
 }
 
-std::uint32_t grok_binary(const line_context& ctx, std::size_t& p) {
+std::uint32_t read_binary(const line_context& ctx, std::size_t& p) {
   while (is_white(ctx.buf[p])) ++p;
   if (ctx.buf[p] != '0' && ctx.buf[p] != '1') fail(message_code::bad_bin_number, ctx.line_counter);
-  if (ctx.buf[p + 1] == 'x' || ctx.buf[p + 1] == 'X') return grok_hex(ctx, p);
+  if (ctx.buf[p + 1] == 'x' || ctx.buf[p + 1] == 'X') return read_hex(ctx, p);
   std::uint32_t v = 0;  // only the last 32 digits count
   for (; ctx.buf[p] == '0' || ctx.buf[p] == '1'; ++p) v = v * 2 + (ctx.buf[p] - '0');
   return v;
@@ -156,7 +155,7 @@ static int hexit(unsigned char c) {
   return i < 16 ? i : i - 6;
 }
 
-std::uint32_t grok_hex(const line_context& ctx, std::size_t& p) {
+std::uint32_t read_hex(const line_context& ctx, std::size_t& p) {
   p += 2;
   if (hexit(ctx.buf[p]) < 0) fail(message_code::bad_hex_number, ctx.line_counter);
   std::uint32_t v = 0;  // only the last 8 digits count

@@ -3,9 +3,11 @@
 // the marker 0x0E and a 5-byte value, which is what RUN computes with.
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -35,7 +37,7 @@ inline bool number_starts(const line_context& ctx, std::size_t p) {
   return starts && !continues_name(ctx, p);
 }
 
-/// Encodes the number at ctx.buf[rp] into ctx.outbuf at wp: its text, the
+/// Encodes the number at ctx.buf[rp] into ctx.body at wp: its text, the
 /// marker and the 5-byte form; moves both positions behind what it read and
 /// wrote.  The bytes from ctx.buf[dropped_from] up to rp (none when it is
 /// rp) are tabs, spaces and fill bytes that the encoder dropped.
@@ -50,17 +52,17 @@ void encode_number(line_context& ctx, std::size_t& rp, std::size_t& wp, std::siz
 std::size_t read_decimal_quickly(std::string_view s, double& value);
 
 /// Reads a BIN literal (binary, or hexadecimal with a 0x or 1x prefix).
-std::uint32_t grok_binary(const line_context& ctx, std::size_t& p);
+std::uint32_t read_binary(const line_context& ctx, std::size_t& p);
 
 /// Reads the hexadecimal digits behind the prefix at ctx.buf[p].
-std::uint32_t grok_hex(const line_context& ctx, std::size_t& p);
+std::uint32_t read_hex(const line_context& ctx, std::size_t& p);
 
 /// The 5-byte form of a value: an exponent byte and a 32-bit mantissa,
 /// written most significant byte first.  Integers from -65535 to 65535
 /// take the small-integer form (exponent 0).  Returns 0 when the value is
 /// out of the Spectrum's range.  Inline, since most numbers are small
 /// integers and their form is a few instructions.
-inline int dbl2spec(double value, int& exponent, std::uint32_t& mantissa) {
+inline int float_form(double value, int& exponent, std::uint32_t& mantissa) {
   if (value >= -65535 && value <= 65535 && value == static_cast<double>(static_cast<long>(value))) {
     // Small integer: 00, sign byte 00, magnitude low, high, 00.
     auto mag = static_cast<std::uint32_t>(value < 0 ? -value : value);
@@ -82,6 +84,33 @@ inline int dbl2spec(double value, int& exponent, std::uint32_t& mantissa) {
   exponent = e + 128;
   mantissa = mant & 0x7FFFFFFF;  // bit 31 is always 1: it holds the sign, 0 for plus
   return 1;
+}
+
+/// The five bytes of a form in the order they are stored: the exponent
+/// byte, then the mantissa from its most significant byte.
+using number_bytes = std::array<unsigned char, 5>;
+constexpr number_bytes packed_form(int exponent, std::uint32_t mantissa) {
+  return {static_cast<unsigned char>(exponent), static_cast<unsigned char>(mantissa >> 24),
+          static_cast<unsigned char>(mantissa >> 16), static_cast<unsigned char>(mantissa >> 8),
+          static_cast<unsigned char>(mantissa)};
+}
+
+/// The five bytes that a variable holding the value keeps, its sign
+/// included: a small integer below zero as sign byte FF and a 16-bit two's
+/// complement word, any other below zero with the mantissa's top bit set.
+/// None out of the Spectrum's range.
+inline std::optional<number_bytes> number_form(double value) {
+  int exponent = 0;
+  std::uint32_t mantissa = 0;
+  if (!float_form(std::fabs(value), exponent, mantissa)) return std::nullopt;
+  number_bytes form = packed_form(exponent, mantissa);
+  if (value < 0 && exponent == 0) {
+    auto word = static_cast<std::uint16_t>(65536 - static_cast<long>(-value));
+    form = {0, 0xFF, static_cast<unsigned char>(word & 0xFF), static_cast<unsigned char>(word >> 8), 0};
+  } else if (value < 0) {
+    form[1] |= 0x80;  // the mantissa's top bit, always 1, stands for the sign
+  }
+  return form;
 }
 
 // The value of a stored 5-byte form: the small-integer form (sign byte and

@@ -27,35 +27,35 @@ static std::size_t build_lowercase_copy(line_context& ctx, std::size_t text) {
     const void* quote = std::memchr(from + at, '"', n - at);
     std::size_t end = quote ? static_cast<const unsigned char*>(quote) - from : n;
     if (in_string)
-      std::memset(&ctx.lcasebuf[at], ' ', end - at);
+      std::memset(&ctx.lowered[at], ' ', end - at);
     else
-      for (std::size_t i = at; i < end; ++i) ctx.lcasebuf[i] = lower(from[i]);
+      for (std::size_t i = at; i < end; ++i) ctx.lowered[i] = lower(from[i]);
     if (!quote) break;
-    ctx.lcasebuf[end] = '"';
+    ctx.lowered[end] = '"';
     in_string = !in_string;
     at = end + 1;
   }
-  ctx.lcasebuf[n] = 0;
+  ctx.lowered[n] = 0;
   return n;
 }
 
 // Does the occurrence of length len at offset at stand apart from letters?
 static bool stands_apart(const line_context& ctx, std::size_t at, std::size_t len) {
-  return (at == 0 || !is_letter(ctx.lcasebuf[at - 1])) && !is_letter(ctx.lcasebuf[at + len]);
+  return (at == 0 || !is_letter(ctx.lowered[at - 1])) && !is_letter(ctx.lowered[at + len]);
 }
 
 // The first REM that stands apart from letters starts the comment.  The
 // comment is cut off with a 0 byte; E, M and one space behind become fill.
 static std::size_t cut_rem(line_context& ctx, std::size_t text, std::size_t n) {
   for (std::size_t at = 0; at + 3 <= n; ++at) {
-    const void* r = std::memchr(&ctx.lcasebuf[at], 'r', n - 2 - at);
+    const void* r = std::memchr(&ctx.lowered[at], 'r', n - 2 - at);
     if (!r) break;
-    at = static_cast<const unsigned char*>(r) - ctx.lcasebuf.data();
-    if (ctx.lcasebuf[at + 1] != 'e' || ctx.lcasebuf[at + 2] != 'm' || !stands_apart(ctx, at, 3)) continue;
-    ctx.lcasebuf[at] = ctx.buf[text + at] = 0;
-    ctx.lcasebuf[at + 1] = ctx.buf[text + at + 1] = fill;
-    ctx.lcasebuf[at + 2] = ctx.buf[text + at + 2] = fill;
-    if (ctx.buf[text + at + 3] == ' ') ctx.lcasebuf[at + 3] = ctx.buf[text + at + 3] = fill;
+    at = static_cast<const unsigned char*>(r) - ctx.lowered.data();
+    if (ctx.lowered[at + 1] != 'e' || ctx.lowered[at + 2] != 'm' || !stands_apart(ctx, at, 3)) continue;
+    ctx.lowered[at] = ctx.buf[text + at] = 0;
+    ctx.lowered[at + 1] = ctx.buf[text + at + 1] = fill;
+    ctx.lowered[at + 2] = ctx.buf[text + at + 2] = fill;
+    if (ctx.buf[text + at + 3] == ' ') ctx.lowered[at + 3] = ctx.buf[text + at + 3] = fill;
     return text + at;
   }
   return no_rem;
@@ -63,15 +63,15 @@ static std::size_t cut_rem(line_context& ctx, std::size_t text, std::size_t n) {
 
 // Replaces the keyword of length len at offset at by code.
 static void replace_keyword(line_context& ctx, std::size_t text, std::size_t at, std::size_t len, unsigned char code) {
-  ctx.lcasebuf[at] = ctx.buf[text + at] = code;
-  for (std::size_t i = 1; i < len; ++i) ctx.lcasebuf[at + i] = ctx.buf[text + at + i] = fill;
+  ctx.lowered[at] = ctx.buf[text + at] = code;
+  for (std::size_t i = 1; i < len; ++i) ctx.lowered[at + i] = ctx.buf[text + at + i] = fill;
   std::size_t last = at + len - 1;
   while (ctx.buf[text + last + 1] == ' ') ctx.buf[text + ++last] = fill;  // the Spectrum lists its own spaces
   if (code == tok::bin) {
     // BIN's token stands right in front of its digits: a number directly
     // behind it is read as a binary literal.
-    ctx.lcasebuf[at] = ctx.buf[text + at] = fill;
-    ctx.lcasebuf[last] = ctx.buf[text + last] = code;
+    ctx.lowered[at] = ctx.buf[text + at] = fill;
+    ctx.lowered[last] = ctx.buf[text + last] = code;
   }
 }
 
@@ -178,8 +178,8 @@ static const spelling_table& table() {
 // found across the 0 byte that ends the copy, and whatever stands behind
 // that byte never matters.
 static bool spelled_at(const line_context& ctx, std::size_t at, const spelling& s) {
-  const unsigned char* p = &ctx.lcasebuf[at];
-  if (at + word_bytes > ctx.lcasebuf.size()) {
+  const unsigned char* p = &ctx.lowered[at];
+  if (at + word_bytes > ctx.lowered.size()) {
     for (std::size_t i = 0; i < s.len; ++i)
       if (p[i] != static_cast<unsigned char>(s.text[i])) return false;
     return true;
@@ -215,7 +215,7 @@ static void note_occurrences(line_context& ctx, const spelling_table& t, std::si
 static void find_occurrences(line_context& ctx, const spelling_table& t, std::size_t n) {
   ctx.occ.found = {};
   ctx.occ.count = 0;
-  const unsigned char* lc = ctx.lcasebuf.data();
+  const unsigned char* lc = ctx.lowered.data();
   for (std::size_t at = 0; at < n;) {
     if (t.begins[lc[at]]) note_occurrences(ctx, t, at, pair_group(t, lc[at], lc[at + 1]));
     // Only the first letter of a word can begin a keyword that is ever

@@ -57,7 +57,7 @@ quorvane::line_context& context() {
   return *ctx;
 }
 
-// Puts a line into buf as the driver does: a space in byte 0, the text
+// Puts a line into buf as the converter does: a space in byte 0, the text
 // from byte 1.
 void put_line(const std::string& text) { quorvane::load_line(context(), text); }
 
@@ -78,7 +78,7 @@ void BM_reference_tokeniser(benchmark::State& state) { tokeniser<reference::toke
 BENCHMARK(BM_tokenise_keywords)->DenseRange(0, 5);
 BENCHMARK(BM_reference_tokeniser)->DenseRange(0, 5);
 
-// The encoder on the line as the tokeniser and the driver leave it.
+// The encoder on the line as the tokeniser and the converter leave it.
 void BM_encode_line(benchmark::State& state) {
   const std::string& text = lines()[state.range(0)];
   put_line(text);
@@ -119,7 +119,7 @@ void BM_dbl2spec(benchmark::State& state) {
     for (double v : values) {
       int exponent = 0;
       std::uint32_t mantissa = 0;
-      benchmark::DoNotOptimize(quorvane::dbl2spec(v, exponent, mantissa));
+      benchmark::DoNotOptimize(quorvane::float_form(v, exponent, mantissa));
       benchmark::DoNotOptimize(mantissa);
     }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * std::size(values) * sizeof(double)));

@@ -28,7 +28,7 @@ std::vector<std::string> physical_lines(const std::string& input) {
   return lines;
 }
 
-// Reads the whole input as the driver does: skip comment lines, then read
+// Reads the whole input as the converter does: skip comment lines, then read
 // one line; compares each step with the physical lines.  Lines that are no
 // comment must be shorter than one read.
 void check_reading(const std::string& input) {
@@ -42,7 +42,7 @@ void check_reading(const std::string& input) {
     while (next + comments < lines.size() && lines[next + comments][0] == '#') ++comments;
     ASSERT_EQ(reader->skip_comments(), comments) << "step " << step << ", line " << next;
     next += comments;
-    std::size_t n = reader->line(got.data(), 2046);
+    std::size_t n = reader->read_line(got.data(), 2046);
     if (next == lines.size()) {
       EXPECT_EQ(n, 0u) << "input should be at its end";
       break;

@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       how.keys = quorvane::spectrum::parse_keys(keys);
     }
     std::vector<unsigned char> file(data + std::min(at, size), data + size);
-    quorvane::spectrum::tape_to_load tape = quorvane::spectrum::tape_of(file, "fuzz", {}, false, {});
+    quorvane::spectrum::tape_to_load tape = quorvane::spectrum::tape_of(file, "fuzz", {}, {});
     quorvane::spectrum::session s(rom, tape.bytes, "fuzz", how);
     quorvane::spectrum::run_result r = s.run();
     check(r.end.frame <= how.frames);

@@ -1,5 +1,5 @@
 // One logical line through the stages of the translating pass, as the
-// driver runs them: label definition, tokeniser, label substitution, the
+// converter runs them: label definition, tokeniser, label substitution, the
 // REM hand-over and the encoder with its number literals.
 //
 // The first byte picks line-number or labels mode; the rest is the line.
@@ -47,7 +47,7 @@ const struct {
 
 void put_text(line_context& ctx, const unsigned char* p, std::size_t n) {
   std::memset(ctx.buf.data(), 'x', ctx.buf.size());
-  std::memset(ctx.lcasebuf.data(), 'x', ctx.lcasebuf.size());
+  std::memset(ctx.lowered.data(), 'x', ctx.lowered.size());
   load_line(ctx, {reinterpret_cast<const char*>(p), n});
 }
 
@@ -66,20 +66,20 @@ void translate(state& s, bool labels_mode) {
   auto& buf = ctx.buf;
   std::size_t text = 1;
   while (is_white(buf[text])) ++text;
-  if (!labels_mode) {  // the line number; the driver refuses a line without
+  if (!labels_mode) {  // the line number; the converter refuses a line without
     if (buf[text] < '0' || buf[text] > '9') return;
     while (buf[text] >= '0' && buf[text] <= '9') ++text;
     while (is_white(buf[text])) ++text;
   }
   if (labels_mode) {
-    if (buf[text] >= '0' && buf[text] <= '9') return;  // refused by the driver
+    if (buf[text] >= '0' && buf[text] <= '9') return;  // refused by the converter
     if (buf[text] == '@') {
       text = define_label(ctx, s.labels, text, 100, 2);
       if (buf[text] == 0) return;
     }
   }
   std::size_t len = translate_text(ctx, text, labels_mode ? &s.labels : nullptr);
-  if (len < 1 || len > body_size || ctx.outbuf[len - 1] != enter) std::abort();
+  if (len < 1 || len > body_size || ctx.body[len - 1] != enter) std::abort();
 }
 
 }  // namespace

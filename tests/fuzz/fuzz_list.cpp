@@ -16,7 +16,7 @@
 #include "core/diag.h"
 #include "list/catalogue.h"
 #include "list/listing.h"
-#include "list/tape_read.h"
+#include "list/programs_on_tape.h"
 #include "quorvane/quorvane.h"
 #include "tape/read_tape.h"
 

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "quorvane/quorvane.h"
-#include "renumbering/renumber.h"
+#include "quorvane/renumber.h"
 
 using namespace quorvane;
 

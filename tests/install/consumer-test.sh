@@ -1,8 +1,9 @@
 #!/bin/sh
 # Installs the build into a fresh prefix, checks that every program and its
 # man page are there, builds a small program of another project against the
-# installed package (find_package(quorvane), the target quorvane::quorvane)
-# and checks the tape it converts a listing into, byte for byte.
+# installed package (find_package(quorvane), the target quorvane::quorvane,
+# one archive libquorvane.a) and checks the tape it converts a listing into,
+# byte for byte, the diagnostics it checks, and the listing it renumbers.
 #
 #   consumer-test.sh BUILD_DIR SOURCE_DIR
 set -eu
@@ -10,7 +11,11 @@ build=$1 source=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
-test -f "$work/prefix/include/quorvane/quorvane.h"
+for header in quorvane message convert check renumber; do
+  test -f "$work/prefix/include/quorvane/$header.h" || { echo "quorvane/$header.h was not installed"; exit 1; }
+done
+test -f "$work/prefix/lib/libquorvane.a" || test -f "$work/prefix/lib64/libquorvane.a" ||
+  { echo "libquorvane.a was not installed"; exit 1; }
 for program in quorvane quorvane-list quorvane-check quorvane-tape; do
   test -x "$work/prefix/bin/$program" || { echo "$program was not installed"; exit 1; }
   test -f "$work/prefix/share/man/man1/$program.1" || { echo "the man page of $program was not installed"; exit 1; }
@@ -18,7 +23,7 @@ done
 cmake -S "$source/tests/install/consumer" -B "$work/build" -DCMAKE_PREFIX_PATH="$work/prefix" >/dev/null
 cmake --build "$work/build" >/dev/null
 echo '10 PRINT "A"' >"$work/hello.bas"
-"$work/build/consumer" "$work/hello.bas" "$work/consumer.tap" hello
+"$work/build/consumer" convert "$work/hello.bas" "$work/consumer.tap" hello
 # The header block (Program "hello", 9 bytes, LINE 10), then the data block:
 # the line record of PRINT "A".
 want='13 00 00 00 68 65 6c 6c 6f 20 20 20 20 20 09 00 0a 00 09 00 48 0b 00 ff 00 0a 05 00 f5 22 41 22 0d 49'
@@ -28,4 +33,22 @@ if [ "$got" != "$want" ]; then
   echo "instead of:                  $want"
   exit 1
 fi
-echo "the installed library converts a listing to the expected tape"
+
+# The checker's diagnostics with their codes, and a renumbering.
+printf '10 PRINT ;;)\n20 GO TO 10\n' >"$work/faulty.bas"
+status=0
+got=$("$work/build/consumer" check "$work/faulty.bas") || status=$?
+want="1:12: syntax_error: expected \":\" or the end of the line, found \")\""
+if [ "$status" != 1 ] || [ "$got" != "$want" ]; then
+  echo "the installed checker said (status $status): $got"
+  echo "instead of:                            $want"
+  exit 1
+fi
+got=$("$work/build/consumer" renumber "$work/faulty.bas")
+want=$(printf '100 PRINT ;;)\n110 GO TO 100')
+if [ "$got" != "$want" ]; then
+  echo "the installed renumberer wrote: $got"
+  echo "instead of:                     $want"
+  exit 1
+fi
+echo "the installed library converts, checks and renumbers a listing as expected"

@@ -88,6 +88,10 @@ std::vector<status_case> cases() {
        {"quorvane-tape", "basic:dangling"},
        "quorvane-tape: dangling" + missing},
       {"tape_bad_option", quorvane::tapebuilder::run, {"quorvane-tape", "-Z", "p.bas"}, unknown("quorvane-tape", "-Z")},
+      {"tape_flag_given_a_value",
+       quorvane::tapebuilder::run,
+       {"quorvane-tape", "--force=1", "-x", "t.tap", "e"},
+       "quorvane-tape: option --force takes no argument\n"},
       {"tape_unwritable",
        quorvane::tapebuilder::run,
        {"quorvane-tape", "--output", "d/no/p.tzx", "p.bas"},
@@ -169,8 +173,9 @@ TEST(Statuses, LongNamesMeanTheirLetters) {
       {{"quorvane-renumber", "-s", "5", "-i", "5", "p.bas"},
        {"quorvane-renumber", "--start", "5", "--step=5", "p.bas"}},
       {{"quorvane-tape", "-t", "1", "-o", "-", "p.bas"}, {"quorvane-tape", "--form", "1", "--output", "-", "p.bas"}},
+      {{"quorvane-tape", "-t", "1", "-o", "-", "p.bas"}, {"quorvane-tape", "--form=1", "--output=-", "p.bas"}},
   };
-  quorvane::io::entry runs[] = {quorvane::renumber::run, quorvane::tapebuilder::run};
+  quorvane::io::entry runs[] = {quorvane::renumber::run, quorvane::tapebuilder::run, quorvane::tapebuilder::run};
   for (std::size_t k = 0; k < std::size(pairs); ++k) {
     test::result letters = test::run_in_process(runs[k], pairs[k][0]);
     test::result names = test::run_in_process(runs[k], pairs[k][1]);
@@ -178,6 +183,17 @@ TEST(Statuses, LongNamesMeanTheirLetters) {
     EXPECT_EQ(names.out, letters.out);
     EXPECT_EQ(names.status, letters.status);
   }
+#ifdef QUORVANE_HAS_RUN
+  test::result letters = test::run_in_process(test::run_headless,
+                                              {"quorvane-run", "-q", "--rom", "rom.rom", "-k", "x", "--text", "p.bas"});
+  test::result names = test::run_in_process(
+      test::run_headless, {"quorvane-run", "--quiet", "--rom=rom.rom", "--keys=x", "--text", "--", "p.bas"});
+  // The x typed after the program ended waits in the editor for more.
+  EXPECT_EQ(letters.status, 4) << letters.err;
+  EXPECT_EQ(names.status, letters.status);
+  EXPECT_EQ(names.out, letters.out);
+  EXPECT_EQ(names.err, letters.err);
+#endif
 }
 
 }  // namespace

@@ -2,12 +2,12 @@
 // stores, and areas that are cut short or damaged.
 #include <gtest/gtest.h>
 
-#include "list/variables.h"
+#include "listing/variables_read.h"
 #include "support/process.h"
 
 namespace {
 
-using quorvane::list::decode_variables;
+using quorvane::listing::decode_variables;
 
 struct variables_case {
   const char* area;  // hexadecimal

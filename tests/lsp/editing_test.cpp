@@ -122,11 +122,12 @@ TEST(CodeActions, Renumbering) {
   EXPECT_EQ(action_named(actions, "Renumber lines 7 to 8")["edit"],
             changes({edit(0, 0, 3, 0, "5 GO TO 7\n7 GO SUB 5*2\n17 RETURN\n")}));
   EXPECT_EQ(action_named(actions, "Convert to labels mode")["edit"],
-            changes({edit(0, 0, 3, 0, "# quorvane -l\nGO TO @l7\n@l7: GO SUB 5*2\nRETURN\n")}));
+            changes({edit(0, 0, 3, 0, "# quorvane -l -s 5 -i 1\nGO TO @l7\n@l7: GO SUB 5*2\nRETURN\n")}));
   // An options line is the renumberer's to rewrite: the other options stay.
   actions = reply("# quorvane -n game -a 8\n" + std::string(text), code_action(0, 0, 0, 0))["result"];
-  EXPECT_EQ(action_named(actions, "Convert to labels mode")["edit"],
-            changes({edit(0, 0, 4, 0, "# quorvane -l -n game -a @l8\nGO TO @l7\n@l7: GO SUB 5*2\n@l8: RETURN\n")}));
+  EXPECT_EQ(
+      action_named(actions, "Convert to labels mode")["edit"],
+      changes({edit(0, 0, 4, 0, "# quorvane -l -s 5 -i 1 -n game -a @l8\nGO TO @l7\n@l7: GO SUB 5*2\n@l8: RETURN\n")}));
   actions = reply("# quorvane -l\nGO TO @l7\n@l7: GO SUB 5*2\nRETURN\n", code_action(0, 0, 0, 0))["result"];
   EXPECT_EQ(titles(actions), (std::vector<std::string>{"Give the lines their numbers (leave labels mode)"}));
   EXPECT_EQ(actions[0]["edit"], changes({edit(0, 0, 4, 0, "10 GO TO 12\n12 GO SUB 5*2\n14 RETURN\n")}));

@@ -1,7 +1,9 @@
 #!/bin/sh
-# Every man page has one table of its exit statuses (tbl, under EXIT
-# STATUS) and a SEE ALSO that names every program of quorvane: the seven,
-# and any other that has a page in man/.  Prints what is missing; exits 1.
+# Every man page of a program has one table of its exit statuses (tbl,
+# under EXIT STATUS) and a SEE ALSO that names every program of quorvane
+# (the seven, and any other that has a page in man/) and the listing's
+# form, quorvane-listing(5); that page's SEE ALSO names every program.
+# Prints what is missing; exits 1.
 #
 #   check-pages.sh SOURCE_DIR
 set -eu
@@ -22,5 +24,12 @@ for page in "$man"/*.1; do
   for program in $programs; do
     printf '%s\n' "$see" | grep -q "^\.BR $program (1)" || { echo "$name: SEE ALSO does not name $program"; bad=1; }
   done
+  printf '%s\n' "$see" | grep -q "^\.BR quorvane-listing (5)" || { echo "$name: SEE ALSO does not name quorvane-listing(5)"; bad=1; }
+done
+page=$man/quorvane-listing.5
+[ -f "$page" ] || { echo "quorvane-listing.5 is missing"; exit 1; }
+see=$(awk '/^\.SH SEE ALSO/ { on = 1; next } /^\.SH/ { on = 0 } on' "$page")
+for program in $programs; do
+  printf '%s\n' "$see" | grep -q "^\.BR $program (1)" || { echo "quorvane-listing.5: SEE ALSO does not name $program"; bad=1; }
 done
 exit $bad

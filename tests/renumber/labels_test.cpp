@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "renumber_support.h"
-#include "renumbering/options_line.h"
 
 namespace {
 
@@ -41,27 +40,31 @@ struct labels_case {
 
 const labels_case to_labels_cases[] = {
     {"targets named, the rest unnumbered", "10 LET n=3\n20 PRINT n\n30 LET n=n-1: IF n THEN GO TO 20\n",
-     "LET n=3\n@l20: PRINT n\nLET n=n-1: IF n THEN GO TO @l20\n",
-     "0:0: note: quorvane -l -s 10 -i 10 gives the lines their numbers again\n"},
+     "# quorvane -l -s 10 -i 10\nLET n=3\n@l20: PRINT n\nLET n=n-1: IF n THEN GO TO @l20\n"},
     {"VAL and a missing target", "10 GO SUB VAL \"30\": GO TO 25\n20 STOP\n30 RETURN\n",
-     "@l10: GO SUB VAL \"30\": GO TO @l30\nSTOP\n@l30: RETURN\n",
+     "# quorvane -l -s 10 -i 10\n@l10: GO SUB VAL \"30\": GO TO @l30\nSTOP\n@l30: RETURN\n",
      "1:11: warning: the GO SUB target VAL \"30\" cannot name a label; it is left as it is\n"
-     "1:27: note: there is no line 25: GO TO went on at the next line, 30; the target is now @l30\n"
-     "0:0: note: quorvane -l -s 10 -i 10 gives the lines their numbers again\n"},
-    {"a computed target keeps its line named", "5 GO TO 10*a\n10 STOP\n20 STOP\n", "@l5: GO TO 10*a\nSTOP\nSTOP\n",
+     "1:27: note: there is no line 25: GO TO went on at the next line, 30; the target is now @l30\n"},
+    {"a computed target keeps its line named", "5 GO TO 10*a\n10 STOP\n20 STOP\n",
+     "# quorvane -l -s 5 -i 5\n@l5: GO TO 10*a\nSTOP\nSTOP\n",
      "1:9: warning: the GO TO target `10*a' is not a line number in digits; it is left as it is\n"
-     "0:0: note: the lines are not evenly numbered: quorvane -l numbers them anew\n"},
+     "0:0: note: the lines are not evenly numbered: the options line numbers them from 5 in steps of 5\n"},
     {"texts that labels mode would misread", "10 PRINT \"a@b\": REM @c\n20 1\n30 \\@\n40\n50 #\n",
-     "PRINT \"a\\@b\": REM @c\n@l20: 1\n\\@\n \n@l50: #\n",
-     "0:0: note: quorvane -l -s 10 -i 10 gives the lines their numbers again\n"},
+     "# quorvane -l -s 10 -i 10\nPRINT \"a\\@b\": REM @c\n@l20: 1\n\\@\n \n@l50: #\n"},
     {"the options line", "# quorvane -n p -a 20 -t 1\n10 STOP\n20 RUN 10\n",
      "# quorvane -l -s 10 -i 10 -n p -a @l20 -t 1\n@l10: STOP\n@l20: RUN @l10\n"},
     {"an auto-start line with a leading zero", "# quorvane -a 01300\n1234 PRINT 1\n1300 STOP\n2000 STOP\n",
-     "# quorvane -l -a @l1300\nPRINT 1\n@l1300: STOP\nSTOP\n"},
-    {"past the last line", "10 GO TO 100\n", "GO TO 10000\n",
-     "1:10: note: GO TO 100 is past the last line, which quorvane -l may number otherwise; it is now 10000, past "
-     "every line\n"
-     "0:0: note: quorvane -l -s 10 -i 10 gives the lines their numbers again\n"},
+     "# quorvane -l -s 1234 -i 66 -a @l1300\nPRINT 1\n@l1300: STOP\nSTOP\n",
+     "0:0: note: the lines are not evenly numbered: the options line numbers them from 1234 in steps of 66\n"},
+    {"past the last line", "10 GO TO 100\n", "# quorvane -l -s 10 -i 10\nGO TO 100\n",
+     "1:10: note: GO TO 100 is past the last line; it is kept as a number\n"},
+    {"uneven lines keep below their numbers, a target past the last line past it",
+     "1 PRINT \"start\"\n2 GO TO 8\n5 PRINT \"never\"\n",
+     "# quorvane -l -s 1 -i 1\nPRINT \"start\"\nGO TO 8\nPRINT \"never\"\n",
+     "2:9: note: GO TO 8 is past the last line; it is kept as a number\n"
+     "0:0: note: the lines are not evenly numbered: the options line numbers them from 1 in steps of 1\n"},
+    {"an options line over a CR LF line end keeps its line end", "# quorvane -n p\r\n10 STOP\r\n",
+     "# quorvane -l -s 10 -i 10 -n p\r\nSTOP\r\n"},
 };
 
 class to_labels : public testing::TestWithParam<labels_case> {};
@@ -87,7 +90,7 @@ TEST(to_labels, a_prefix_of_ones_choosing) {
   request r = to(mode::to_labels);
   r.label_prefix = "jump";
   outcome out = renumber("10 GO TO 10\n", r);
-  EXPECT_EQ(out.text, "@jump10: GO TO @jump10\n");
+  EXPECT_EQ(out.text, "# quorvane -l -s 10 -i 10\n@jump10: GO TO @jump10\n");
   for (const char* bad : {"to", "l1", "", "abcdefghijklm"}) {
     r.label_prefix = bad;
     out = renumber("10 GO TO 10\n", r);
@@ -144,17 +147,6 @@ TEST(listing_settings, reads_the_mode_from_the_text) {
   EXPECT_TRUE(s.labels);
   EXPECT_EQ(s.label_start, 100);
   EXPECT_EQ(s.label_step, 5);
-}
-
-TEST(options_line, splits_the_words_as_the_lister_quotes_them) {
-  std::string_view line = "# quorvane -n 'it'\\''s' -m 128";
-  std::vector<quorvane::renumber::option_word> words = quorvane::renumber::shell_words(line, 10);
-  ASSERT_EQ(words.size(), 4u);
-  EXPECT_EQ(quorvane::renumber::unquoted(line.substr(words[1].begin, words[1].end - words[1].begin)), "it's");
-  EXPECT_EQ(line.substr(words[2].begin, words[2].end - words[2].begin), "-m");
-  EXPECT_EQ(quorvane::renumber::unquoted("\"$(printf '\\101')\""), "$(printf '\\101')");
-  EXPECT_TRUE(quorvane::renumber::takes_value('m'));
-  EXPECT_FALSE(quorvane::renumber::takes_value('l'));
 }
 
 }  // namespace

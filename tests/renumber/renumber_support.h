@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "renumbering/renumber.h"
+#include "quorvane/renumber.h"
 #include "support/process.h"
 
 namespace test {

@@ -139,6 +139,10 @@ const foreign_case foreign[] = {
      "@/big.bas: warning: does not give the program back exactly (12 bytes); it is there to read, and the "
      "rebuild takes the program from big.bin\n",
      "basic:big.bin,raw,name=big,autostart=10,variables=big.vars\n"},
+    {"variables_past_the_data", tap({block(0, header(0, "p", 6, 10, 7)), block(0xFF, prog)}), true,
+     "@/p.bas: warning: the header starts the variables at byte 7, past the 6 bytes on the tape, which no part "
+     "gives; the rebuild takes the blocks as they are\n",
+     "headerless:block-0.bin,flag=0\nheaderless:block-1.bin,flag=255\n"},
     {"autostart_the_last_line_the_editor_takes", tap({block(0, header(0, "p", 6, 9999, 6)), block(0xFF, prog)}), true,
      "", "basic:p.bas,name=p,autostart=9999\n"},
     {"autostart_past_the_editors_lines", tap({block(0, header(0, "p", 6, 10000, 6)), block(0xFF, prog)}), true, "",

@@ -107,16 +107,16 @@ TEST(Number, Dbl2specIsExact) {
   for (const auto& c : cases) {
     int e = -1;
     std::uint32_t m = 1;
-    ASSERT_EQ(quorvane::dbl2spec(c.v, e, m), 1) << c.v;
+    ASSERT_EQ(quorvane::float_form(c.v, e, m), 1) << c.v;
     EXPECT_EQ(e, c.exponent) << c.v;
     EXPECT_EQ(m, c.mantissa) << c.v;
   }
   int e;
   std::uint32_t m;
-  EXPECT_EQ(quorvane::dbl2spec(1.0 / 0.0, e, m), 0);
-  EXPECT_EQ(quorvane::dbl2spec(0x1p127, e, m), 0);
-  EXPECT_EQ(quorvane::dbl2spec(0x1p-129, e, m), 0);
-  EXPECT_EQ(quorvane::dbl2spec(0x1p-128, e, m), 1);
+  EXPECT_EQ(quorvane::float_form(1.0 / 0.0, e, m), 0);
+  EXPECT_EQ(quorvane::float_form(0x1p127, e, m), 0);
+  EXPECT_EQ(quorvane::float_form(0x1p-129, e, m), 0);
+  EXPECT_EQ(quorvane::float_form(0x1p-128, e, m), 1);
   EXPECT_EQ(e, 1);
 }
 

@@ -23,26 +23,26 @@ std::size_t build_lowercase_copy(line_context& ctx, std::size_t text) {
   std::size_t n = 0;
   for (unsigned char c; (c = ctx.buf[text + n]) != 0; ++n) {
     if (c == '"') in_string = !in_string;  // a doubled quote flips twice
-    ctx.lcasebuf[n] = in_string && c != '"' ? ' ' : lower(c);
+    ctx.lowered[n] = in_string && c != '"' ? ' ' : lower(c);
   }
-  ctx.lcasebuf[n] = 0;
+  ctx.lowered[n] = 0;
   return n;
 }
 
 // Does the occurrence of length len at offset at stand apart from letters?
 bool stands_apart(line_context& ctx, std::size_t at, std::size_t len) {
-  return (at == 0 || !is_letter(ctx.lcasebuf[at - 1])) && !is_letter(ctx.lcasebuf[at + len]);
+  return (at == 0 || !is_letter(ctx.lowered[at - 1])) && !is_letter(ctx.lowered[at + len]);
 }
 
 // The first REM that stands apart from letters starts the comment.  The
 // comment is cut off with a 0 byte; E, M and one space behind become fill.
 std::size_t cut_rem(line_context& ctx, std::size_t text, std::size_t n) {
   for (std::size_t at = 0; at + 3 <= n; ++at) {
-    if (std::memcmp(&ctx.lcasebuf[at], "rem", 3) != 0 || !stands_apart(ctx, at, 3)) continue;
-    ctx.lcasebuf[at] = ctx.buf[text + at] = 0;
-    ctx.lcasebuf[at + 1] = ctx.buf[text + at + 1] = fill;
-    ctx.lcasebuf[at + 2] = ctx.buf[text + at + 2] = fill;
-    if (ctx.buf[text + at + 3] == ' ') ctx.lcasebuf[at + 3] = ctx.buf[text + at + 3] = fill;
+    if (std::memcmp(&ctx.lowered[at], "rem", 3) != 0 || !stands_apart(ctx, at, 3)) continue;
+    ctx.lowered[at] = ctx.buf[text + at] = 0;
+    ctx.lowered[at + 1] = ctx.buf[text + at + 1] = fill;
+    ctx.lowered[at + 2] = ctx.buf[text + at + 2] = fill;
+    if (ctx.buf[text + at + 3] == ' ') ctx.lowered[at + 3] = ctx.buf[text + at + 3] = fill;
     return text + at;
   }
   return no_rem;
@@ -50,15 +50,15 @@ std::size_t cut_rem(line_context& ctx, std::size_t text, std::size_t n) {
 
 // Replaces the keyword of length len at offset at by code.
 void replace_keyword(line_context& ctx, std::size_t text, std::size_t at, std::size_t len, unsigned char code) {
-  ctx.lcasebuf[at] = ctx.buf[text + at] = code;
-  for (std::size_t i = 1; i < len; ++i) ctx.lcasebuf[at + i] = ctx.buf[text + at + i] = fill;
+  ctx.lowered[at] = ctx.buf[text + at] = code;
+  for (std::size_t i = 1; i < len; ++i) ctx.lowered[at + i] = ctx.buf[text + at + i] = fill;
   std::size_t last = at + len - 1;
   while (ctx.buf[text + last + 1] == ' ') ctx.buf[text + ++last] = fill;  // the Spectrum lists its own spaces
   if (code == tok::bin) {
     // BIN's token stands right in front of its digits: a number directly
     // behind it is read as a binary literal.
-    ctx.lcasebuf[at] = ctx.buf[text + at] = fill;
-    ctx.lcasebuf[last] = ctx.buf[text + last] = code;
+    ctx.lowered[at] = ctx.buf[text + at] = fill;
+    ctx.lowered[last] = ctx.buf[text + last] = code;
   }
 }
 
@@ -67,9 +67,9 @@ void replace_spelling(line_context& ctx, std::size_t text, std::size_t n, const 
   // "<>", ">=" and "<=" are operators: they may stand between two letters.
   bool is_operator = spelling[0] == '<' || spelling[1] == '=';
   for (std::size_t at = 0; at + len <= n;) {
-    const void* hit = memmem(&ctx.lcasebuf[at], n - at, spelling, len);
+    const void* hit = memmem(&ctx.lowered[at], n - at, spelling, len);
     if (!hit) return;
-    at = static_cast<const unsigned char*>(hit) - ctx.lcasebuf.data();
+    at = static_cast<const unsigned char*>(hit) - ctx.lowered.data();
     if (is_operator || stands_apart(ctx, at, len)) replace_keyword(ctx, text, at, len, code);
     at += len;
   }

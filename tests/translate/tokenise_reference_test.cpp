@@ -26,14 +26,14 @@ struct outcome {
   std::size_t rem;
 };
 
-// Runs one tokeniser on text, placed as the driver places a line: a space
+// Runs one tokeniser on text, placed as the converter places a line: a space
 // in byte 0 and the text from byte 1, the rest of buf holding old bytes.
 template <typename Tokeniser>
 outcome run(Tokeniser tokenise, const std::string& text) {
   static auto ctx_owner = std::make_unique<quorvane::line_context>();
   auto& ctx = *ctx_owner;
   ctx.buf.fill(0xAA);
-  ctx.lcasebuf.fill(0x55);
+  ctx.lowered.fill(0x55);
   quorvane::load_line(ctx, text);
   std::size_t rem = tokenise(ctx, std::size_t{1});
   return {ctx.buf, rem};

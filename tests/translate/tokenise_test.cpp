@@ -20,7 +20,7 @@ struct tokenised {
   std::size_t rem;    // REM offset from the text start, or no_rem
 };
 
-// Puts text into buf as the driver does (a space in byte 0, the text from
+// Puts text into buf as the converter does (a space in byte 0, the text from
 // byte 1) and tokenises it.
 // One line context for the whole test program.
 quorvane::line_context& context() {
@@ -124,7 +124,7 @@ TEST(Keywords, EveryKeywordHasItsSpectrumCode) {
       std::size_t at = w == "REM" ? 2 : w == "BIN" ? 2 : 0;
       tokenised t = tokenise(text);
       if (w == "REM") {
-        EXPECT_EQ(t.rem, 2u);  // the driver stores the REM code there
+        EXPECT_EQ(t.rem, 2u);  // the converter stores the REM code there
         EXPECT_EQ(quorvane::tok::rem, code);
       } else {
         EXPECT_EQ(static_cast<int>(context().buf[1 + at]), code) << w;

@@ -1,15 +1,14 @@
-#include "list/variables.h"
+#include "listing/variables_read.h"
 
 #include <algorithm>
 #include <cstdio>
 
 #include "core/codes.h"
 #include "core/variables_area.h"
-#include "list/list_line.h"
 #include "translate/encode.h"
 #include "translate/numbers.h"
 
-namespace quorvane::list {
+namespace quorvane::listing {
 namespace {
 
 using namespace variables_area;
@@ -55,7 +54,7 @@ class decoder {
   explicit decoder(std::span<const unsigned char> area) : a_(area) {}
 
   decoded_variables run() {
-    while (p_ < a_.size() && a_[p_] != end_marker && out_.fault.empty()) one();
+    while (p_ < a_.size() && a_[p_] != end_marker && out_.fault.empty()) decode_variable();
     return out_;
   }
 
@@ -75,7 +74,7 @@ class decoder {
 
   unsigned word(std::size_t at) const { return a_[at] | a_[at + 1] << 8; }
 
-  void one() {
+  void decode_variable() {
     start_ = p_;
     unsigned char first = a_[p_];
     unsigned letter = letter_of(first);
@@ -128,26 +127,19 @@ class decoder {
   void array(const std::string& name, bool chars) {
     if (!need(3, "array") || !need(2 + word(p_), "array")) return;
     std::size_t end = p_ + 2 + word(p_);
-    std::size_t dims = a_[p_ + 2];
-    std::size_t q = p_ + 3;
-    std::size_t elements = 1, last = 1;
-    std::string line = "DIM " + name + (chars ? "$(" : "(");
-    for (std::size_t d = 0; d < dims; ++d, q += 2) {
-      if (q + 2 > end) break;
-      last = word(q);
-      elements = std::min(elements * last, a_.size() + 1);  // more than the area holds is damage anyway
-      if (d) line += ',';
-      line += std::to_string(last);
-    }
-    line += ") =";
-    std::size_t size = chars ? elements : elements * form_size;
-    if (dims == 0 || q + size != end) {
+    std::optional<array_shape> shape = array_shape_of(a_.subspan(p_ + 2, end - p_ - 2), chars ? 1 : form_size);
+    if (!shape) {
       char msg[96];
       std::snprintf(msg, sizeof msg, "the array at byte %zu of the variables does not hold what its sizes say", start_);
       out_.fault = msg;
       return;
     }
-    for (std::size_t e = 0; e < elements; chars ? e += last : ++e) {
+    std::string line = "DIM " + name + (chars ? "$(" : "(");
+    for (std::size_t d = 0; d < shape->dimensions.size(); ++d)
+      line += (d ? "," : "") + std::to_string(shape->dimensions[d]);
+    line += ") =";
+    std::size_t q = p_ + 2 + shape->elements_at, last = shape->dimensions.back();
+    for (std::size_t e = 0; e < shape->count; chars ? e += last : ++e) {
       line += e ? "," : " ";
       if (chars)
         line += quoted(a_.subspan(q + e, last));
@@ -163,4 +155,22 @@ class decoder {
 
 decoded_variables decode_variables(std::span<const unsigned char> area) { return decoder(area).run(); }
 
-}  // namespace quorvane::list
+std::optional<array_shape> array_shape_of(std::span<const unsigned char> data, std::size_t element_size) {
+  if (data.empty() || data[0] == 0) return std::nullopt;
+  array_shape shape;
+  std::size_t dims = data[0];
+  shape.elements_at = 1 + 2 * dims;
+  if (data.size() < shape.elements_at) return std::nullopt;
+  // The count is kept below the block's size as it grows, so that up to
+  // 255 dimensions of 65535 never overflow it.
+  shape.count = 1;
+  for (std::size_t k = 0; k < dims; ++k) {
+    std::size_t d = data[1 + 2 * k] | data[2 + 2 * k] << 8;
+    shape.count = std::min(shape.count * d, data.size() + 1);
+    shape.dimensions.push_back(d);
+  }
+  if (data.size() != shape.elements_at + shape.count * element_size) return std::nullopt;
+  return shape;
+}
+
+}  // namespace quorvane::listing

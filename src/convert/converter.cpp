@@ -1,4 +1,4 @@
-#include "convert/driver.h"
+#include "convert/converter.h"
 
 #include <algorithm>
 #include <cstring>
@@ -49,7 +49,7 @@ QUORVANE_LINE_STEP long converter::read_logical_line(line_reader& in) {
   for (;;) {
     // A comment line is known by its first byte; it need not be copied.
     line_counter_ += static_cast<int>(in.skip_comments());
-    std::size_t got = in.line(&buf[1], read_max);
+    std::size_t got = in.read_line(&buf[1], read_max);
     if (got == 0) return -1;
     buf[0] = ' ';
     ctx_.line_counter = ++line_counter_;
@@ -66,7 +66,7 @@ QUORVANE_LINE_STEP long converter::read_logical_line(line_reader& in) {
     // A backslash at the end joins the next physical line in its place.
     while (buf[len] == '\\' && len - 1 <= max_line) {
       std::size_t at = len, room = line_size - 1 - at;
-      std::size_t more = in.line(&buf[at], room);
+      std::size_t more = in.read_line(&buf[at], room);
       if (more == 0) fail(message_code::input_ends_in_continuation, line_counter_);
       ctx_.line_counter = ++line_counter_;
       note_piece(at - 1);
@@ -137,7 +137,7 @@ void converter::report_line(std::size_t text, std::size_t body_length) {
   r.text = {reinterpret_cast<const char*>(original_.data()), len};
   r.pieces = {pieces_.data(), piece_count_};
   r.text_start = text - 1;
-  r.body = {ctx_.outbuf.data(), body_length};
+  r.body = {ctx_.body.data(), body_length};
   r.origin = {ctx_.origin.data(), body_length};
   // The label edits stand where the text was as each one was made; taken
   // back past the ones before them, they are places in the line as typed.
@@ -208,7 +208,7 @@ void converter::append_line_record(int line_number, std::size_t body_length) {
   rec[1] = static_cast<unsigned char>(line_number);       // everything else
   rec[2] = static_cast<unsigned char>(body_length);
   rec[3] = static_cast<unsigned char>(body_length >> 8);
-  std::memcpy(rec + 4, ctx_.outbuf.data(), body_length);
+  std::memcpy(rec + 4, ctx_.body.data(), body_length);
   image_end_ += 4 + body_length;
 }
 

@@ -1,13 +1,14 @@
-// quorvane-renumber's library: a listing renumbered, its constant jumps
-// rewritten to the new numbers, everything else of the text kept byte for
-// byte.  The command line and the language server both call renumber().
+// Renumbering: a listing renumbered, its constant jumps rewritten to the
+// new numbers, everything else of the text kept byte for byte; a listing
+// into labels mode and back.  quorvane-renumber and the language server
+// both call renumber().
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "quorvane/quorvane.h"
+#include "quorvane/convert.h"
 
 namespace quorvane::renumber {
 

@@ -1,4 +1,4 @@
-#include "list/tape_read.h"
+#include "list/programs_on_tape.h"
 
 #include <algorithm>
 #include <span>

@@ -1,4 +1,4 @@
-// The conversion driver: the passes over the listing, the line level of the
+// The converter: the passes over the listing, the line level of the
 // input format, line numbering and the program image.
 #pragma once
 
