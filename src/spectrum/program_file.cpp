@@ -69,7 +69,7 @@ settings listing_settings(std::string_view text, const std::string& name, const 
 }  // namespace
 
 tape_to_load tape_of(std::vector<unsigned char> file, const std::string& name, const listing::listing_options& given,
-                     const warning_sink& warn) {
+                     const warning_sink& warn, const std::function<void(const line_report&)>& on_line) {
   if (file.empty()) refuse(name, std::string("an empty file, not ") + kinds);
   if (empty_tape(file)) refuse(name, "a tape with no blocks on it");
   if (tape_type(file, name) != 0) return {std::move(file), false, {}, false};
@@ -88,6 +88,7 @@ tape_to_load tape_of(std::vector<unsigned char> file, const std::string& name, c
     line_observer lines;
     lines.on_line = [&](const line_report& l) {
       source.push_back({l.number, l.pieces.empty() ? 0 : l.pieces[0].line});
+      if (on_line) on_line(l);
     };
     conversion c = convert(std::span<const unsigned char>(file), how, warn, lines);
     if (!c.ok) throw fatal_error(c.error);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,8 +40,9 @@ inline constexpr std::size_t listing_limit = 4u << 20;
 /// RUN starts it.  An empty file, a tape without blocks and anything else
 /// are fatal_errors that say what the file is not; a listing that does not
 /// convert, or whose options line cannot be honoured, is one with the
-/// message; warnings go to warn.
+/// message; warnings go to warn, and each line of a listing as it is
+/// translated to on_line (a debugger maps its statements so).
 tape_to_load tape_of(std::vector<unsigned char> file, const std::string& name, const listing::listing_options& given,
-                     const warning_sink& warn);
+                     const warning_sink& warn, const std::function<void(const line_report&)>& on_line = {});
 
 }  // namespace quorvane::spectrum
