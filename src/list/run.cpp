@@ -4,14 +4,14 @@
 #include <ostream>
 #include <utility>
 
-#include "list/catalogue.h"
+#include "unparse/catalogue.h"
 #include "core/diag.h"
-#include "list/text.h"
+#include "unparse/text.h"
 #include "io/messages.h"
 #include "list/files.h"
-#include "list/listing.h"
+#include "unparse/listing.h"
 #include "list/options.h"
-#include "list/programs_on_tape.h"
+#include "unparse/programs_on_tape.h"
 #include "tape/read_tape.h"
 
 namespace quorvane::list {

@@ -1,12 +1,12 @@
-#include "list/listing.h"
+#include "unparse/listing.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <span>
 
 #include "core/codes.h"
-#include "list/round_trip.h"
-#include "list/list_line.h"
+#include "unparse/round_trip.h"
+#include "unparse/list_line.h"
 #include "listing/options_line.h"
 #include "listing/saved_variables.h"
 #include "tape/read_tape.h"

@@ -1,11 +1,11 @@
-#include "list/programs_on_tape.h"
+#include "unparse/programs_on_tape.h"
 
 #include <algorithm>
 #include <span>
 
 #include "core/codes.h"
 #include "core/diag.h"
-#include "list/text.h"
+#include "unparse/text.h"
 #include "tape/read_tape.h"
 
 namespace quorvane::list {
