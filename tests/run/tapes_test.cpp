@@ -7,6 +7,7 @@
 
 #include "quorvane/quorvane.h"
 #include "run_support.h"
+#include "support/optional_tool.h"
 #include "tape/tape_blocks.h"
 
 namespace {
@@ -111,7 +112,7 @@ TEST(Tapes, RealTapePlaysEveryBlock) {
 // A CSW recording (made by Fuse's tapeconv from a TZX) holds no blocks,
 // only the signal: every bit of it goes in as edges.
 TEST(Tapes, ACswRecordingLoadsAsEdges) {
-  if (std::string(TAPECONV).empty()) GTEST_SKIP() << "tapeconv (fuse-emulator-utils) is missing";
+  if (std::string(TAPECONV).empty()) QUORVANE_TOOL_MISSING("tapeconv (fuse-emulator-utils) is missing");
   test::temp_dir dir;
   test::write_file(dir / "p.tzx", text_of(quorvane::write_tape(program_of("10 PRINT \"recorded\"\n"),
                                                                quorvane::output_form::tzx, "csw", 10)));
@@ -128,7 +129,7 @@ TEST(Tapes, ACswRecordingLoadsAsEdges) {
 // behind it: the edge that closes the pulse is played too, as a WAV or a
 // TZX direct recording of the same signal would have it.
 TEST(Tapes, ACswEndingOnItsLastPulseLoads) {
-  if (std::string(TAPECONV).empty()) GTEST_SKIP() << "tapeconv (fuse-emulator-utils) is missing";
+  if (std::string(TAPECONV).empty()) QUORVANE_TOOL_MISSING("tapeconv (fuse-emulator-utils) is missing");
   test::temp_dir dir;
   bytes basic = program_of("10 PRINT \"to the last edge\"\n");
   bytes tzx;
