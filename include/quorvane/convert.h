@@ -49,6 +49,7 @@ struct line_piece {
 /// the bytes [at, at + length) of the logical line, the '@' and the name.
 struct label_reference {
   std::size_t at = 0, length = 0;
+  int line = 0;  // the number of the line it names
 };
 
 /// One logical line as it was translated, for callers that look at lines:

@@ -12,9 +12,9 @@
 
 namespace quorvane::renumber {
 
-/// What the text becomes: renumbered, a labels-mode listing, or a labels-mode
-/// listing turned back into numbered lines.
-enum class mode { renumber, to_labels, to_numbers };
+/// What the text becomes: renumbered, a labels-mode listing, a labels-mode
+/// listing turned back into numbered lines, or some lines moved elsewhere.
+enum class mode { renumber, to_labels, to_numbers, move };
 
 /// What is asked for.  to_numbers numbers the lines as quorvane -l does,
 /// from listing.label_start in steps of listing.label_step, or with
@@ -22,9 +22,10 @@ enum class mode { renumber, to_labels, to_numbers };
 /// to_labels and to_numbers take every line.
 struct request {
   int start = 10, step = 10;   // renumber: the new numbers
-  int first = 0, last = 9999;  // renumber: the old lines renumbered
+  int first = 0, last = 9999;  // renumber: the old lines renumbered; move: the lines moved
   mode how = mode::renumber;
-  bool new_numbers = false;        // to_numbers: start and step, not the listing's own numbering
+  bool new_numbers = false;        // to_numbers: start and step, not the listing's own numbering; move: the block's
+  int to = 0;                      // move: the lines go before the first line from this number on
   settings listing;                // how the listing reads: labels mode, its start and step
   std::string label_prefix = "l";  // to_labels: a line's name is this and its old number
 };
@@ -40,6 +41,7 @@ struct note {
 struct outcome {
   bool ok = false;
   std::string error;  // when !ok: the one message, as printed, ending in "\n"
+  message problem;    // when !ok: the same with its place, where it has one
   std::string text;   // the new listing
   std::vector<note> notes;
 };

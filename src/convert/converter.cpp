@@ -144,7 +144,7 @@ void converter::report_line(std::size_t text, std::size_t body_length) {
   long shift = 0;
   for (std::size_t e = 0; e < ctx_.edit_count; ++e) {
     const label_edit& edit = ctx_.edits[e];
-    references_[e] = {static_cast<std::size_t>(edit.at - 1 - shift), edit.replaced};
+    references_[e] = {static_cast<std::size_t>(edit.at - 1 - shift), edit.replaced, edit.line};
     shift += static_cast<long>(edit.digits) - edit.replaced;
   }
   r.references = {references_.data(), ctx_.edit_count};

@@ -4,6 +4,7 @@
 #include "syntax/check_line.h"
 #include "syntax/source_text.h"
 #include "syntax/utf8_hints.h"
+#include "core/limits.h"
 #include "lsp/mode.h"
 
 namespace quorvane::lsp {
@@ -65,6 +66,29 @@ void rewrite(const document& d, std::string title, const renumber::request& how,
   actions.push_back(action(std::move(title), "refactor.rewrite", whole_text_edit(d, r.text, e)));
 }
 
+// The selected lines moved up before the line above them, or down behind
+// the line below them, by the renumberer's move: numbered to fit, every
+// jump following.
+void move_actions(const document& d, const program_line& a, const program_line& b, json& actions,
+                  std::vector<offered_rewrite>& offered, encoding e) {
+  const std::vector<program_line>& lines = d.facts.lines;
+  std::size_t first = static_cast<std::size_t>(&a - lines.data()), last = static_cast<std::size_t>(&b - lines.data());
+  std::string which = a.number == b.number ? "line " + std::to_string(a.number)
+                                           : "lines " + std::to_string(a.number) + " to " + std::to_string(b.number);
+  renumber::request move;
+  move.how = renumber::mode::move;
+  move.first = a.number, move.last = b.number;
+  if (first > 0) {
+    move.to = lines[first - 1].number;
+    rewrite(d, "Move " + which + " up, before line " + std::to_string(move.to), move, actions, offered, e);
+  }
+  if (last + 1 < lines.size()) {
+    move.to = last + 2 < lines.size() ? lines[last + 2].number : max_line_number + 1;
+    rewrite(d, "Move " + which + " down, after line " + std::to_string(lines[last + 1].number), move, actions, offered,
+            e);
+  }
+}
+
 void rewrites(const document& d, std::size_t from, std::size_t to, json& actions, std::vector<offered_rewrite>& offered,
               encoding e) {
   renumber::request how;
@@ -85,6 +109,7 @@ void rewrites(const document& d, std::size_t from, std::size_t to, json& actions
     rewrite(d, "Renumber lines " + std::to_string(a->number) + " to " + std::to_string(b->number), part, actions,
             offered, e);
   }
+  if (a && b && b >= a && to > from) move_actions(d, *a, *b, actions, offered, e);
   renumber::request labels;
   labels.how = renumber::mode::to_labels;
   labels.start = labels.step = 10;

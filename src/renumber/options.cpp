@@ -11,7 +11,7 @@ namespace quorvane::renumber {
 
 const char usage[] =
     "usage: quorvane-renumber [-s start] [-i step] [-f first] [-t last] [-o output] [--in-place]\n"
-    "                         [--to-labels [--prefix letters] | --to-numbers] FILE|-\n"
+    "                         [--to-labels [--prefix letters] | --to-numbers | --move FROM-TO --to LINE] FILE|-\n"
     "Renumbers a quorvane listing and every constant line number it jumps to;\n"
     "computed jumps are warned about.  Exit status: 0 done (warnings may have been\n"
     "printed), 1 the listing is at fault, 2 nothing tried (usage, a file).\n"
@@ -23,7 +23,10 @@ const char usage[] =
     "  --in-place   replace FILE\n"
     "  --to-labels  write a labels-mode listing: jumps refer to named lines\n"
     "  --prefix P   --to-labels: the names are P and the old line number (l)\n"
-    "  --to-numbers write a labels-mode listing with its line numbers\n";
+    "  --to-numbers write a labels-mode listing with its line numbers\n"
+    "  --move FROM-TO --to LINE\n"
+    "               move lines FROM to TO before line LINE (or where it would be),\n"
+    "               numbered between their new neighbours, or from -s in steps of -i\n";
 
 namespace {
 
@@ -35,6 +38,7 @@ struct number_option {
   std::optional<int> options::*field;
   int low;
   const char* what;
+  const char* name = nullptr;  // a long option's, which has no letter
 };
 constexpr number_option number_options[] = {
     {'s', &options::start, 0, "the first new number"},
@@ -42,20 +46,35 @@ constexpr number_option number_options[] = {
     {'f', &options::first, 0, "the first line to renumber"},
     {'t', &options::last, 0, "the last line to renumber"},
 };
+constexpr number_option move_range{0, nullptr, 0, "the lines to move, FROM-TO", "--move"};
+constexpr number_option move_to{0, &options::move_to, 0, "the line to move the lines before", "--to"};
 
 int line_number(std::string_view word, const number_option& n) {
   int value = -1;
   auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+  std::string name = n.name ? n.name : std::string("-") + n.letter;
   if (error != std::errc() || end != word.data() + word.size() || value < n.low || value > 9999)
-    fatal("quorvane-renumber: -%c takes %s, %d to 9999, not `%.*s'\n", n.letter, n.what, n.low, int(word.size()),
+    fatal("quorvane-renumber: %s takes %s, %d to 9999, not `%.*s'\n", name.c_str(), n.what, n.low, int(word.size()),
           word.data());
   return value;
 }
 
 void set_mode(options& o, mode m) {
+  if (o.how == mode::move || (m == mode::move && o.how != mode::renumber))
+    fatal("quorvane-renumber: --move, --to-labels and --to-numbers exclude each other\n");
   if (o.how != mode::renumber && o.how != m)
     fatal("quorvane-renumber: --to-labels and --to-numbers exclude each other\n");
   o.how = m;
+}
+
+// --move FROM-TO, or one line alone.
+void set_move(options& o, std::string_view range) {
+  set_mode(o, mode::move);
+  std::size_t dash = range.find('-');
+  o.move_first = line_number(range.substr(0, dash), move_range);
+  o.move_last = line_number(dash == std::string_view::npos ? range : range.substr(dash + 1), move_range);
+  if (*o.move_first > *o.move_last)
+    fatal("quorvane-renumber: --move %d-%d is no range of lines\n", *o.move_first, *o.move_last);
 }
 
 void set(options& o, const io::scanned& s) {
@@ -70,6 +89,8 @@ void set(options& o, const io::scanned& s) {
   if (name == "to-labels") set_mode(o, mode::to_labels);
   if (name == "to-numbers") set_mode(o, mode::to_numbers);
   if (name == "prefix") o.prefix = std::string(s.argument);
+  if (name == "move") set_move(o, s.argument);
+  if (name == "to") o.move_to = line_number(s.argument, move_to);
 }
 
 void check_combination(const options& o) {
@@ -81,6 +102,9 @@ void check_combination(const options& o) {
   if (o.how == mode::to_labels && (o.start || o.step))
     fatal("quorvane-renumber: --to-labels keeps the lines' numbers in quorvane -l's -s and -i; it takes no -s or -i\n");
   if (o.prefix && o.how != mode::to_labels) fatal("quorvane-renumber: --prefix names the labels of --to-labels\n");
+  if (o.how == mode::move && !o.move_to)
+    fatal("quorvane-renumber: --move needs --to, the line to move the lines before\n");
+  if (o.move_to && o.how != mode::move) fatal("quorvane-renumber: --to says where --move takes the lines\n");
 }
 
 options read_options(io::program_args args) {
@@ -102,10 +126,10 @@ options read_options(io::program_args args) {
 
 }  // namespace
 
-const io::option option_table[9] = {
-    {'s', "start", true},    {'i', "step", true},      {'f', "first", true},
-    {'t', "last", true},     {'o', "output", true},    {0, "in-place", false},
-    {0, "to-labels", false}, {0, "to-numbers", false}, {0, "prefix", true},
+const io::option option_table[11] = {
+    {'s', "start", true},  {'i', "step", true},    {'f', "first", true},    {'t', "last", true},
+    {'o', "output", true}, {0, "in-place", false}, {0, "to-labels", false}, {0, "to-numbers", false},
+    {0, "prefix", true},   {0, "move", true},      {0, "to", true},
 };
 
 // Every mistake of the command line is one the job could not be tried with.
@@ -127,6 +151,16 @@ request request_for(const options& o, std::string_view listing) {
     fatal(
         "quorvane-renumber: a labels-mode listing is numbered by quorvane -l's -s and -i; --to-numbers writes "
         "those numbers\n");
+  if (o.how == mode::move) {
+    if (r.listing.labels) fatal("quorvane-renumber: a labels-mode listing has no line numbers to move by\n");
+    r.first = *o.move_first;
+    r.last = *o.move_last;
+    r.to = *o.move_to;
+    r.new_numbers = o.start || o.step;
+    r.start = o.start.value_or(r.start);
+    r.step = o.step.value_or(1);
+    return r;
+  }
   if (o.how == mode::to_numbers) {
     // The listing is read as it numbers itself; -s and -i number it anew.
     r.new_numbers = o.start || o.step;

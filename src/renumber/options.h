@@ -15,7 +15,7 @@ namespace quorvane::renumber {
 extern const char usage[];
 
 /// Every option, its letter and its long name.
-extern const io::option option_table[9];
+extern const io::option option_table[11];
 
 struct options {
   std::string input;
@@ -23,6 +23,7 @@ struct options {
   bool in_place = false;
   mode how = mode::renumber;
   std::optional<int> start, step, first, last;
+  std::optional<int> move_first, move_last, move_to;  // --move FROM-TO --to LINE
   std::optional<std::string> prefix;
 };
 

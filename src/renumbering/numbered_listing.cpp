@@ -1,5 +1,7 @@
 #include "renumbering/numbered_listing.h"
 
+#include <set>
+
 #include "core/chars.h"
 #include "core/codes.h"
 #include "core/diag.h"
@@ -44,12 +46,25 @@ class line_reader {
     l.space_after = end < r.text.size() && (r.text[end] == ' ' || r.text[end] == '\t');
     std::size_t rest = l.space_after ? end + 1 : end;
     l.text_length = r.text.size();
+    l.runs_on = runs_on(r.body);
+    l.first_line = r.pieces.front().line;
+    l.last_line = r.pieces.back().line;
     l.body_length = r.body.size();
     std::size_t text = r.text_start;
     l.text_empty = text == r.text.size();
     l.text_needs_label = !l.text_empty && (is_digit(static_cast<unsigned char>(r.text[text])) ||
                                            (begin == 0 && rest < r.text.size() && r.text[rest] == '#'));
-    for (const operand& o : find_operands(r.body)) out_.jumps.push_back(placed(r, o));
+    std::vector<operand> operands = find_operands(r.body);
+    std::size_t first_jump = out_.jumps.size();
+    for (const operand& o : operands) out_.jumps.push_back(placed(r, o));
+    for (const variable_use& u : find_variable_uses(r.body, operands)) place_use(r, u, operands, first_jump);
+    l.uses_end = static_cast<std::uint32_t>(out_.uses.size());
+    for (std::size_t at : find_split_jumps(r.body)) {
+      std::string go = r.body[at + 2] == tok::to ? "GO TO" : "GO SUB";
+      out_.computed.push_back(source_.note_at(source_.place(r, r.origin[at]), true,
+                                              go + " with more than one space inside is no keyword, and the Spectrum "
+                                                   "refuses the line; the number behind it is left as it is"));
+    }
     l.jumps_end = static_cast<std::uint32_t>(out_.jumps.size());
     if (at_signs_) {
       std::size_t comment = comment_start(r);
@@ -72,7 +87,7 @@ class line_reader {
       std::string_view written = r.text.substr(start, end > start ? end - start : 0);
       while (!written.empty() && is_white(static_cast<unsigned char>(written.back()))) written.remove_suffix(1);
       warn_computed(j, written);
-    } else if (plain_digits(r, o)) {
+    } else if (plain_digits(r, o.digits, o.digits_end)) {
       j.digits = source_.ranges(r, r.origin[o.digits], r.origin[o.digits_end - 1] + 1);
     } else {
       j.kind = operand_kind::computed;  // digits an escape wrote: not to be rewritten as text
@@ -81,18 +96,40 @@ class line_reader {
     return j;
   }
 
-  void warn_computed(const jump& j, std::string_view written) const {
+  void place_use(const line_report& r, const variable_use& u, const std::vector<operand>& operands,
+                 std::size_t first_jump) {
+    placed_use p;
+    p.name = u.name;
+    p.kind = u.kind;
+    p.keyword = u.keyword;
+    p.at = source_.place(r, r.origin[u.at]);
+    if (u.kind == use_kind::constant) {
+      if (plain_digits(r, u.digits, u.digits_end)) {
+        p.digits = source_.ranges(r, r.origin[u.digits], r.origin[u.digits_end - 1] + 1);
+        p.value = u.value;
+      } else {
+        p.kind = use_kind::assigned;  // digits an escape wrote
+      }
+    } else if (u.kind == use_kind::jump) {
+      for (std::size_t k = 0; k < operands.size(); ++k)
+        if (operands[k].start == u.at) out_.jumps[first_jump + k].variable = u.name;
+    }
+    out_.uses.push_back(std::move(p));
+  }
+
+  void warn_computed(jump& j, std::string_view written) const {
+    j.warning = out_.computed.size();
     out_.computed.push_back(source_.note_at(j.at, true,
                                             "the " + keyword_name(j.keyword) + " target `" + std::string(written) +
                                                 "' is not a line number in digits; it is left as it is"));
   }
 
   // Each digit of the body is the same character of the text, one after the other.
-  static bool plain_digits(const line_report& r, const operand& o) {
-    for (std::size_t i = o.digits; i < o.digits_end; ++i) {
+  static bool plain_digits(const line_report& r, std::size_t digits, std::size_t digits_end) {
+    for (std::size_t i = digits; i < digits_end; ++i) {
       std::size_t from = r.origin[i];
       if (from >= r.text.size() || static_cast<unsigned char>(r.text[from]) != r.body[i]) return false;
-      if (i > o.digits && from != r.origin[i - 1] + 1u) return false;
+      if (i > digits && from != r.origin[i - 1] + 1u) return false;
     }
     return true;
   }
@@ -101,6 +138,21 @@ class line_reader {
   numbered_listing& out_;
   bool at_signs_;
 };
+
+// Only the uses of the variables that jumps go to are kept.
+void keep_jump_variables(numbered_listing& listing) {
+  std::set<std::string> jumped_to;
+  for (const jump& j : listing.jumps)
+    if (!j.variable.empty()) jumped_to.insert(j.variable);
+  std::vector<placed_use> kept;
+  std::size_t from = 0;
+  for (numbered_line& l : listing.lines) {
+    for (; from < l.uses_end; ++from)
+      if (jumped_to.count(listing.uses[from].name)) kept.push_back(std::move(listing.uses[from]));
+    l.uses_end = static_cast<std::uint32_t>(kept.size());
+  }
+  listing.uses = std::move(kept);
+}
 
 }  // namespace
 
@@ -114,6 +166,7 @@ numbered_listing read_numbered(const source_text& source, bool at_signs) {
   how.form = output_form::raw;
   conversion c = convert(source.text(), how, {}, observer);
   if (!c.ok) throw fatal_error(c.error);
+  keep_jump_variables(listing);
   return listing;
 }
 

@@ -11,6 +11,7 @@
 #include "renumbering/operands.h"
 #include "quorvane/renumber.h"
 #include "renumbering/source_text.h"
+#include "renumbering/variables.h"
 
 namespace quorvane::renumber {
 
@@ -18,9 +19,22 @@ namespace quorvane::renumber {
 struct jump {
   operand_kind kind = operand_kind::computed;
   unsigned char keyword = 0;
-  int value = 0;       // number and val_string: the line it names
-  text_ranges digits;  // number and val_string: the digits that name it
-  std::size_t at = 0;  // where the operand begins in the text
+  int value = 0;                     // number and val_string: the line it names
+  text_ranges digits;                // number and val_string: the digits that name it
+  std::size_t at = 0;                // where the operand begins in the text
+  std::string variable;              // computed: the variable that is the whole operand, if one is
+  std::size_t warning = no_warning;  // computed: its warning in numbered_listing::computed
+  static constexpr std::size_t no_warning = ~std::size_t(0);
+};
+
+/// A use of a simple numeric variable, placed in the text.
+struct placed_use {
+  std::string name;
+  use_kind kind = use_kind::read;
+  unsigned char keyword = 0;
+  std::size_t at = 0;  // the name in the text
+  text_ranges digits;  // constant: the digits of the value
+  int value = 0;
 };
 
 /// A line of the program, placed in the text.
@@ -32,7 +46,10 @@ struct numbered_line {
   std::size_t body_length = 0;                    // of the stored body, ENTER included
   bool text_needs_label = false;                  // labels mode would misread a text that starts as this one does
   bool text_empty = false;                        // nothing but white space behind the number
+  bool runs_on = true;                            // the Spectrum may go on into the next line after it
+  int first_line = 0, last_line = 0;              // the physical lines it takes in the text
   std::uint32_t jumps_end = 0, at_signs_end = 0;  // behind its own in the listing's lists
+  std::uint32_t uses_end = 0;
 };
 
 /// The lines, and what is in them, one list each for all lines, so that a
@@ -42,6 +59,7 @@ struct numbered_listing {
   std::vector<jump> jumps;
   std::vector<std::size_t> at_signs;  // '@' of the statements, which labels mode would read as references
   std::vector<note> computed;         // a warning for each jump whose target only running the program tells
+  std::vector<placed_use> uses;       // of the variables that jumps go to, in every line
 
   /// The numbers of the lines, in order.
   std::vector<int> numbers() const;
@@ -49,6 +67,10 @@ struct numbered_listing {
   std::span<const jump> jumps_of(std::size_t line) const {
     std::size_t from = line ? lines[line - 1].jumps_end : 0;
     return std::span(jumps).subspan(from, lines[line].jumps_end - from);
+  }
+  std::span<const placed_use> uses_of(std::size_t line) const {
+    std::size_t from = line ? lines[line - 1].uses_end : 0;
+    return std::span(uses).subspan(from, lines[line].uses_end - from);
   }
   std::span<const std::size_t> at_signs_of(std::size_t line) const {
     std::size_t from = line ? lines[line - 1].at_signs_end : 0;

@@ -20,8 +20,7 @@ numbering::numbering(std::vector<int> old_numbers, const request& how) : old_(st
   auto from = std::lower_bound(old_.begin(), old_.end(), how.first);
   auto to = std::upper_bound(from, old_.end(), how.last);
   std::size_t first = static_cast<std::size_t>(from - old_.begin()), last = static_cast<std::size_t>(to - old_.begin());
-  sorted_new_ = new_;
-  if (first == last) return;  // no line in the range: nothing moves
+  if (first == last) fatal("there is no line from %d to %d to renumber\n", how.first, how.last);
   long number = how.start;
   for (std::size_t i = first; i < last; ++i, number += how.step) {
     if (number > max_line_number) fatal("line %d would be numbered %ld, past 9999\n", old_[i], number);
@@ -34,6 +33,11 @@ numbering::numbering(std::vector<int> old_numbers, const request& how) : old_(st
   if (last < old_.size() && new_[last - 1] >= old_[last])
     fatal("the last new number, %d, is not below line %d, which is kept\n", new_[last - 1], old_[last]);
   sorted_new_ = new_;
+}
+
+numbering::numbering(std::vector<int> old_numbers, std::vector<int> new_numbers)
+    : old_(std::move(old_numbers)), new_(std::move(new_numbers)), sorted_new_(new_) {
+  std::sort(sorted_new_.begin(), sorted_new_.end());
 }
 
 int numbering::new_number_below(int number) const {

@@ -21,9 +21,10 @@ class numbering {
   /// The old numbers in program order, renumbered as asked.  A new number
   /// past 9999 or out of order with the lines kept is a fatal_error.
   numbering(std::vector<int> old_numbers, const request& how);
+  /// The lines given new numbers in any order: lines moved.
+  numbering(std::vector<int> old_numbers, std::vector<int> new_numbers);
   /// The lines keeping their numbers.
-  explicit numbering(std::vector<int> old_numbers)
-      : old_(std::move(old_numbers)), new_(old_), sorted_new_(old_) {}
+  explicit numbering(std::vector<int> old_numbers) : old_(std::move(old_numbers)), new_(old_), sorted_new_(old_) {}
 
   const std::vector<int>& old_numbers() const { return old_; }
   int new_number(std::size_t index) const { return new_[index]; }

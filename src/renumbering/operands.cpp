@@ -35,7 +35,7 @@ class operand_scanner {
         break;  // the rest is a comment
       } else if (is_jump(c, command) && i + 1 < b_.size()) {
         std::size_t at = operand_start(c, i + 1);
-        if (at < b_.size() && !ends_statement(b_[at])) found_.push_back(read_operand(c, at));
+        if (at < b_.size() && !ends_statement(b_[at]) && !found_at(at)) found_.push_back(read_operand(c, at));
       }
     }
     return std::move(found_);
@@ -56,6 +56,13 @@ class operand_scanner {
       default:
         return false;
     }
+  }
+
+  // LIST #LIST #3;10 names the one line behind its ';' twice.
+  bool found_at(std::size_t at) const {
+    for (const operand& o : found_)
+      if (o.start == at) return true;
+    return false;
   }
 
   bool ends_at(std::size_t at) const { return at < b_.size() && ends_statement(b_[at]); }
@@ -140,5 +147,67 @@ class operand_scanner {
 }  // namespace
 
 std::vector<operand> find_operands(std::span<const unsigned char> body) { return operand_scanner(body).scan(); }
+
+namespace {
+
+// GO and then the TO token, or the letters of SUB, at body[at].
+bool split_jump_at(std::span<const unsigned char> b, std::size_t at) {
+  auto letter = [&](std::size_t i, char c) { return i < b.size() && (b[i] | 0x20) == c; };
+  if (!letter(at, 'g') || !letter(at + 1, 'o')) return false;
+  if (at + 2 < b.size() && b[at + 2] == tok::to) return true;
+  return letter(at + 2, 's') && letter(at + 3, 'u') && letter(at + 4, 'b');
+}
+
+}  // namespace
+
+bool runs_on(std::span<const unsigned char> body) {
+  unsigned char command = 0;
+  bool statement_start = true, in_string = false, conditional = false;
+  for (std::size_t i = 0; i < body.size(); ++i) {
+    unsigned char c = body[i];
+    if (in_string) {
+      in_string = c != '"';
+      continue;
+    }
+    if (statement_start) {
+      if (c == tok::rem || c == enter) break;  // the statement before says what happens
+      command = c;
+    }
+    statement_start = c == ':' || c == tok::then;
+    conditional = conditional || c == tok::then;
+    if (c == '"') in_string = true;
+    if (c == number_marker) i += number_form_size;
+    if (c == tok::rem) break;
+  }
+  if (conditional) return true;
+  switch (command) {
+    case tok::go_to:
+    case tok::run:
+    case tok::return_:
+    case tok::stop:
+    case tok::new_:
+      return false;
+    default:
+      return true;
+  }
+}
+
+std::vector<std::size_t> find_split_jumps(std::span<const unsigned char> body) {
+  std::vector<std::size_t> found;
+  bool statement_start = true, in_string = false;
+  for (std::size_t i = 0; i < body.size(); ++i) {
+    unsigned char c = body[i];
+    if (in_string) {
+      in_string = c != '"';
+      continue;
+    }
+    if (statement_start && split_jump_at(body, i)) found.push_back(i);
+    statement_start = c == ':' || c == tok::then;
+    if (c == '"') in_string = true;
+    if (c == number_marker) i += number_form_size;
+    if (c == tok::rem) break;
+  }
+  return found;
+}
 
 }  // namespace quorvane::renumber

@@ -31,4 +31,14 @@ struct operand {
 /// operand (RUN alone) has none.
 std::vector<operand> find_operands(std::span<const unsigned char> body);
 
+/// Whether the Spectrum may go on into the next line once it has run the
+/// line: unless its last statement is GO TO, RUN, RETURN, STOP or NEW, and
+/// no IF makes it depend on a condition.
+bool runs_on(std::span<const unsigned char> body);
+
+/// The statements of a body that begin with GO and TO or SUB apart ("GO  TO"
+/// with two spaces), which the tokeniser does not take for GO TO or GO
+/// SUB and the Spectrum refuses: the offsets of their G.
+std::vector<std::size_t> find_split_jumps(std::span<const unsigned char> body);
+
 }  // namespace quorvane::renumber

@@ -1,6 +1,8 @@
 // Renumbering a numbered listing: the lines of the range get their new
 // numbers, and every constant jump in the program the number of the line
 // it reaches, so that the program does what it did.
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,9 +26,35 @@ class renumberer {
 
   // The auto-start line of the options line goes where RUN would go.
   void options(const listing::options_line& o) {
-    if (!o.autostart_word || !o.options.autostart) return;
-    const listing::option_word& w = o.words[*o.autostart_word];
-    retarget({{w.begin, w.end}}, *o.options.autostart, w.begin, 0);
+    for (const autostart_word& a : autostart_lines(o)) retarget({{a.begin, a.end}}, a.line, a.begin, 0);
+  }
+
+  // The variables that jumps go to: those given only constants that are
+  // line numbers, and used for nothing else, have those constants
+  // rewritten; the warnings of their jumps go.  The others keep them, and
+  // each place that gives such a variable a value is warned about too.
+  std::vector<note> variables(const numbered_listing& listing) {
+    std::map<std::string, bool> rewritable;
+    for (const placed_use& u : listing.uses) {
+      bool& ok = rewritable.try_emplace(u.name, true).first->second;
+      if (u.kind == use_kind::assigned || u.kind == use_kind::read) ok = false;
+      if (u.kind == use_kind::constant) ok = ok && is_line(u.value);
+    }
+    for (const placed_use& u : listing.uses)
+      if (u.kind == use_kind::constant) any_constant_.insert(u.name);
+    std::vector<note> kept;
+    std::set<std::size_t> dropped;
+    for (const jump& j : listing.jumps)
+      if (!j.variable.empty() && rewritable[j.variable] && any_constant_.count(j.variable)) dropped.insert(j.warning);
+    for (std::size_t i = 0; i < listing.computed.size(); ++i)
+      if (!dropped.count(i)) kept.push_back(listing.computed[i]);
+    for (const auto& [name, ok] : rewritable)
+      if (ok && any_constant_.count(name)) rewritten_.insert(name);
+    for (const placed_use& u : listing.uses)
+      if ((u.kind == use_kind::constant || u.kind == use_kind::assigned) && !rewritten_.count(u.name))
+        kept.push_back(source_.note_at(
+            u.at, true, "`" + u.name + "' is given a value here, and jumped to: the value " + "is left as it is"));
+    return kept;
   }
 
   void renumber_line(const numbered_listing& listing, std::size_t index) {
@@ -41,6 +69,17 @@ class renumberer {
         body_growth += grown;
       }
     }
+    for (const placed_use& u : listing.uses_of(index)) {
+      if (u.kind != use_kind::constant || !rewritten_.count(u.name)) continue;
+      int value = numbers_.resolve(u.value).value;
+      if (value == u.value) continue;
+      long grown = rewrite_number(u.digits, value);
+      text_growth += grown;
+      body_growth += grown;
+      notes_.push_back(source_.note_at(u.at, false,
+                                       "`" + u.name + "' holds a line number that the program jumps to: " +
+                                           std::to_string(u.value) + " is now " + std::to_string(value)));
+    }
     // Digits only change, so the listing converts as before unless a line
     // or the program grows past a limit; only then is it converted again,
     // for quorvane's own message.
@@ -51,10 +90,10 @@ class renumberer {
 
   bool may_not_convert() const { return grown_too_far_ || image_ >= image_size; }
 
-  outcome done(std::vector<note> computed) {
+  outcome done(std::vector<note> computed, const std::vector<text_range>* order) {
     outcome o;
     o.ok = true;
-    o.text = source_.edited(edits_);
+    o.text = order ? source_.edited_in_order(edits_, *order) : source_.edited(edits_);
     o.notes = std::move(computed);
     o.notes.insert(o.notes.end(), notes_.begin(), notes_.end());
     return o;
@@ -110,8 +149,14 @@ class renumberer {
     return rewrite_number(digits, t.value);
   }
 
+  bool is_line(int value) const {
+    target t = numbers_.resolve(value);
+    return t.line >= 0 && !t.missing;
+  }
+
   const source_text& source_;
   const numbering& numbers_;
+  std::set<std::string> any_constant_, rewritten_;
   std::vector<edit> edits_;
   std::vector<note> notes_;
   std::size_t image_ = 0;
@@ -120,22 +165,27 @@ class renumberer {
 
 }  // namespace
 
-outcome renumber_lines(const source_text& source, const request& how) {
-  check_request(how);
-  if (how.listing.labels)
-    fatal("a labels-mode listing has no line numbers to renumber; --to-numbers gives it numbers\n");
-  numbered_listing listing = read_numbered(source);
-  numbering numbers(listing.numbers(), how);
+outcome rewrite_numbers(const source_text& source, numbered_listing& listing, const numbering& numbers,
+                        const std::vector<text_range>* order) {
   renumberer r(source, numbers);
   if (std::optional<listing::options_line> o = listing::read_options_line(source.text())) r.options(*o);
+  std::vector<note> computed = r.variables(listing);
   for (std::size_t i = 0; i < listing.lines.size(); ++i) r.renumber_line(listing, i);
-  outcome out = r.done(std::move(listing.computed));
+  outcome out = r.done(std::move(computed), order);
   if (r.may_not_convert()) {
     settings raw;
     raw.form = output_form::raw;
     check_converts(out.text, raw, "renumbered");
   }
   return out;
+}
+
+outcome renumber_lines(const source_text& source, const request& how) {
+  check_request(how);
+  if (how.listing.labels)
+    fatal("a labels-mode listing has no line numbers to renumber; --to-numbers gives it numbers\n");
+  numbered_listing listing = read_numbered(source);
+  return rewrite_numbers(source, listing, numbering(listing.numbers(), how), nullptr);
 }
 
 }  // namespace quorvane::renumber

@@ -60,6 +60,24 @@ std::string source_text::edited(std::vector<edit>& edits) const {
   return out;
 }
 
+std::string source_text::edited_in_order(std::vector<edit>& edits, const std::vector<text_range>& order) const {
+  auto before = [](const edit& a, const edit& b) { return a.at < b.at; };
+  std::stable_sort(edits.begin(), edits.end(), before);
+  std::string out;
+  out.reserve(text_.size());
+  for (const text_range& r : order) {
+    std::size_t at = r.begin;
+    auto e = std::lower_bound(edits.begin(), edits.end(), edit{r.begin, 0, {}}, before);
+    for (; e != edits.end() && e->at < r.end; ++e) {
+      out.append(text_, at, e->at - at);
+      out += e->with;
+      at = e->at + e->length;
+    }
+    out.append(text_, at, r.end - at);
+  }
+  return out;
+}
+
 std::size_t source_text::offset_of(int line, int column) const {
   std::size_t at = line_start(line);
   for (int c = 1; c < column && at < text_.size(); ++c) {

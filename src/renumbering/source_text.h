@@ -71,6 +71,10 @@ class source_text {
   /// The text with the edits made; they are sorted here, and do not overlap.
   std::string edited(std::vector<edit>& edits) const;
 
+  /// The ranges of the text one after the other, each with the edits made
+  /// that fall in it; the edits are sorted here.
+  std::string edited_in_order(std::vector<edit>& edits, const std::vector<text_range>& order) const;
+
   /// The byte at a line and column (from 1, in characters) of the text.
   std::size_t offset_of(int line, int column) const;
 

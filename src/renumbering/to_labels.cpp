@@ -175,9 +175,24 @@ class labeller {
   }
 
   // LIST to a missing line marks no line current; to a label it would mark
-  // that line.  Where the lines keep their numbers the number stays.
+  // that line.  So it stays a number, free below the line it lists from in
+  // quorvane -l's numbering, where there is one.
   void relist(const jump& j, const target& t) {
-    if (even_) return;
+    const std::vector<int>& old = numbers_.old_numbers();
+    long next = static_cast<long>(std::lower_bound(old.begin(), old.end(), t.line) - old.begin());
+    long first = lines_.front().number;
+    long now = first + next * step_, below = next > 0 ? now - step_ : -1;
+    if (now - below >= 2) {
+      long value = j.value > below && j.value < now ? j.value : now - 1;
+      if (value == j.value) return;
+      rewrite(j.digits, std::to_string(value), edits_);
+      notes_.push_back(source_.note_at(j.at, false,
+                                       "there is no line " + std::to_string(j.value) + ": " + keyword_name(j.keyword) +
+                                           " listed from the next line, " + std::to_string(t.line) +
+                                           ", with no line current; the target is now " + std::to_string(value) +
+                                           ", a free number below it"));
+      return;
+    }
     rewrite(j.digits, "@" + name(t.line), edits_);
     notes_.push_back(source_.note_at(j.at, true,
                                      "there is no line " + std::to_string(j.value) + ": " + keyword_name(j.keyword) +

@@ -72,17 +72,10 @@ class numberer {
   const std::vector<edit>& edits() const { return edits_; }
 
  private:
-  // Each reference the converter replaced becomes the digits that replaced
-  // it, which the body holds with the reference's '@' as their origin.
+  // Each reference the converter replaced becomes the number it stands for.
   void references(const line_report& r) {
-    std::size_t i = 0;
-    for (const label_reference& ref : r.references) {
-      while (i < r.body.size() && r.origin[i] < ref.at) ++i;
-      std::string digits;
-      for (; i < r.body.size() && r.origin[i] == ref.at && is_digit(r.body[i]); ++i)
-        digits += static_cast<char>(r.body[i]);
-      rewrite(source_.ranges(r, ref.at, ref.at + ref.length), digits, edits_);
-    }
+    for (const label_reference& ref : r.references)
+      rewrite(source_.ranges(r, ref.at, ref.at + ref.length), std::to_string(ref.line), edits_);
   }
 
   const source_text& source_;

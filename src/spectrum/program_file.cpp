@@ -46,7 +46,7 @@ settings listing_settings(std::string_view text, const std::string& name, const 
 }  // namespace
 
 tape_to_load tape_of(std::vector<unsigned char> file, const std::string& name, const listing::listing_options& given,
-                     const warning_sink& warn) {
+                     const warning_sink& warn, const std::function<void(const line_report&)>& on_line) {
   if (tape_type(file, name) != 0) return {std::move(file), false, {}};
   std::vector<unsigned char> image;
   std::vector<source_line> source;
@@ -59,6 +59,7 @@ tape_to_load tape_of(std::vector<unsigned char> file, const std::string& name, c
     line_observer lines;
     lines.on_line = [&](const line_report& l) {
       source.push_back({l.number, l.pieces.empty() ? 0 : l.pieces[0].line});
+      if (on_line) on_line(l);
     };
     conversion c = convert(std::span<const unsigned char>(file), how, warn, lines);
     if (!c.ok) throw fatal_error(c.error);

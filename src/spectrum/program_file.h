@@ -2,6 +2,7 @@
 // it is, a program image or a listing put on a TAP of their own.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,8 +29,9 @@ struct tape_to_load {
 /// goes on a TAP under the file's name.  Without an auto-start line the
 /// program starts at its first line, as RUN starts it.  A listing that does
 /// not convert, or whose options line cannot be honoured, is a fatal_error
-/// with the message; warnings go to warn.
+/// with the message; warnings go to warn, and each line of a listing as it
+/// is translated to on_line (a debugger maps its statements so).
 tape_to_load tape_of(std::vector<unsigned char> file, const std::string& name, const listing::listing_options& given,
-                     const warning_sink& warn);
+                     const warning_sink& warn, const std::function<void(const line_report&)>& on_line = {});
 
 }  // namespace quorvane::spectrum

@@ -1,6 +1,7 @@
 #include "spectrum/session.h"
 
 #include <array>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 
@@ -48,9 +49,16 @@ key_chord merge(key_chord a, const key_chord& b) {
 // The ROM starts a statement by stepping SUBPPC on by one, with no error
 // pending, while it runs (not while it checks the syntax of a typed line).
 // Reporting STOP or BREAK steps it on too, with the report in ERR_NR.
+// The step is the instruction INC (IY+SUBPPC), which the write stops
+// behind: a jump sets SUBPPC with LD (IY+SUBPPC),D to one less than its
+// statement, and when that is one more than before (a RETURN to the
+// statement behind its GO SUB) it is no start of a statement.
 bool starts_statement(const machine& m) {
-  return m.peek(sysvar::subppc) == std::uint8_t(m.written_over() + 1) && m.peek(sysvar::err_nr) == 0xFF &&
-         (m.peek(sysvar::flags) & 0x80);
+  auto pc = static_cast<std::uint16_t>(m.reg(regPC));
+  bool incremented =
+      m.peek(static_cast<std::uint16_t>(pc - 3)) == 0xFD && m.peek(static_cast<std::uint16_t>(pc - 2)) == 0x34;
+  return incremented && m.peek(sysvar::subppc) == std::uint8_t(m.written_over() + 1) &&
+         m.peek(sysvar::err_nr) == 0xFF && (m.peek(sysvar::flags) & 0x80);
 }
 
 }  // namespace
@@ -169,12 +177,15 @@ run_result session::end(run_result r) {
   return *ended_;
 }
 
-std::optional<run_result> session::run_until(const statement_test& stop) {
+std::optional<run_result> session::run_until(const statement_test& stop) { return run_until(stop, ULONG_MAX); }
+
+std::optional<run_result> session::run_until(const statement_test& stop, unsigned long frames) {
   if (ended_) return ended_;
   start();
   // Only a run that someone watches stops at each statement.
   m_.watch_write(observers_.empty() && !stop ? machine::none : sysvar::subppc);
-  while (frame_ < how_.frames) {
+  for (unsigned long slice = 0; frame_ < how_.frames; ++slice) {
+    if (slice == frames) return std::nullopt;
     if (!in_frame_) begin_frame();
     bool paused = false;
     if (auto r = in_frame(stop, paused)) return end(*r);
@@ -197,6 +208,13 @@ run_result session::at_the_limit() const {
     e.detail = ", the tape still playing block " + std::to_string(deck_.current_block()) + " of blocks 0 to " +
                std::to_string(deck_.blocks() - 1);
   return {e, std::nullopt};
+}
+
+bool session::type(std::vector<key_item> keys) {
+  start();
+  if (!typed_->done()) return false;
+  typed_.emplace(std::move(keys), false, keyword_keys_);
+  return true;
 }
 
 // ENTER behind LOAD "" first, then the keys of -k and of --key-at; `left`

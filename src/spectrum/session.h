@@ -67,12 +67,22 @@ class session {
   /// SUBPPC, and the next call goes on from there.  The first call boots
   /// the machine and puts LOAD "" in.
   std::optional<run_result> run_until(const statement_test& stop);
+  /// The same for at most `frames` frames more: nothing is returned then
+  /// either, and the run goes on from there, so that a debugger can look
+  /// at its client between slices of a run that never starts a statement
+  /// (a wait for INPUT, machine code).
+  std::optional<run_result> run_until(const statement_test& stop, unsigned long frames);
   run_result run();
 
   const std::optional<run_result>& ended() const { return ended_; }
   const std::optional<statement_start>& where() const { return where_; }
   const machine& state() const { return m_; }
   machine& state() { return m_; }
+  /// Frames since the run began.
+  unsigned long frame() const { return frame_; }
+  /// Types these keys, as -k types them, once the keys given before are
+  /// all typed; false while some are still to be typed.
+  bool type(std::vector<key_item> keys);
   /// CHARS as the ROM set it when it started: its own character set.
   std::optional<std::uint16_t> rom_chars() const { return rom_chars_; }
   /// One watcher at most; nullptr for none.

@@ -107,7 +107,7 @@ std::size_t substitute_labels(line_context& ctx, const label_table& labels, std:
     std::memcpy(&ctx.buf[p], digits, nd);
     if (ctx.track_origin)
       ctx.edits[ctx.edit_count++] = {static_cast<std::uint16_t>(p), static_cast<std::uint16_t>(nd),
-                                     static_cast<std::uint16_t>(old)};
+                                     static_cast<std::uint16_t>(old), static_cast<std::uint16_t>(labels.line_of(i))};
     end = end + nd - old;
     if (rem != no_rem) rem = rem + nd - old;
     p += nd - 1;  // go on behind the digits

@@ -36,6 +36,7 @@ struct occurrence_lists {
 // in buf, how many there are and how long the reference was.
 struct label_edit {
   std::uint16_t at, digits, replaced;
+  std::uint16_t line;  // the number the digits say
 };
 
 struct line_context {

@@ -1,11 +1,10 @@
 // quorvane-renumber's library on any listing.  Three bytes choose the
 // request: the first its mode (0 renumber, 1 --to-labels, 2 --to-numbers,
 // taken modulo 3; the next bit gives --to-numbers the numbers of the
-// other two bytes), the second the first new number (times 39), the third
-// the step (1 to 100); the rest is the listing.  A refusal is a normal
-// outcome; a crash, a sanitizer report or a broken promise is a finding:
-// what is written converts, renumbering it again changes nothing, and a
-// labels-mode listing written with its own numbers stores the same program.
+// other two bytes, and the bit above it makes renumbering a move), the second the first new number (times 39), the
+// third the step (1 to 100); the rest is the listing.  A refusal is a normal outcome; a crash, a sanitizer report or a
+// broken promise is a finding: what is written converts, renumbering it again changes nothing, and a labels-mode
+// listing written with its own numbers stores the same program.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -50,6 +49,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   how.new_numbers = data[0] / 3 % 2;
   how.start = data[1] * 39;
   how.step = 1 + data[2] % 100;
+  if (how.how == renumber::mode::renumber && data[0] / 6 % 2) {
+    // Lines moved: from the first number on, as many numbers as the step,
+    // before the line the step's byte names too.
+    how.how = renumber::mode::move;
+    how.first = how.start;
+    how.last = how.start + how.step;
+    how.to = data[2] * 39;
+  }
   std::string_view listing(reinterpret_cast<const char*>(data + 3), size - 3);
   how.listing = renumber::listing_settings(listing);
   renumber::outcome out = renumber::renumber(listing, how);
@@ -59,6 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case renumber::mode::renumber:
       require(converted(out.text, false).ok);
       require(renumber::renumber(out.text, how).text == out.text);
+      break;
+    case renumber::mode::move:
+      require(converted(out.text, false).ok);
       break;
     case renumber::mode::to_labels:
       require(converted(out.text, true, 0, 1).ok);

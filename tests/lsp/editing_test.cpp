@@ -115,8 +115,11 @@ TEST(CodeActions, TheWholeEscapeOfABlockGraphic) {
 TEST(CodeActions, Renumbering) {
   const char* const text = "5 GO TO 7\n7 GO SUB 5*2\n8 RETURN\n";
   json actions = reply(text, code_action(1, 0, 2, 0))["result"];
-  EXPECT_EQ(titles(actions), (std::vector<std::string>{"Renumber the program from 10 in steps of 10",
-                                                       "Renumber lines 7 to 8", "Convert to labels mode"}));
+  EXPECT_EQ(titles(actions),
+            (std::vector<std::string>{"Renumber the program from 10 in steps of 10", "Renumber lines 7 to 8",
+                                      "Move lines 7 to 8 up, before line 5", "Convert to labels mode"}));
+  EXPECT_EQ(action_named(actions, "Move lines 7 to 8 up, before line 5")["edit"],
+            changes({edit(0, 0, 3, 0, "2 GO SUB 5*2\n4 RETURN\n5 GO TO 2\n")}));
   EXPECT_EQ(action_named(actions, "Renumber the program from 10 in steps of 10")["edit"],
             changes({edit(0, 0, 3, 0, "10 GO TO 20\n20 GO SUB 5*2\n30 RETURN\n")}));
   EXPECT_EQ(action_named(actions, "Renumber lines 7 to 8")["edit"],

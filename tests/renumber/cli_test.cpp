@@ -46,12 +46,12 @@ TEST(cli, a_refusal_writes_nothing_and_leaves_the_output_as_it_was) {
   test::write_file(dir / "out.bas", "old\n");
   test::result r = run_renumber({"-s", "9999", "-o", (dir / "out.bas").string(), "-"}, computed);
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "line 20 would be numbered 10009, past 9999\n");
+  EXPECT_EQ(r.err, "quorvane-renumber: <stdin>: line 20 would be numbered 10009, past 9999\n");
   EXPECT_EQ(test::read_file(dir / "out.bas"), "old\n");
   r = run_renumber({"-"}, "10 PRINT \\ x\n");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "line 1: invalid block graphics escape\n");
+  EXPECT_EQ(r.err, "<stdin>:1:1: error: invalid block graphics escape\n");
 }
 
 struct usage_case {
@@ -72,7 +72,8 @@ const usage_case usage_cases[] = {
     {"labels mode without -s",
      {"-"},
      "PRINT\n",
-     "a labels-mode listing has no line numbers to renumber; --to-numbers gives it numbers\n"},
+     "quorvane-renumber: <stdin>: a labels-mode listing has no line numbers to renumber; --to-numbers gives it "
+     "numbers\n"},
     {"both modes",
      {"--to-labels", "--to-numbers", "-"},
      "",
@@ -99,6 +100,23 @@ const usage_case usage_cases[] = {
     {"a long name's missing argument", {"-", "--last"}, "", "quorvane-renumber: option --last takes an argument\n"},
     {"two listings", {"a.bas", "b.bas"}, "", "quorvane-renumber: one listing at a time, not `b.bas' as well\n"},
     {"a missing listing", {"missing.bas"}, "", "quorvane-renumber: missing.bas: No such file or directory\n"},
+    {"--move without --to",
+     {"--move", "10-20", "-"},
+     "",
+     "quorvane-renumber: --move needs --to, the line to move the lines before\n"},
+    {"--to without --move", {"--to", "10", "-"}, "", "quorvane-renumber: --to says where --move takes the lines\n"},
+    {"--move with a mode",
+     {"--to-labels", "--move", "10", "--to", "5", "-"},
+     "",
+     "quorvane-renumber: --move, --to-labels and --to-numbers exclude each other\n"},
+    {"--move backwards",
+     {"--move", "30-20", "--to", "5", "-"},
+     "",
+     "quorvane-renumber: --move 30-20 is no range of lines\n"},
+    {"--move no number",
+     {"--move", "10-x", "--to", "5", "-"},
+     "",
+     "quorvane-renumber: --move takes the lines to move, FROM-TO, 0 to 9999, not `x'\n"},
     {"a prefix without --to-labels",
      {"--prefix", "x", "-"},
      "",

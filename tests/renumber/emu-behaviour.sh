@@ -11,8 +11,10 @@
 # "# type: TEXT" comments (or those of EXPECTATIONS), as tests/emu reads them;
 # a program that prints a line number of its own says so with
 # "# shows a line number behind: TEXT", and the number behind TEXT on the
-# screen is taken to its new number too.
+# screen is taken to its new number too; one that LISTs its lines says
+# "# shows listed lines", and the number that begins a row is taken so.
 set -u
+moved=
 quorvane=$1 renumber=$2 runner=$3 rom=$4 kind=$5 listing=$6 expect=${7:-$6}
 
 work=$(mktemp -d)
@@ -47,14 +49,22 @@ convert_and_run() {
 # The line numbers of a numbered listing, in order.
 numbers_of() { sed -n 's/^[[:space:]]*\([0-9][0-9]*\).*/\1/p' "$1"; }
 
-# The screen with the report's line number taken from old to new.
+# The screen with the report's line number taken from old to new; the old
+# numbers are those of $1 in order, or the list in $OLD_ORDER.
 report_renumbered() {
   local map shown
-  map=$(paste -d' ' <(numbers_of "$1") <(numbers_of "$2") | tr '\n' ' ')
+  map=$(paste -d' ' <(if [ -n "${OLD_ORDER:-}" ]; then tr ' ' '\n' <<<"$OLD_ORDER"; else numbers_of "$1"; fi) \
+    <(numbers_of "$2") | tr '\n' ' ')
   shown=$(sed -n 's/^# shows a line number behind: //p' "$expect")
-  awk -v map="$map" -v shown="$shown" '
+  listed=$(grep -c '^# shows listed lines' "$expect")
+  awk -v map="$map" -v shown="$shown" -v listed="$listed" '
     BEGIN { n = split(map, m, " "); for (i = 1; i < n; i += 2) to[m[i]] = m[i + 1] }
     { rows[NR] = $0 }
+    # A line that LIST shows: its number right-aligned as the ROM prints it.
+    listed > 0 && match($0, /^ *[0-9]+/) {
+      number = substr($0, 1, RLENGTH); sub(/^ */, "", number)
+      if (number in to) rows[NR] = sprintf("%" RLENGTH "s", to[number]) substr($0, RLENGTH + 1)
+    }
     shown != "" && (at = index($0, shown)) {
       rest = substr($0, at + length(shown))
       if (match(rest, /^ *[0-9]+/)) {
@@ -95,9 +105,31 @@ convert_and_run "$work/renumbered.bas" "$work/renumbered"
 report_renumbered "$work/listing.bas" "$work/renumbered.bas" "$work/before" >"$work/expected"
 same_screen "$work/expected" "$work/renumbered" "renumbering"
 
+# Lines moved to the end: the first block (not from the program's first
+# line) whose move makes no line run on into another, as the renumberer
+# warns; a subroutine, say.  A program that LISTs itself shows the move,
+# and is not moved.
+numbers=($(numbers_of "$work/listing.bas"))
+grep -q '^# shows listed lines' "$expect" && numbers=()
+try_move() {  # FIRST LAST: 0 when the move was made and run
+  "$renumber" --move "$1-$2" --to 9999 "$work/listing.bas" >"$work/moved.bas" 2>"$work/moved.err" || return 1
+  grep -q 'runs on into' "$work/moved.err" && return 1
+  convert_and_run "$work/moved.bas" "$work/moved"
+  OLD_ORDER=$(printf '%s\n' "${numbers[@]}" | awk -v a="$1" -v b="$2" '
+    $1 < a || $1 > b { print } $1 >= a && $1 <= b { block = block $1 "\n" } END { printf "%s", block }' | tr '\n' ' ') \
+    report_renumbered "$work/listing.bas" "$work/moved.bas" "$work/before" >"$work/expected"
+  same_screen "$work/expected" "$work/moved" "moving lines $1 to $2 to the end"
+  moved=" and lines $1 to $2 moved"
+}
+for ((a = 1; a < ${#numbers[@]} && ${#moved} == 0; a++)); do
+  for ((b = a; b < ${#numbers[@]} - 1; b++)); do
+    try_move "${numbers[a]}" "${numbers[b]}" && break
+  done
+done
+
 "$renumber" --to-labels "$work/listing.bas" >"$work/labels.bas"
 [ $? -le 2 ] || fail "--to-labels failed"
 grep -q '^# quorvane -l -s' "$work/labels.bas" || fail "--to-labels found the lines unevenly numbered"
 convert_and_run "$work/labels.bas" "$work/labels"
 same_screen "$work/before" "$work/labels" "--to-labels"
-echo "$listing: the same screen renumbered, in labels mode and back"
+echo "$listing: the same screen renumbered, in labels mode and back${moved:-}"

@@ -1,0 +1,199 @@
+// Renumberings that once changed what a program does, and the rewrites
+// that keep it: --to-numbers with numbers of its own, LIST to a missing
+// line, label references as the converter finds them, lines moved, line
+// numbers held in variables.  Each case is the listing, the request, the
+// text written and the notes.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "renumber_support.h"
+
+namespace {
+
+using quorvane::renumber::mode;
+using quorvane::renumber::outcome;
+using quorvane::renumber::renumber;
+using quorvane::renumber::request;
+
+struct behaviour_case {
+  const char* what;
+  const char* listing;
+  request how;
+  const char* written;
+  const char* notes = "";
+};
+
+// --to-numbers, read as the listing says; with a step, numbered from start
+// in steps of step.
+request to_numbers(int start = 0, int step = 0) {
+  request r;
+  r.how = mode::to_numbers;
+  r.new_numbers = step > 0;
+  r.start = start, r.step = step;
+  return r;
+}
+
+request move(int first, int last, int to) {
+  request r;
+  r.how = mode::move;
+  r.first = first, r.last = last, r.to = to;
+  return r;
+}
+
+request move_numbered(int first, int last, int to, int start, int step) {
+  request r = move(first, last, to);
+  r.new_numbers = true;
+  r.start = start, r.step = step;
+  return r;
+}
+
+void check(const behaviour_case& c) {
+  request how = c.how;
+  if (how.how == mode::to_numbers) how.listing = quorvane::renumber::listing_settings(c.listing);
+  outcome out = renumber(c.listing, how);
+  ASSERT_TRUE(out.ok) << out.error;
+  EXPECT_EQ(out.text, c.written);
+  EXPECT_EQ(test::notes_of(out), c.notes);
+}
+
+const behaviour_case kept_cases[] = {
+    // --to-numbers -s 100 -i 10 once kept GO TO 16, which then looped.
+    {"to numbers of its own, a target in digits",
+     "# quorvane -l\n@top: PRINT \"one\"\nGO TO 16\nPRINT \"skipped\"\nPRINT \"two\"\n", to_numbers(100, 10),
+     "100 PRINT \"one\"\n110 GO TO 130\n120 PRINT \"skipped\"\n130 PRINT \"two\"\n"},
+    {"to numbers of its own, VAL and a label", "# quorvane -l -n x\n@a: GO SUB VAL \"14\": GO TO @a\nSTOP\nRETURN\n",
+     to_numbers(1, 1), "# quorvane -n x\n1 GO SUB VAL \"3\": GO TO 1\n2 STOP\n3 RETURN\n"},
+    {"to numbers of its own, past the last line", "# quorvane -l\nGO TO 20\nSTOP\n", to_numbers(100, 100),
+     "100 GO TO 201\n200 STOP\n", "2:7: note: GO TO 20 is past the last line; it is now 201, past it still\n"},
+    {"to its own numbers, a target in digits kept", "# quorvane -l -s 5\nGO TO 7\nSTOP\n", to_numbers(),
+     "5 GO TO 7\n7 STOP\n"},
+    // The converter substitutes labels after the keyword tokeniser: in
+    // "@BIN 1" the reference is the empty label, and BIN stays.
+    {"a reference with a keyword behind it", "@:PRINT 1\nPRINT @BIN 1\n", to_numbers(),
+     "10 PRINT 1\n12 PRINT 10BIN 1\n"},
+    {"a reference an escape stands before", "@a:\n@ab:\n\\#@ab: PRINT\n", to_numbers(), "10 \\#10: PRINT\n"},
+    // LIST to a missing line lists from the next one and marks none current.
+    {"LIST to a missing line, a free number below", "10 LIST 25\n20 REM a\n30 REM b\n40 STOP\n",
+     test::numbered_from(100, 100), "100 LIST 295\n200 REM a\n300 REM b\n400 STOP\n",
+     "1:9: note: there is no line 25: LIST listed from the next line, 30, with no line current; the target is now "
+     "295, a free number below it\n"},
+    {"LIST to a missing line, no free number", "10 LIST 25\n20 REM a\n30 REM b\n40 STOP\n", test::numbered_from(1, 1),
+     "1 LIST 3\n2 REM a\n3 REM b\n4 STOP\n",
+     "1:9: warning: there is no line 25: LIST listed from the next line, 30, with no line current; no number below "
+     "it is free now, so LIST 3 makes it current, marked with >\n"},
+    {"LIST to a missing line still free", "10 LLIST 15\n20 STOP\n", test::numbered_from(10, 10),
+     "10 LLIST 15\n20 STOP\n"},
+    {"LIST 0 before the first line", "10 LIST 0\n20 STOP\n", test::numbered_from(0, 5), "0 LIST 0\n5 STOP\n",
+     "1:9: warning: there is no line 0: LIST listed from the next line, 10, with no line current; no number below it "
+     "is free now, so LIST 0 makes it current, marked with >\n"},
+    {"every -a of the options line", "# quorvane -a 10 -n x -a 20\n10 STOP\n20 STOP\n", test::numbered_from(100, 10),
+     "# quorvane -a 100 -n x -a 110\n100 STOP\n110 STOP\n"},
+    {"GO  TO with two spaces", "10 GO  TO 10\n20 GO  SUB 10\n", test::numbered_from(100, 10),
+     "100 GO  TO 10\n110 GO  SUB 10\n",
+     "1:4: warning: GO TO with more than one space inside is no keyword, and the Spectrum refuses the line; the "
+     "number behind it is left as it is\n"
+     "2:4: warning: GO SUB with more than one space inside is no keyword, and the Spectrum refuses the line; the "
+     "number behind it is left as it is\n"},
+};
+
+const behaviour_case move_cases[] = {
+    {"a subroutine up, its own jumps and a jump into its middle",
+     "10 GO SUB 100\n20 GO TO 110\n30 STOP\n100 PRINT \"a\"\n110 GO TO 130\n120 PRINT \"never\"\n130 RETURN\n",
+     move(100, 130, 30),
+     "10 GO SUB 22\n20 GO TO 24\n22 PRINT \"a\"\n24 GO TO 28\n26 PRINT \"never\"\n28 RETURN\n30 STOP\n"},
+    {"a line down to the end", "10 GO TO 30\n20 PRINT \"b\": GO TO 20\n30 PRINT \"a\": GO TO 20\n", move(20, 20, 40),
+     "10 GO TO 30\n30 PRINT \"a\": GO TO 40\n40 PRINT \"b\": GO TO 40\n"},
+    {"a missing target in the block lands where it did", "10 GO TO 15\n20 STOP\n30 GO TO 10\n", move(30, 30, 10),
+     "5 GO TO 10\n10 GO TO 20\n20 STOP\n",
+     "1:10: note: there is no line 15: GO TO went on at the next line, 20; the target is now 20\n"},
+    {"numbers given", "10 STOP\n20 GO TO 30\n30 GO TO 20\n", move_numbered(20, 30, 10, 1, 2),
+     "1 GO TO 3\n3 GO TO 1\n10 STOP\n"},
+    {"the lines that ran on are warned about", "10 PRINT \"a\"\n20 PRINT \"b\"\n30 PRINT \"c\"\n40 STOP\n",
+     move(30, 30, 20), "10 PRINT \"a\"\n15 PRINT \"c\"\n20 PRINT \"b\"\n40 STOP\n",
+     "1:1: warning: line 10 ran on into line 20; with the lines moved it runs on into line 30\n"
+     "2:1: warning: line 20 ran on into line 30; with the lines moved it runs on into line 40\n"
+     "3:1: warning: line 30 ran on into line 40; with the lines moved it runs on into line 20\n"},
+    {"a condition runs on, a comment stays", "10 IF a THEN GO TO 30\n# c\n20 STOP\n30 RETURN\n", move(30, 30, 20),
+     "10 IF a THEN GO TO 15\n# c\n15 RETURN\n20 STOP\n",
+     "1:1: warning: line 10 ran on into line 20; with the lines moved it runs on into line 30\n"},
+};
+
+const behaviour_case variable_cases[] = {
+    {"constants only: rewritten",
+     "10 LET mr=100: GO SUB mr\n20 LET mr=200\n30 GO SUB mr: STOP\n100 RETURN\n200 RETURN\n", test::numbered_from(1, 1),
+     "1 LET mr=4: GO SUB mr\n2 LET mr=5\n3 GO SUB mr: STOP\n4 RETURN\n5 RETURN\n",
+     "1:8: note: `mr' holds a line number that the program jumps to: 100 is now 4\n"
+     "2:8: note: `mr' holds a line number that the program jumps to: 200 is now 5\n"},
+    {"INPUT into it", "10 INPUT m\n20 LET m=10: GO TO m\n", test::numbered_from(100, 10),
+     "100 INPUT m\n110 LET m=10: GO TO m\n",
+     "1:10: warning: `m' is given a value here, and jumped to: the value is left as it is\n"
+     "2:8: warning: `m' is given a value here, and jumped to: the value is left as it is\n"
+     "2:20: warning: the GO TO target `m' is not a line number in digits; it is left as it is\n"},
+    {"an arithmetic update", "10 LET m=10\n20 LET m=m+10: GO TO m\n", test::numbered_from(100, 10),
+     "100 LET m=10\n110 LET m=m+10: GO TO m\n",
+     "1:8: warning: `m' is given a value here, and jumped to: the value is left as it is\n"
+     "2:8: warning: `m' is given a value here, and jumped to: the value is left as it is\n"
+     "2:22: warning: the GO TO target `m' is not a line number in digits; it is left as it is\n"},
+    {"a use that is not a jump", "10 LET m=20: PRINT m\n20 GO TO m\n", test::numbered_from(100, 10),
+     "100 LET m=20: PRINT m\n110 GO TO m\n",
+     "1:8: warning: `m' is given a value here, and jumped to: the value is left as it is\n"
+     "2:10: warning: the GO TO target `m' is not a line number in digits; it is left as it is\n"},
+    {"a constant that names no line", "10 LET m=15: GO TO m\n20 STOP\n", test::numbered_from(100, 10),
+     "100 LET m=15: GO TO m\n110 STOP\n",
+     "1:8: warning: `m' is given a value here, and jumped to: the value is left as it is\n"
+     "1:20: warning: the GO TO target `m' is not a line number in digits; it is left as it is\n"},
+    {"a computed target names its expression", "10 LET n=1: GO TO n*10+10\n20 STOP\n", test::numbered_from(1, 1),
+     "1 LET n=1: GO TO n*10+10\n2 STOP\n",
+     "1:19: warning: the GO TO target `n*10+10' is not a line number in digits; it is left as it is\n"},
+    {"moved with the lines", "10 LET t=30: GO SUB t: STOP\n20 STOP\n30 RETURN\n", move(30, 30, 20),
+     "10 LET t=15: GO SUB t: STOP\n15 RETURN\n20 STOP\n",
+     "1:8: note: `t' holds a line number that the program jumps to: 30 is now 15\n"},
+};
+
+class kept : public testing::TestWithParam<behaviour_case> {};
+TEST_P(kept, what_the_program_does) { check(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(renumberings, kept, testing::ValuesIn(kept_cases), test::case_name);
+
+class moved : public testing::TestWithParam<behaviour_case> {};
+TEST_P(moved, lines_and_every_jump_into_them) { check(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(blocks, moved, testing::ValuesIn(move_cases), test::case_name);
+
+class variables : public testing::TestWithParam<behaviour_case> {};
+TEST_P(variables, holding_line_numbers) { check(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(jump_targets, variables, testing::ValuesIn(variable_cases), test::case_name);
+
+struct move_refusal {
+  const char* what;
+  const char* listing;
+  request how;
+  const char* error;
+};
+
+const move_refusal move_refusals[] = {
+    {"no room", "10 STOP\n11 STOP\n20 GO TO 10\n30 RETURN\n", move(20, 30, 11),
+     "the 2 lines moved need 2 free numbers between line 10 and line 11, which leave 0; renumber to make room\n"},
+    {"numbers given that do not fit", "10 STOP\n20 STOP\n30 STOP\n", move_numbered(30, 30, 20, 20, 1),
+     "the 1 lines moved numbered from 20 in steps of 1 do not fit between line 10 and line 20\n"},
+    {"no lines", "10 STOP\n", move(20, 30, 5), "there is no line from 20 to 30 to move\n"},
+    {"into itself", "10 STOP\n20 STOP\n30 STOP\n", move(10, 30, 20),
+     "line 20, where the lines are to go, is among the lines moved\n"},
+    {"where they are", "10 STOP\n20 STOP\n30 STOP\n", move(20, 20, 30), "lines 20 to 20 stand there already\n"},
+};
+
+class move_refused : public testing::TestWithParam<move_refusal> {};
+TEST_P(move_refused, with_the_room_it_would_need) {
+  outcome out = renumber(GetParam().listing, GetParam().how);
+  EXPECT_FALSE(out.ok);
+  EXPECT_EQ(out.error, GetParam().error);
+}
+INSTANTIATE_TEST_SUITE_P(blocks, move_refused, testing::ValuesIn(move_refusals), test::case_name);
+
+// The last line is moved as a whole line, and the listing still ends as it did.
+TEST(moved, a_listing_without_a_line_end_at_the_end) {
+  outcome out = renumber("10 GO TO 20\n20 STOP", move(20, 20, 10));
+  ASSERT_TRUE(out.ok) << out.error;
+  EXPECT_EQ(out.text, "5 STOP\n10 GO TO 5");
+}
+
+}  // namespace
