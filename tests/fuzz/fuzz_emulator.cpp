@@ -4,7 +4,11 @@
 // the ROM a snapshot holds.  The first byte chooses: bit 0 plays every
 // block as edges (--real-tape); with bit 1 the bytes up to the first zero
 // are keys to type (-k), the rest is the file; bits 2 and 3 its name's
-// ending (none, .z80, .sna, .szx), by which libspectrum tells snapshots.
+// ending (none, .z80, .sna, .szx), by which libspectrum tells snapshots;
+// its four high bits are the frames to run after LOAD "" less one (1 to
+// 16: a program loads at once and most endings come within a few frames,
+// and a short run lets the fuzzer try hundreds of inputs a second, where
+// 60 frames allowed 130).
 //
 // A fatal error (a tape that cannot be read, a listing that does not
 // convert, keys that no key types) is a normal end.  A run always ends
@@ -53,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   quorvane::spectrum::run_settings how;
   how.real_tape = data[0] & 1;
-  how.frames = 60;
+  how.frames = 1u + (data[0] >> 4);
   std::size_t at = 1;
   try {
     if (data[0] & 2) {
