@@ -8,6 +8,7 @@
 
 #include "core/diag.h"
 #include "io/files.h"
+#include "io/messages.h"
 #include "listing/variables_read.h"
 #include "run/options.h"
 #include "run/statement_files.h"
@@ -136,19 +137,27 @@ int run_program(const options& o, io::program_io& io) {
   warning_sink warn = [&](const message& w) { std::fputs(printed(w).c_str(), io.err); };
   std::vector<unsigned char> file = io.read(o.program, program_file_limit);
   for (const std::string& output : output_files(o)) io.refuse_over_input(output);
-  tape_to_load tape = tape_of(std::move(file), o.program, o.convert, warn);
+  tape_to_load tape;
   std::optional<session> made;
-  if (tape.snapshot) {
-    // A snapshot that holds its ROM runs on it: its RAM is that ROM's.
-    machine_image image = read_snapshot(tape.bytes, o.program);
-    if (!image.rom.empty()) {
-      rom.name = o.program;
-      rom.bytes = image.rom;
-      if (o.verbose) std::fprintf(io.err, "quorvane-run: the ROM of %s\n", o.program.c_str());
+  try {
+    tape = tape_of(std::move(file), o.program, o.convert, warn);
+    if (tape.snapshot) {
+      // A snapshot that holds its ROM runs on it: its RAM is that ROM's.
+      machine_image image = read_snapshot(tape.bytes, o.program);
+      if (!image.rom.empty()) {
+        rom.name = o.program;
+        rom.bytes = image.rom;
+        if (o.verbose) std::fprintf(io.err, "quorvane-run: the ROM of %s\n", o.program.c_str());
+      }
+      made.emplace(rom.bytes, image, o.run);
+    } else {
+      made.emplace(rom.bytes, tape.bytes, o.program, o.run);
     }
-    made.emplace(rom.bytes, image, o.run);
-  } else {
-    made.emplace(rom.bytes, tape.bytes, o.program, o.run);
+  } catch (const fatal_error& e) {
+    // A listing that does not convert, a damaged tape or snapshot, a file
+    // that is no program at all: the input is at fault.
+    std::fputs(e.what(), io.err);
+    return io::input_at_fault;
   }
   session& s = *made;
   statement_tally tally;
@@ -171,7 +180,7 @@ int run_program(const options& o, io::program_io& io) {
   recordings.write(s.state(), io);
   if (r.load_failure) {
     std::fprintf(io.err, "quorvane-run: %s: %s\n", o.program.c_str(), r.load_failure->c_str());
-    return 2;
+    return io::input_at_fault;  // a tape that does not load
   }
   return exit_status(r.end);
 }

@@ -13,7 +13,7 @@ namespace {
 libspectrum_id_t snapshot_type(std::span<const unsigned char> file, const std::string& name) {
   start_libspectrum();
   libspectrum_id_t type = LIBSPECTRUM_ID_UNKNOWN;
-  if (file.empty() ||
+  if (file.empty() || compressed(file) ||
       libspectrum_identify_file(&type, name.c_str(), file.data(), file.size()) != LIBSPECTRUM_ERROR_NONE)
     return LIBSPECTRUM_ID_UNKNOWN;
   switch (type) {

@@ -18,6 +18,11 @@ namespace quorvane::spectrum {
 /// libspectrum made ready, once for the process; a fatal_error if it cannot be.
 void start_libspectrum();
 
+/// Is the file gzip or bzip2?  libspectrum opens such files to look inside
+/// them, and its bzip2 reader never returns on a damaged one, so they are
+/// no tape or snapshot here: never handed to its identifier.
+bool compressed(std::span<const unsigned char> file);
+
 /// The entry of the ROM's LD-BYTES, the same in the 48K ROM and in OpenSE.
 inline constexpr std::uint16_t ld_bytes = 0x0556;
 

@@ -127,15 +127,15 @@ TEST(Cli, AMissingProgram) {
   EXPECT_EQ(r.status, 2);
 }
 
-// A listing that does not convert: quorvane's own message, exit 2.
+// A listing that does not convert: quorvane's own message, exit 1.
 TEST(Cli, AListingThatDoesNotConvert) {
   runtest::program_file p("20 PRINT 1\n10 PRINT 2\n");
   test::result r = runtest::run({"--rom", runtest::roms().front().path, p.path});
   EXPECT_EQ(r.err, "line 2: line no. not greater than previous one\n");
-  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.status, 1);
   runtest::program_file labels("GO TO @nowhere\n");
   r = runtest::run({"--rom", runtest::roms().front().path, "-l", labels.path});
-  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "line 1: undefined label\n");
 }
 

@@ -15,15 +15,19 @@ struct bad_input_case {
   std::string bytes;  // the program file's
   const char* name;   // its name, or a device when it begins with /
   const char* err;    // behind "quorvane-run: NAME: "
+  int status;         // 1 the input is at fault; 2 it could not be read
 };
 
 const bad_input_case bad_inputs[] = {
-    {"an_empty_tap", "", "empty.tap", "an empty file, not a listing, a tape, a snapshot or a program image\n"},
-    {"an_empty_tzx", std::string("ZXTape!\x1a\x01\x14", 10), "empty.tzx", "a tape with no blocks on it\n"},
-    {"dev_null", "", "/dev/null", "an empty file, not a listing, a tape, a snapshot or a program image\n"},
+    {"an_empty_tap", "", "empty.tap", "an empty file, not a listing, a tape, a snapshot or a program image\n", 1},
+    {"an_empty_tzx", std::string("ZXTape!\x1a\x01\x14", 10), "empty.tzx", "a tape with no blocks on it\n", 1},
+    {"dev_null", "", "/dev/null", "an empty file, not a listing, a tape, a snapshot or a program image\n", 1},
     {"a_png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "picture.png",
-     "not a listing, a tape, a snapshot or a program image\n"},
-    {"dev_zero", "", "/dev/zero", "more than 67108864 bytes\n"},
+     "not a listing, a tape, a snapshot or a program image\n", 1},
+    // libspectrum would open it to look inside, and never come back.
+    {"gzip", std::string("\x1f\x8b\x08\0", 4), "game.tap.gz", "not a listing, a tape, a snapshot or a program image\n",
+     1},
+    {"dev_zero", "", "/dev/zero", "more than 67108864 bytes\n", 2},
 };
 
 void PrintTo(const bad_input_case& c, std::ostream* os) { *os << c.what; }
@@ -40,7 +44,7 @@ TEST_P(BadInputs, AreRefusedSayingWhatTheyAreNot) {
   }
   test::result r = runtest::run_on(runtest::roms().front(), {path});
   EXPECT_EQ(r.err, "quorvane-run: " + path + ": " + c.err);
-  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.status, c.status);
 }
 
 INSTANTIATE_TEST_SUITE_P(Run, BadInputs, testing::ValuesIn(bad_inputs), test::case_name);
