@@ -43,6 +43,8 @@ class tape_deck : public tape_input {
   /// Reads the tape file; a file libspectrum cannot read is a fatal_error
   /// that says why.
   tape_deck(std::span<const unsigned char> file, const std::string& name, bool every_block_as_edges);
+  /// A deck with no tape in it: a loader hears silence.
+  tape_deck() : ended_(true) {}
   ~tape_deck() override;
   tape_deck(const tape_deck&) = delete;
   tape_deck& operator=(const tape_deck&) = delete;
