@@ -53,7 +53,7 @@ struct ending {
 };
 
 /// The exit status of each ending, one table for every program that runs
-/// BASIC: 2 is "could not try" (a file, a ROM, a tape that did not load).
+/// BASIC: 2 is "could not try" (a file that cannot be read, no ROM).
 enum ending_status : int {
   status_ok = 0,             // 0 OK or 9 STOP statement
   status_report = 1,         // any other report

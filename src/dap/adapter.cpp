@@ -160,7 +160,8 @@ void adapter::launch(const json& r) {
 void adapter::start_program() {
   auto p = std::make_unique<loaded_program>(load(config_, io_));
   for (const std::string& w : p->warnings) out_.output(w + "\n", "stderr");
-  auto s = std::make_unique<spectrum::session>(p->rom, p->tape, config_.program, p->how);
+  auto s = p->snapshot ? std::make_unique<spectrum::session>(p->rom, *p->snapshot, p->how)
+                       : std::make_unique<spectrum::session>(p->rom, p->tape, config_.program, p->how);
   s->run_until({}, 0);  // boots the machine and puts LOAD "" in
   source_lines_.clear();
   if (!p->places.empty()) source_lines_ = lines_of(io_.read(config_.program));

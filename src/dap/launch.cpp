@@ -127,9 +127,18 @@ loaded_program load(const launch_config& c, io::program_io& io) {
   warning_sink warn = [&](const message& w) { p.warnings.push_back(text_of(w.text)); };
   try {
     // The places of the statements, from the very conversion the tape is made of.
-    p.tape = spectrum::tape_of(std::move(file), c.program, given, warn, [&](const line_report& r) {
-               p.places.add(r);
-             }).bytes;
+    spectrum::tape_to_load t = spectrum::tape_of(std::move(file), c.program, given, warn,
+                                                 [&](const line_report& r) { p.places.add(r); });
+    if (t.snapshot) {
+      p.snapshot = spectrum::read_snapshot(t.bytes, c.program);
+      // A snapshot that holds its ROM runs on it: its RAM is that ROM's.
+      if (!p.snapshot->rom.empty()) {
+        p.rom_name = c.program;
+        p.rom = p.snapshot->rom;
+      }
+    } else {
+      p.tape = std::move(t.bytes);
+    }
   } catch (const fatal_error& e) {
     refuse(e.what());
   }

@@ -10,6 +10,7 @@
 #include "dap/source_map.h"
 #include "io/program_io.h"
 #include "spectrum/session.h"
+#include "spectrum/snapshot_in.h"
 
 namespace quorvane::dap {
 
@@ -28,6 +29,7 @@ struct loaded_program {
   std::string rom_name;
   std::vector<unsigned char> rom;
   std::vector<unsigned char> tape;
+  std::optional<spectrum::machine_image> snapshot;  // a snapshot runs on from where it stood
   source_map places;  // empty unless the program is a listing
   spectrum::run_settings how;
   std::vector<std::string> warnings;  // quorvane's warnings on the listing

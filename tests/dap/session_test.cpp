@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "client.h"
+#include "spectrum/program_file.h"
+#include "spectrum/session.h"
+#include "spectrum/snapshot.h"
+#include "support/process.h"
 
 using namespace dap_test;
 
@@ -157,5 +161,36 @@ TEST_P(Session, StopOnEntryStopsAtTheFirstStatement) {
 
 INSTANTIATE_TEST_SUITE_P(Roms, Session, ::testing::ValuesIn(roms()),
                          [](const auto& rom_case) { return rom_case.param.kind; });
+
+}  // namespace
+
+namespace {
+
+// A snapshot taken at an INPUT runs on from there: the answer typed by the
+// launch's keys, the program ending as it would have.
+TEST_P(Session, ASnapshotRunsOnFromWhereItStood) {
+  namespace sp = quorvane::spectrum;
+  test::temp_dir dir;
+  std::string rom_bytes = test::read_file(GetParam().path);
+  std::vector<unsigned char> rom(rom_bytes.begin(), rom_bytes.end());
+  std::string listing = "10 INPUT a$\n20 PRINT a$\n";
+  sp::run_settings how;
+  how.until = sp::run_settings::until_t::idle;
+  sp::tape_to_load tape =
+      sp::tape_of(std::vector<unsigned char>(listing.begin(), listing.end()), "p.bas", {}, [](const auto&) {});
+  sp::session s(rom, tape.bytes, "p.bas", how);
+  ASSERT_EQ(s.run().end.kind, sp::ending::waiting);
+  std::string note;
+  std::string snap = (dir / "at-input.z80").string();
+  test::write_file(snap, sp::snapshot_file(s.state(), rom, snap, note));
+
+  client c;
+  c.start({{"program", snap}, {"rom", GetParam().path}, {"keys", "yes\\n"}});
+  c.ask("configurationDone");
+  json m = c.event("terminated");
+  EXPECT_EQ(c.output(), "0 OK, 20:1\n");
+  EXPECT_EQ(c.ask("disconnect")["success"], true);
+  EXPECT_EQ(c.finish(), 0);
+}
 
 }  // namespace
