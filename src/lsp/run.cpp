@@ -4,7 +4,7 @@
 
 #include "io/messages.h"
 #include "io/options.h"
-#include "lsp/framing.h"
+#include "wire/framing.h"
 #include "lsp/server.h"
 
 namespace quorvane::lsp {
@@ -37,16 +37,17 @@ int run(std::span<const std::string_view> args, io::program_io& io) {
     std::fprintf(io.err, "%s%.*s", e.what(), int(usage.size()), usage.data());
     return io::not_tried;
   }
-  server s([&](const json& m) { write_frame(io.out, serialise(m)); });
-  frame_reader in(io.in);
+  using wire::frame;
+  server s([&](const json& m) { wire::write_frame(io.out, serialise(m)); });
+  wire::frame_reader in(io.in);
   while (!s.exited()) {
     frame f = in.next();
     if (f.what == frame::end) return 1;
     if (f.what == frame::message)
       s.receive(f.body);
     else
-      write_frame(io.out,
-                  serialise(error_response(nullptr, f.what == frame::too_long ? invalid_request : parse_error, f.why)));
+      wire::write_frame(
+          io.out, serialise(error_response(nullptr, f.what == frame::too_long ? invalid_request : parse_error, f.why)));
   }
   return s.exit_status();
 }

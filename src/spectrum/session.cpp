@@ -1,6 +1,7 @@
 #include "spectrum/session.h"
 
 #include <array>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 
@@ -41,16 +42,23 @@ key_chord enter_chord() {
 std::string line_name(unsigned ppc) { return std::to_string(ppc >= edit_line_ppc ? 0 : ppc); }
 
 key_chord merge(key_chord a, const key_chord& b) {
-  for (int r = 0; r < 8; ++r) a[r] |= b[r];
+  for (std::size_t r = 0; r < a.size(); ++r) a[r] |= b[r];
   return a;
 }
 
 // The ROM starts a statement by stepping SUBPPC on by one, with no error
 // pending, while it runs (not while it checks the syntax of a typed line).
 // Reporting STOP or BREAK steps it on too, with the report in ERR_NR.
+// The step is the instruction INC (IY+SUBPPC), which the write stops
+// behind: a jump sets SUBPPC with LD (IY+SUBPPC),D to one less than its
+// statement, and when that is one more than before (a RETURN to the
+// statement behind its GO SUB) it is no start of a statement.
 bool starts_statement(const machine& m) {
-  return m.peek(sysvar::subppc) == std::uint8_t(m.written_over() + 1) && m.peek(sysvar::err_nr) == 0xFF &&
-         (m.peek(sysvar::flags) & 0x80);
+  auto pc = static_cast<std::uint16_t>(m.reg(regPC));
+  bool incremented =
+      m.peek(static_cast<std::uint16_t>(pc - 3)) == 0xFD && m.peek(static_cast<std::uint16_t>(pc - 2)) == 0x34;
+  return incremented && m.peek(sysvar::subppc) == std::uint8_t(m.written_over() + 1) &&
+         m.peek(sysvar::err_nr) == 0xFF && (m.peek(sysvar::flags) & 0x80);
 }
 
 }  // namespace
@@ -62,6 +70,15 @@ session::session(std::span<const unsigned char> rom, std::span<const unsigned ch
       how_(std::move(how)),
       trap_(has_rom_loader(rom)),
       keyword_keys_(has_keyword_keys(rom)) {
+  m_.insert_tape(&deck_);
+}
+
+session::session(std::span<const unsigned char> rom, const machine_image& snapshot, run_settings how)
+    : m_(rom),
+      how_(std::move(how)),
+      trap_(has_rom_loader(rom)),
+      keyword_keys_(has_keyword_keys(rom)),
+      snapshot_(snapshot) {
   m_.insert_tape(&deck_);
 }
 
@@ -151,13 +168,19 @@ void session::start() {
   started_ = true;
   boot();
   rom_chars_ = m_.peek16(sysvar::chars);
-  put_edit_line(m_, load_command);
-  m_.poke(sysvar::err_nr, 0xFF);
-  deck_.play(m_.now());
+  if (snapshot_) {
+    m_.restore(*snapshot_);
+    entered_ = true;
+  } else {
+    put_edit_line(m_, load_command);
+    m_.poke(sysvar::err_nr, 0xFF);
+    deck_.play(m_.now());
+  }
   if (trap_) m_.watch(ld_bytes);
+  if (how_.save && has_rom_saver(std::span(m_.memory().data(), 0x4000))) m_.watch(sa_bytes);
   m_.watch(reset_address);
-  typed_.emplace(how_.keys, false, keyword_keys_);
-  for (const auto& t : how_.keys_at) timed_.emplace_back(t.keys, true, keyword_keys_);
+  typed_.emplace(how_.keys, false, keyword_keys_, how_.key_hold);
+  for (const auto& t : how_.keys_at) timed_.emplace_back(t.keys, true, keyword_keys_, how_.key_hold);
   if (watcher_) watcher_->started(m_);
 }
 
@@ -169,12 +192,15 @@ run_result session::end(run_result r) {
   return *ended_;
 }
 
-std::optional<run_result> session::run_until(const statement_test& stop) {
+std::optional<run_result> session::run_until(const statement_test& stop) { return run_until(stop, ULONG_MAX); }
+
+std::optional<run_result> session::run_until(const statement_test& stop, unsigned long frames) {
   if (ended_) return ended_;
   start();
   // Only a run that someone watches stops at each statement.
   m_.watch_write(observers_.empty() && !stop ? machine::none : sysvar::subppc);
-  while (frame_ < how_.frames) {
+  for (unsigned long slice = 0; frame_ < how_.frames; ++slice) {
+    if (slice == frames) return std::nullopt;
     if (!in_frame_) begin_frame();
     bool paused = false;
     if (auto r = in_frame(stop, paused)) return end(*r);
@@ -197,6 +223,13 @@ run_result session::at_the_limit() const {
     e.detail = ", the tape still playing block " + std::to_string(deck_.current_block()) + " of blocks 0 to " +
                std::to_string(deck_.blocks() - 1);
   return {e, std::nullopt};
+}
+
+bool session::type(std::vector<key_item> keys) {
+  start();
+  if (!typed_->done()) return false;
+  typed_.emplace(std::move(keys), false, keyword_keys_);
+  return true;
 }
 
 // ENTER behind LOAD "" first, then the keys of -k and of --key-at; `left`
@@ -226,6 +259,7 @@ void session::begin_frame() {
   in_frame_ = true;
   waited_ = false;
   key_chord keys = keys_for(frame_, left_);
+  if (answer_save_) keys = merge(keys, enter_chord()), answer_save_ = false;
   if (keys != key_chord{}) last_keys_ = keys;
   m_.set_keys(keys);
   input_ = keyboard_input(m_);
@@ -286,13 +320,20 @@ std::optional<run_result> session::in_frame(const statement_test& stop, bool& pa
       if (frame_ < enter_frames) entered_ = true, m_.set_keys({});
       if (deck_.ended()) return run_result{ending_of(ending::loading, 0, {}), tape_ended()};
       deck_.load_at_once(m_);
+    } else if (how_.save && pc == sa_bytes) {
+      recorder_.record(m_);
     } else if (pc == reset_address) {
       if (m_.peek16(sysvar::ppc) < edit_line_ppc) last_line_ = m_.peek16(sysvar::ppc);
       if (auto r = offer({reset_ending(), std::nullopt})) return r;
     } else if (pc == input_ && frame_ >= enter_frames && waits_for_key(m_)) {
       waited_ = true;
-      if (!left_)
+      // SAVE's "press any key", with its blocks going to a tape here: a
+      // key for it.
+      if (how_.save && kind_of_wait(m_, editor_) == wait_kind::program && statement_command(m_) == tok::save) {
+        answer_save_ = true;
+      } else if (!left_) {
         if (auto r = offer(key_wait_ending())) return r;
+      }
     }
   }
   return std::nullopt;

@@ -1,9 +1,14 @@
 // quorvane-lsp on any input.  Bit 0 of the first byte chooses: the rest as
 // the raw stream the server reads (headers, bodies, whatever comes), or as
-// the text of a document that is opened, changed and asked about at every
-// line; bit 1 reads the document in labels mode, bit 2 counts positions in
-// UTF-8.  A crash, a sanitizer report, an exception out of the server or a
-// token outside the text is a finding.
+// the text of a document that is opened and asked about; bit 1 reads the
+// document in labels mode, bit 2 counts positions in UTF-8, bits 3 and 4
+// what is asked (the position requests at a few columns of one line, a
+// rename there, the requests about the whole document, or a change of the
+// first line and the position requests again), and the three above them
+// the line (modulo the document's lines).  Each input asks one of these,
+// never all of them at every line, so that it takes a few milliseconds and
+// the fuzzer tries hundreds a second.  A crash, a sanitizer report, an
+// exception out of the server or a token outside the text is a finding.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -43,20 +48,32 @@ json at(const char* method, int id, int line, int character) {
             {"context", {{"includeDeclaration", true}}}}}};
 }
 
-void ask_everywhere(quorvane::lsp::server& s, int lines) {
+json about_document(int id) {
+  return {{"jsonrpc", "2.0"}, {"id", id}, {"params", {{"textDocument", {{"uri", "file:///f.bas"}}}}}};
+}
+
+// Every position request at a few columns of one line.
+void ask_at(quorvane::lsp::server& s, int line) {
   const char* const methods[] = {"textDocument/hover", "textDocument/definition", "textDocument/references",
                                  "textDocument/completion", "textDocument/prepareRename"};
   int id = 1;
-  for (int l = 0; l <= lines && l < 12; ++l) {
-    for (int c : {0, 3, 9, 200})
-      for (const char* m : methods) s.handle(at(m, id++, l, c));
-    s.handle(at("textDocument/rename", id++, l, 9));  // the renumberer runs once a line
-  }
-  json doc = {{"textDocument", {{"uri", "file:///f.bas"}}}};
-  s.handle({{"jsonrpc", "2.0"}, {"id", id++}, {"method", "textDocument/semanticTokens/full"}, {"params", doc}});
-  s.handle({{"jsonrpc", "2.0"}, {"id", id++}, {"method", "textDocument/documentSymbol"}, {"params", doc}});
-  doc["range"] = {{"start", {{"line", 0}, {"character", 0}}}, {"end", {{"line", lines}, {"character", 0}}}};
-  s.handle({{"jsonrpc", "2.0"}, {"id", id++}, {"method", "textDocument/codeAction"}, {"params", doc}});
+  for (int c : {0, 3, 9, 200})
+    for (const char* m : methods) s.handle(at(m, id++, line, c));
+}
+
+// The requests about the whole document; the code actions run the
+// renumberer over it.
+void ask_about_all(quorvane::lsp::server& s, int lines) {
+  json r = about_document(30);
+  r["method"] = "textDocument/semanticTokens/full";
+  s.handle(r);
+  r = about_document(31);
+  r["method"] = "textDocument/documentSymbol";
+  s.handle(r);
+  r = about_document(32);
+  r["method"] = "textDocument/codeAction";
+  r["params"]["range"] = {{"start", {{"line", 0}, {"character", 0}}}, {"end", {{"line", lines}, {"character", 0}}}};
+  s.handle(r);
 }
 
 void serve_document(std::string_view text, unsigned char how) {
@@ -73,16 +90,30 @@ void serve_document(std::string_view text, unsigned char how) {
             {"params", {{"textDocument", {{"uri", "file:///f.bas"}, {"version", 1}, {"text", t}}}}}});
   int lines = 0;
   for (char c : t) lines += c == '\n';
-  ask_everywhere(s, lines);
-  // The first line's second character replaced, and everything asked again.
-  s.handle({{"jsonrpc", "2.0"},
-            {"method", "textDocument/didChange"},
-            {"params",
-             {{"textDocument", {{"uri", "file:///f.bas"}, {"version", 2}}},
-              {"contentChanges",
-               {{{"range", {{"start", {{"line", 0}, {"character", 1}}}, {"end", {{"line", 0}, {"character", 2}}}}},
-                 {"text", "\n"}}}}}}});
-  ask_everywhere(s, lines + 1);
+  const int line = (how >> 5) % (lines + 1);
+  switch (how >> 3 & 3) {
+    case 0:
+      ask_at(s, line);
+      break;
+    case 1:
+      s.handle(at("textDocument/rename", 20, line, 9));
+      s.handle(at("textDocument/rename", 21, line, 1));
+      break;
+    case 2:
+      ask_about_all(s, lines);
+      break;
+    case 3:
+      // The first line's second character replaced by a line end.
+      s.handle({{"jsonrpc", "2.0"},
+                {"method", "textDocument/didChange"},
+                {"params",
+                 {{"textDocument", {{"uri", "file:///f.bas"}, {"version", 2}}},
+                  {"contentChanges",
+                   {{{"range", {{"start", {{"line", 0}, {"character", 1}}}, {"end", {{"line", 0}, {"character", 2}}}}},
+                     {"text", "\n"}}}}}}});
+      ask_at(s, line + 1);
+      break;
+  }
 }
 
 void check_tokens(std::string_view text, unsigned char how) {

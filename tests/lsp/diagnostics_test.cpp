@@ -38,6 +38,9 @@ const char* const pound =
     "the UTF-8 character £ (U+00A3) is stored as its 2 separate bytes; the Spectrum's £ is its code 96: write \\{96}";
 const char* const emoji =
     "the UTF-8 character 😀 (U+1F600) is stored as its 4 separate bytes, which the Spectrum shows as other characters";
+const char* const euro =
+    "the UTF-8 character \u20ac (U+20AC) is stored as its 3 separate bytes, which the Spectrum shows as other "
+    "characters";
 const char* const paper =
     "expected a variable, found \"PAPER\"; a variable named like the keyword PAPER becomes the keyword in a listing: "
     "write it p\\{97}per to keep it a variable";
@@ -111,6 +114,59 @@ TEST(Diagnostics, SeveralChangesInOneNotificationApplyInTurn) {
                              "]"));
 }
 
+TEST(Diagnostics, RangedEditsEachOnTheTextTheOneBeforeLeft) {
+  // The first edit makes the line the second edits, the third moves what
+  // the two wrote; the columns behind the € differ between the encodings.
+  struct {
+    const char* what;
+    const char* capabilities;
+    int line_end, euro_end;
+  } cases[] = {{"UTF-16", "{}", 8, 7}, {"UTF-8", R"({"general":{"positionEncodings":["utf-8"]}})", 10, 9}};
+  for (const auto& k : cases) {
+    conversation c = converse(
+        opening(k.capabilities, R"({"warnJumps":true})") + std::vector<std::string>{
+                                                               did_open(uri, "10 REM \u20ac\n"),
+                                                               change(2, R"([{"range":)" +
+                                                                             range(0, k.line_end, 0, k.line_end) +
+                                                                             R"(,"text":"\n20 GO TO 7"},
+                                   {"range":)" + range(1, 9, 1, 10) + R"(,"text":"25"},
+                                   {"range":)" + range(0, 0, 0, 2) + R"(,"text":"5"}])"),
+                                                           });
+    ASSERT_EQ(c.replies.size(), 3u) << k.what << c.raw;
+    EXPECT_EQ(c.replies[2],
+              published(2, "[" + diagnostic(range(0, 6, 0, k.euro_end), 2, "quorvane-check", euro) + "," +
+                               diagnostic(range(1, 9, 1, 11), 2, "quorvane-check",
+                                          "GO TO 25: there is no line 25 in the program, nor any line after it") +
+                               "]"))
+        << k.what;
+  }
+}
+
+TEST(Diagnostics, OnTheLastLineWithoutALineEnd) {
+  struct {
+    const char* what;
+    const char* capabilities;
+    const char* text;
+    std::string diagnostics;
+  } cases[] = {
+      {"the checker's", "{}", "10 CLS\n20 LET PAPER=7", diagnostic(range(1, 7, 1, 12), 1, "quorvane-check", paper)},
+      {"quorvane's own, to the end of the text", "{}", "10 CLS\n5 CLS",
+       diagnostic(range(1, 0, 1, 5), 1, "quorvane", "line no. not greater than previous one")},
+      {"behind a €, UTF-16", "{}", "10 CLS\n20 PRINT \"\u20ac\": LET PAPER=7",
+       diagnostic(range(1, 10, 1, 11), 2, "quorvane-check", euro) + "," +
+           diagnostic(range(1, 18, 1, 23), 1, "quorvane-check", paper)},
+      {"behind a €, UTF-8", R"({"general":{"positionEncodings":["utf-8"]}})",
+       "10 CLS\n20 PRINT \"\u20ac\": LET PAPER=7",
+       diagnostic(range(1, 10, 1, 13), 2, "quorvane-check", euro) + "," +
+           diagnostic(range(1, 20, 1, 25), 1, "quorvane-check", paper)},
+  };
+  for (const auto& k : cases) {
+    conversation c = converse(opening(k.capabilities) + std::vector<std::string>{did_open(uri, k.text)});
+    ASSERT_EQ(c.replies.size(), 2u) << k.what << c.raw;
+    EXPECT_EQ(c.replies[1], published(1, "[" + k.diagnostics + "]")) << k.what;
+  }
+}
+
 TEST(Diagnostics, QuorvanesOwnErrorsCoverTheirLine) {
   conversation c = converse(opening() + std::vector<std::string>{did_open(uri, "10 CLS\n5 PRINT \\ x\n20 PRINT 1\n")});
   ASSERT_EQ(c.replies.size(), 2u);
@@ -142,6 +198,10 @@ TEST(Diagnostics, TheModeComesFromTheOptionsLineElseTheClient) {
       {"the options line over the client", R"({"labels":true})", "# quorvane -n game -a 10\n@top: CLS\n",
        R"([{"range":{"start":{"line":1,"character":0},"end":{"line":1,"character":9}},"severity":1,"source":"quorvane",
            "message":"missing line number, and no line of the listing has one: for a listing in labels mode, check it with -l"}])"},
+      {"an options line's -l that is -o's argument", "null", "# quorvane -o -l -a 20\n@top: CLS\n",
+       R"([{"range":{"start":{"line":1,"character":0},"end":{"line":1,"character":9}},"severity":1,"source":"quorvane",
+           "message":"missing line number, and no line of the listing has one: for a listing in labels mode, check it with -l"}])"},
+      {"an options line's -l behind -n's argument -a", "null", "# quorvane -n -a -l\n@top: CLS\nGO TO @top\n", "[]"},
       {"48K by default", "null", "# quorvane\n10 PLAY \"a\"\n", play_error},
       {"128K by the options line", "null", "# quorvane -m 128\n10 PLAY \"a\"\n", "[]"},
       {"128K behind a name with an apostrophe", "null", "# quorvane -n 'it'\\''s' -m 128\n10 PLAY \"a\"\n", "[]"},

@@ -58,6 +58,13 @@ TEST(Lifecycle, ExitStatus) {
   EXPECT_EQ(converse(opening() + std::vector<std::string>{R"({"jsonrpc":"2.0","method":"exit"})"}).status, 1);
   EXPECT_EQ(converse(opening()).status, 1);
   EXPECT_EQ(converse({}).status, 1);
+  // The input ending after shutdown but before exit is 1 too: only exit
+  // ends the conversation well.  The shutdown is answered all the same.
+  conversation ended = converse(opening() + std::vector<std::string>{request(99, "shutdown", "null")});
+  EXPECT_EQ(ended.status, 1);
+  ASSERT_EQ(ended.replies.size(), 2u) << ended.raw;
+  EXPECT_EQ(ended.replies[1], R"({"id":99,"jsonrpc":"2.0","result":null})");
+  EXPECT_EQ(ended.err, "");
   // exit is obeyed before initialize as well; nothing after it is read.
   conversation c = converse({R"({"jsonrpc":"2.0","method":"exit"})", request(1, "shutdown", "null")});
   EXPECT_EQ(c.status, 1);

@@ -51,6 +51,8 @@ TEST(Navigation, DefinitionAndReferences) {
       {"a jump to its own line", numbered, 1, 22, "", location(1, 0, 1, 2)},
       {"a line's own number", numbered, 4, 1, "", location(4, 0, 4, 3)},
       {"a label reference", labelled, 1, 16, "", location(3, 0, 3, 4)},
+      {"LIST to a stream by a string's code, the string holding a colon", "10 LIST #CODE \":\";20\n20 STOP\n", 0, 18,
+       "", location(1, 0, 1, 2)},
       {"nothing there", numbered, 1, 5, "", "null"},
       {"a number that is no line", "10 PRINT 100\n", 0, 10, "", "null"},
   };

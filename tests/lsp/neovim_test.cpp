@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "support/optional_tool.h"
 #include "support/process.h"
 
 namespace {
@@ -11,7 +12,7 @@ namespace {
 bool have_neovim() { return std::system("command -v nvim >/dev/null 2>&1") == 0; }
 
 TEST(Neovim, DiagnosticsHoverDefinitionRenameAndARenumber) {
-  if (!have_neovim()) GTEST_SKIP() << "nvim is not installed (scripts/install-test-deps installs it)";
+  if (!have_neovim()) QUORVANE_TOOL_MISSING("nvim is not installed (scripts/install-test-deps installs it)");
   test::temp_dir dir;
   test::write_file(dir / "game.bas", "5 LET score=0: LET PAPER=7\n7 IF score>10 PRINT \"You win\"\n9 GO TO 5\n");
   test::write_file(dir / "loop.bas", "# quorvane -l -s 100 -i 10\n@loop: PRINT \"again\"\nGO TO @loop\n");

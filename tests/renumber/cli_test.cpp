@@ -186,6 +186,19 @@ TEST(cli, to_labels_and_back) {
   EXPECT_EQ(n.err, "");
 }
 
+TEST(cli, an_options_line_word_that_looks_like_an_option_is_an_argument) {
+  // -l is the name of -o's file, no labels mode; -a 20 is the auto-start.
+  test::result r = run_renumber({"-s", "100", "-i", "100", "-"}, "# quorvane -o -l -a 20\n10 STOP\n20 STOP\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "# quorvane -o -l -a 200\n100 STOP\n200 STOP\n");
+  EXPECT_EQ(r.err, "");
+  // And -n's name -l in a labels-mode listing that says so after it.
+  r = run_renumber({"--to-numbers", "-"}, "# quorvane -n -l -l -a @go\n@go: GO TO @go\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "# quorvane -n -l -a 10\n10 GO TO 10\n");
+  EXPECT_EQ(r.err, "");
+}
+
 // The binary: replacing the file keeps its mode, and a refusal leaves it.
 TEST(binary, in_place_keeps_the_file_and_its_mode) {
   test::temp_dir dir;

@@ -20,6 +20,8 @@ const operand_case operand_cases[] = {
      "100 GO TO 300\n200 GO SUB 300\n300 RESTORE 100: RUN 200: LIST 300: LLIST 100\n"},
     {"LIST and LLIST to a stream", "10 LIST #3: LIST #3;20: LLIST #4,10\n20 LIST #(2+1); 10: LIST #CODE \";\"\n",
      "100 LIST #3: LIST #3;200: LLIST #4,100\n200 LIST #(2+1); 100: LIST #CODE \";\"\n"},
+    {"LIST to a stream by a string's code, the string holding a colon", "10 LIST #CODE \":\";20\n20 STOP\n",
+     "100 LIST #CODE \":\";200\n200 STOP\n"},
     {"spellings and spacing kept", "10 goto 20: GOSUB 20: Go To   20\n20 go sub\t10 :STOP\n",
      "100 goto 200: GOSUB 200: Go To   200\n200 go sub\t100 :STOP\n"},
     {"SAVE LINE, not INPUT LINE", "10 SAVE \"p\" LINE 20: INPUT LINE a$\n20 IF 1 THEN SAVE \"q\"LINE 10\n",

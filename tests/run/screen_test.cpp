@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "run_support.h"
+#include "support/optional_tool.h"
 
 namespace {
 
@@ -132,7 +133,7 @@ TEST(Screen, ScrIsScreenMemoryAndTheSnapshotsScreen) {
 }
 
 TEST(Screen, SnapshotsThatFusesSnapconvReads) {
-  if (std::string(SNAPCONV).empty()) GTEST_SKIP() << "snapconv (fuse-emulator-utils) is missing";
+  if (std::string(SNAPCONV).empty()) QUORVANE_TOOL_MISSING("snapconv (fuse-emulator-utils) is missing");
   runtest::program_file p("10 PRINT \"snap\"\n");
   const auto& rom = runtest::roms().back();
   for (const char* form : {"z80", "sna", "szx"}) {

@@ -2,11 +2,14 @@
 // blocks that only their edges can load; and tapes that do not load.
 #include <gtest/gtest.h>
 
+#include <libspectrum.h>
+
 #include <string_view>
 #include <vector>
 
 #include "quorvane/quorvane.h"
 #include "run_support.h"
+#include "support/optional_tool.h"
 #include "tape/tape_blocks.h"
 
 namespace {
@@ -111,7 +114,7 @@ TEST(Tapes, RealTapePlaysEveryBlock) {
 // A CSW recording (made by Fuse's tapeconv from a TZX) holds no blocks,
 // only the signal: every bit of it goes in as edges.
 TEST(Tapes, ACswRecordingLoadsAsEdges) {
-  if (std::string(TAPECONV).empty()) GTEST_SKIP() << "tapeconv (fuse-emulator-utils) is missing";
+  if (std::string(TAPECONV).empty()) QUORVANE_TOOL_MISSING("tapeconv (fuse-emulator-utils) is missing");
   test::temp_dir dir;
   test::write_file(dir / "p.tzx", text_of(quorvane::write_tape(program_of("10 PRINT \"recorded\"\n"),
                                                                quorvane::output_form::tzx, "csw", 10)));
@@ -128,7 +131,7 @@ TEST(Tapes, ACswRecordingLoadsAsEdges) {
 // behind it: the edge that closes the pulse is played too, as a WAV or a
 // TZX direct recording of the same signal would have it.
 TEST(Tapes, ACswEndingOnItsLastPulseLoads) {
-  if (std::string(TAPECONV).empty()) GTEST_SKIP() << "tapeconv (fuse-emulator-utils) is missing";
+  if (std::string(TAPECONV).empty()) QUORVANE_TOOL_MISSING("tapeconv (fuse-emulator-utils) is missing");
   test::temp_dir dir;
   bytes basic = program_of("10 PRINT \"to the last edge\"\n");
   bytes tzx;
@@ -142,6 +145,35 @@ TEST(Tapes, ACswEndingOnItsLastPulseLoads) {
     test::result r = runtest::run_on(rom, {(dir / "p.csw").string()});
     EXPECT_EQ(r.err, "0 OK, 10:1\n") << rom.kind;
     EXPECT_EQ(r.status, 0);
+  }
+}
+
+// The same two recordings made by libspectrum's own CSW writer, where no
+// tapeconv is needed: the signal of every block, and of a last block with
+// no pause behind it, loads as edges.
+TEST(Tapes, CswRecordingsThatLibspectrumWritesLoadAsEdges) {
+  bytes whole = quorvane::write_tape(program_of("10 PRINT \"recorded\"\n"), quorvane::output_form::tzx, "csw", 10);
+  bytes basic = program_of("10 PRINT \"to the last edge\"\n");
+  bytes bare;
+  quorvane::tape::append_tzx_preamble(bare);
+  quorvane::tape::append_tzx_block(bare, 0x00, header(0, "edge", basic.size(), 10, basic.size()), 1000);
+  quorvane::tape::append_tzx_block(bare, 0xFF, basic, 0);
+  const std::pair<const bytes*, const char*> tapes[] = {{&whole, "recorded"}, {&bare, "to the last edge"}};
+  for (const auto& [tzx, row] : tapes) {
+    libspectrum_tape* t = libspectrum_tape_alloc();
+    ASSERT_EQ(libspectrum_tape_read(t, tzx->data(), tzx->size(), LIBSPECTRUM_ID_TAPE_TZX, nullptr),
+              LIBSPECTRUM_ERROR_NONE);
+    libspectrum_byte* csw = nullptr;
+    std::size_t length = 0;
+    ASSERT_EQ(libspectrum_tape_write(&csw, &length, t, LIBSPECTRUM_ID_TAPE_CSW), LIBSPECTRUM_ERROR_NONE);
+    libspectrum_tape_free(t);
+    runtest::program_file p(std::string(reinterpret_cast<const char*>(csw), length), "p.csw");
+    libspectrum_free(csw);
+    for (const auto& rom : runtest::roms()) {
+      test::result r = runtest::run_on(rom, {"--text", p.path});
+      EXPECT_EQ(r.err, "0 OK, 10:1\n") << rom.kind << " " << row;
+      EXPECT_EQ(runtest::row_of(r.out, 2), row) << rom.kind;
+    }
   }
 }
 
@@ -181,7 +213,7 @@ TEST_P(BadTapes, SayWhichBlockAndWhy) {
     if (auto at = err.find("frame "); at != std::string::npos && err.compare(0, 14, "still loading ") == 0)
       err.replace(at + 6, err.find(',', at) - at - 6, "F");
     EXPECT_EQ(err, std::string(c.report) + "quorvane-run: " + p.path + ": " + c.err);
-    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.status, 1);  // a tape that does not load is the input's fault
   }
 }
 

@@ -1,7 +1,8 @@
 // The client: starts quorvane-lsp for Spectrum BASIC listings and hands it
-// the extension's settings.
+// the extension's settings; the debugger (debugger.js) runs quorvane-dap.
 const vscode = require("vscode");
 const { LanguageClient } = require("vscode-languageclient/node");
+const { activateDebugger } = require("./debugger");
 
 let client;
 
@@ -16,7 +17,8 @@ function settings() {
   };
 }
 
-function activate() {
+function activate(context) {
+  activateDebugger(context);
   const config = vscode.workspace.getConfiguration("quorvane");
   const extensions = config.get("extensions").map((e) => e.replace(/^\./, ""));
   const server = { command: config.get("path"), args: ["--stdio"] };
