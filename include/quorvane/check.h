@@ -23,6 +23,7 @@ struct check_settings {
   int label_start = 10;     // -s
   int label_step = 2;       // -i
   bool warn_jumps = false;  // -W jumps: jumps to lines the program lacks
+  bool warn_typed = false;  // -W typed: lines that run as stored but that the editor refuses typed
 };
 
 using quorvane::severity;

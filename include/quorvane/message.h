@@ -64,6 +64,8 @@ enum class message_code {
   utf8_character,                // a character the Spectrum does not have
   jump_to_missing_line,
   unassigned_variable,           // read, and given a value nowhere
+  refused_when_typed,            // runs as stored; the editor refuses the line typed or edited
+  empty_label,                   // "@:", which every lone '@' names
 };
 
 /// An error or a warning.

@@ -24,8 +24,10 @@ void set(check_options& o, const io::scanned& s) {
       o.how.labels = o.given.labels = true;
       return;
     case 'W':
-      if (value != "jumps" && value != "all") throw usage_error{"-W takes jumps or all, not \"" + value + "\""};
-      o.how.warn_jumps = true;
+      if (value != "jumps" && value != "typed" && value != "all")
+        throw usage_error{"-W takes jumps, typed or all, not \"" + value + "\""};
+      o.how.warn_jumps = o.how.warn_jumps || value != "typed";
+      o.how.warn_typed = o.how.warn_typed || value != "jumps";
       return;
     case 'm': {
       int n = number_argument("-m", value);

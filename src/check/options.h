@@ -31,13 +31,14 @@ check_options parse_options(io::program_args args);
 extern const io::option option_table[5];
 
 inline constexpr const char* usage_text =
-    "usage: quorvane-check [-l] [-m 48|128] [-s line] [-i incr] [-W jumps|all] FILE...\n"
+    "usage: quorvane-check [-l] [-m 48|128] [-s line] [-i incr] [-W jumps|typed|all] FILE...\n"
     "  -l, --labels         labels mode: no line numbers; @name: defines a label\n"
     "  -m, --machine 128    the 128K's BASIC, with PLAY and SPECTRUM (default 48)\n"
     "  -s, --start line     labels mode: the first line number (default 10)\n"
     "  -i, --step incr      labels mode: the step between line numbers (default 2)\n"
     "  -W, --warn jumps     warn of jumps to lines the program lacks, which go on at the\n"
-    "                       next line; -W all (or -Wall) turns on every warning\n"
+    "                       next line; -W typed of lines that run as stored but that the\n"
+    "                       Spectrum refuses typed; -W all (or -Wall) turns on every warning\n"
     "  -h, --help           give this usage help\n"
     "  --version            print the version\n"
     "  FILE                 a listing; - reads standard input; -- ends the options\n"

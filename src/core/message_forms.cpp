@@ -51,6 +51,8 @@ constexpr message_form forms[] = {
     {utf8_character, warning, false, ""},
     {jump_to_missing_line, warning, false, ""},
     {unassigned_variable, warning, false, ""},
+    {refused_when_typed, warning, false, ""},
+    {empty_label, warning, false, ""},
 };
 
 constexpr bool indexed_by_code() {
@@ -59,7 +61,7 @@ constexpr bool indexed_by_code() {
   return true;
 }
 static_assert(indexed_by_code(), "the forms are in the order of message_code");
-static_assert(std::size(forms) == static_cast<std::size_t>(unassigned_variable) + 1, "a form for every code");
+static_assert(std::size(forms) == static_cast<std::size_t>(empty_label) + 1, "a form for every code");
 
 }  // namespace
 

@@ -1,5 +1,8 @@
 #include "lsp/documents.h"
 
+#include <cstdint>
+#include <limits>
+
 namespace quorvane::lsp {
 
 json document::position_at(std::size_t offset, encoding e) const {
@@ -11,11 +14,24 @@ json document::range(std::size_t from, std::size_t to, encoding e) const {
   return {{"start", position_at(from, e)}, {"end", position_at(to, e)}};
 }
 
+namespace {
+
+// A line or character of a position: the protocol's uinteger, 0 to 2^31-1.
+// A value outside it is refused, not cut to 32 bits or taken as 0.
+int position_part(const json& p, const char* key) {
+  const json& v = p[key];
+  if (!v.is_number_integer()) throw request_error{invalid_params, "a position needs a line and a character"};
+  if (!v.is_number_unsigned() || v.get<std::uint64_t>() > std::numeric_limits<std::int32_t>::max())
+    throw request_error{invalid_params, std::string("a position's ") + key + " is 0 to 2147483647"};
+  return static_cast<int>(v.get<std::uint64_t>());
+}
+
+}  // namespace
+
 std::size_t document::offset_of(const json& p, encoding e) const {
-  if (!p.is_object() || !p.contains("line") || !p.contains("character") || !p["line"].is_number_integer() ||
-      !p["character"].is_number_integer())
+  if (!p.is_object() || !p.contains("line") || !p.contains("character"))
     throw request_error{invalid_params, "a position needs a line and a character"};
-  return lines.offset_of(text, {p["line"].get<int>(), p["character"].get<int>()}, e);
+  return lines.offset_of(text, {position_part(p, "line"), position_part(p, "character")}, e);
 }
 
 void apply_change(document& d, const json& change, encoding e) {

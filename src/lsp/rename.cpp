@@ -1,5 +1,6 @@
 // Rename: a label with every reference to it; a line number with every
 // constant target, through the renumberer.
+#include <algorithm>
 #include <charconv>
 
 #include "lsp/capabilities.h"
@@ -46,6 +47,10 @@ json rename_label(const document& d, const named_line& n, const std::string& nam
     throw request_error{request_failed, "@" + name + " is a label already"};
   std::vector<std::pair<std::size_t, std::size_t>> names = {{def.at + 1, def.at + 1 + def.name.size()}};
   for (const line_target* g : targets_of(d.facts, n)) names.emplace_back(g->at + 1, g->at + g->size);
+  // The edits' offsets are all in the text before any edit, as the protocol
+  // has them; replacing from the last one back keeps those in front valid,
+  // whether a jump comes before the definition or after it.
+  std::sort(names.begin(), names.end());
   // A name the tokeniser takes apart (one holding a keyword) would leave
   // its references undefined: the renamed text must convert as well.
   std::string renamed = d.text;

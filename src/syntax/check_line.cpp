@@ -22,6 +22,7 @@ verdict check_body(std::span<const unsigned char> body, machine m) {
   v.jumps = std::move(checker.jumps);
   v.variables = std::move(checker.variables);
   v.merges = checker.merges;
+  v.long_bins = std::move(checker.long_bins);
   return v;
 }
 

@@ -31,12 +31,13 @@ struct variable_use {
 
 struct verdict {
   bool ok = true;
-  std::size_t at = 0;                   // when !ok: body offset where the error cursor stands
-  std::string message;                  // when !ok: what was found and what was expected
+  std::size_t at = 0;                              // when !ok: body offset where the error cursor stands
+  std::string message;                             // when !ok: what was found and what was expected
   message_code code = message_code::syntax_error;  // when !ok: keyword_as_variable with its hint
-  std::vector<line_jump> jumps;         // the constant jumps met before any error
-  std::vector<variable_use> variables;  // the variables met before any error
-  bool merges = false;                  // a MERGE, which may bring variables
+  std::vector<line_jump> jumps;                    // the constant jumps met before any error
+  std::vector<variable_use> variables;             // the variables met before any error
+  bool merges = false;                             // a MERGE, which may bring variables
+  std::vector<std::size_t> long_bins;              // body offsets of BINs of more than 16 digits
 };
 
 /// Checks the stored body of one line (ENTER at its end; a body without

@@ -228,6 +228,10 @@ void line_checker::number() {
   if (bin) {
     ++p;
     while (at(p) == '0' || at(p) == '1') ++p;
+    // The editor works out every number of a line as it takes the line in,
+    // and a BIN of more than 16 digits stops it there; stored with its
+    // form, the line runs.
+    if (p - pos_ - 1 > 16) long_bins.push_back(pos_ + 1);
   } else if (at(p) == '.') {
     ++p;
     if (!is_digit(at(p))) fault_here();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/keywords.h"
 #include "core/limits.h"
 
 namespace quorvane::check {
@@ -50,6 +51,39 @@ bool same_but_case(std::string_view a, std::string_view b) {
          std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lower(x) == lower(y); });
 }
 
+// The keyword the tokeniser finds first in a name, in capitals, or "".
+std::string keyword_in(std::string_view name) {
+  std::size_t best_at = std::string_view::npos, best_size = 0;
+  std::string best;
+  for (int k = 0; k < 2 * keyword_pairs; ++k) {
+    std::string_view spelling = tokens[k];
+    if (spelling.empty() || spelling.size() > name.size()) continue;
+    for (std::size_t i = 0; i + spelling.size() <= name.size(); ++i) {
+      if (!same_but_case(name.substr(i, spelling.size()), spelling)) continue;
+      if (i < best_at || (i == best_at && spelling.size() > best_size))
+        best_at = i, best_size = spelling.size(), best = keyword_name(token_code(k / 2));
+      break;
+    }
+  }
+  return best;
+}
+
+// A reference whose name is defined as the text has it: the converter took
+// it for undefined because a keyword inside the name became its token.
+std::optional<label_fault> keyword_inside(std::string_view line, std::size_t from, const std::vector<definition>& d) {
+  for (std::size_t p = from; (p = line.find('@', p)) != std::string_view::npos; ++p) {
+    if (p > 0 && line[p - 1] == '\\') continue;
+    std::size_t n = 0;
+    while (p + 1 + n < line.size() && !ends_name(static_cast<unsigned char>(line[p + 1 + n]))) ++n;
+    std::string_view name = line.substr(p + 1, n);
+    std::string keyword = keyword_in(name);
+    if (keyword.empty() || !is_defined(d, name)) continue;
+    return label_fault{p, "undefined label @" + std::string(name) + ": the keyword " + keyword +
+                              " inside the name is read as its token here; give the label a name without it"};
+  }
+  return std::nullopt;
+}
+
 // The first reference of the line that names no label: any prefix of the
 // text behind '@' that ends before a byte that ends a name may be one.
 std::optional<label_fault> undefined(std::string_view line, const std::vector<definition>& d) {
@@ -71,13 +105,17 @@ std::optional<label_fault> undefined(std::string_view line, const std::vector<de
     std::string_view name = line.substr(p + 1, n);
     std::string text = "undefined label @" + std::string(name);
     for (const definition& x : d)
-      if (same_but_case(x.name, name)) {
+      if (x.name == name && x.name.size() > max_label) {
+        text += ": its definition on line " + std::to_string(x.line) + " is longer than " + std::to_string(max_label) +
+                " characters";
+        break;
+      } else if (x.name != name && same_but_case(x.name, name)) {
         text += "; labels tell case apart: @" + std::string(x.name) + " is defined";
         break;
       }
     return label_fault{p, std::move(text)};
   }
-  return std::nullopt;
+  return keyword_inside(line, own.empty() ? 0 : start + own.size() + 2, d);
 }
 
 }  // namespace
@@ -88,9 +126,12 @@ std::optional<label_fault> explain_label_error(message_code code, const std::vec
   std::string_view source = lines[static_cast<std::size_t>(line) - 1];
   std::vector<definition> d = definitions(lines);
   if (code == message_code::undefined_label) return undefined(source, d);
-  if (code != message_code::label_redefined) return std::nullopt;
   std::size_t at;
   std::string_view name = defined_name(source, at);
+  if (code == message_code::label_too_long && name.size() > max_label)
+    return label_fault{at, "the label @" + std::string(name) + " has " + std::to_string(name.size()) +
+                               " characters; a label has at most " + std::to_string(max_label)};
+  if (code != message_code::label_redefined) return std::nullopt;
   for (const definition& x : d)
     if (x.name == name && x.line < line)
       return label_fault{

@@ -19,10 +19,12 @@ struct label_fault {
   std::string text;
 };
 
-/// For quorvane's error of code (undefined_label, label_redefined) about
-/// the physical line number (from 1) of lines, the error with the label
-/// named, a hint when only case tells two labels apart, and where it
-/// stands; none for any other code, or a line where nothing shows it.
+/// For quorvane's error of code (undefined_label, label_redefined,
+/// label_too_long) about the physical line number (from 1) of lines, the
+/// error with the label named, its reason when the text shows one (only
+/// case tells two labels apart, a definition too long, a keyword inside the
+/// name) and where it stands; none for any other code, or a line where
+/// nothing shows it.
 std::optional<label_fault> explain_label_error(message_code code, const std::vector<std::string_view>& lines, int line);
 
 }  // namespace quorvane::check

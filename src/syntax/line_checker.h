@@ -53,6 +53,7 @@ class line_checker {
   std::vector<line_jump> jumps;
   std::vector<variable_use> variables;
   bool merges = false;
+  std::vector<std::size_t> long_bins;  // the first digit of each BIN of more than 16 digits
 
  private:
   // The cursor (cursor.cpp).

@@ -52,12 +52,19 @@ class listing_checker {
     if (r.number >= 0 && r.number <= max_line_number) lines_.set(static_cast<std::size_t>(r.number));
     for (utf8_character c = next_utf8_character(r.text, 0); c.size; c = next_utf8_character(r.text, c.at + c.size))
       add(r, c.at, severity::warning, utf8_warning(c, r.text), message_code::utf8_character);
+    if (how_.labels) warn_empty_label(r);
     verdict v = check_body(r.body, how_.basic);
     if (!v.ok) {
       add(r, origin_of(r, v.at), severity::error, v.message, v.code);
       any_error_ = true;
     }
     merges_ = merges_ || v.merges;
+    // Only -W typed asks for these: a program loaded from tape is never typed.
+    for (std::size_t at : how_.warn_typed ? v.long_bins : std::vector<std::size_t>{})
+      add(r, origin_of(r, at), severity::warning,
+          "BIN of more than 16 digits: the line runs as stored, but the Spectrum refuses it typed or edited, "
+          "with 6 Number too big",
+          message_code::refused_when_typed);
     for (const variable_use& u : v.variables) {
       auto [it, added] = variables_.try_emplace(u.name);
       variable_record& rec = it->second;
@@ -95,7 +102,9 @@ class listing_checker {
   // quorvane's label errors with the label named and the place it stands.
   void explain_labels() {
     for (diagnostic& d : found_) {
-      if (d.code != message_code::undefined_label && d.code != message_code::label_redefined) continue;
+      if (d.code != message_code::undefined_label && d.code != message_code::label_redefined &&
+          d.code != message_code::label_too_long)
+        continue;
       const std::vector<std::string_view>& lines = source_lines();
       if (std::optional<label_fault> f = explain_label_error(d.code, lines, d.line)) {
         d.text = shown(f->text);
@@ -176,6 +185,17 @@ class listing_checker {
     if (r.pieces.empty()) return {0, character_column(r.text, offset)};
     std::string_view physical = r.text.substr(std::min(r.pieces[k].offset, r.text.size()));
     return {r.pieces[k].line, character_column(physical, offset - r.pieces[k].offset)};
+  }
+
+  // "@:" defines a label of no name, which quorvane takes: every '@' with a
+  // space, a colon or the end of the line behind it then names this line.
+  void warn_empty_label(const line_report& r) {
+    std::size_t at = r.text.find_first_not_of(" \t");
+    if (at == std::string_view::npos || r.text.compare(at, 2, "@:") != 0) return;
+    add(r, at, severity::warning,
+        "an empty label: @: names this line, and so does every @ with a space, a colon or the end of the line "
+        "behind it",
+        message_code::empty_label);
   }
 
   void add(const line_report& r, std::size_t offset, severity kind, std::string text, message_code code) {

@@ -295,10 +295,18 @@ line_checker::after line_checker::command_routine(unsigned char command) {
   return after::next_statement;
 }
 
+// A number straight behind the form of another: two numbers typed with a
+// space between them, or a BIN that ended at a digit other than 0 and 1.
 std::string line_checker::two_numbers_hint() const {
   if (pos_ < hidden_size + 1 || !is_digit(at(pos_)) || body_[pos_ - hidden_size] != number_marker) return {};
-  unsigned char before = body_[pos_ - hidden_size - 1];
+  std::size_t last = pos_ - hidden_size - 1;
+  unsigned char before = body_[last];
   if (!is_digit(before) && before != '.') return {};
+  std::size_t start = last + 1;
+  while (start > 0 && (body_[start - 1] == '0' || body_[start - 1] == '1')) --start;
+  if (start > 0 && start <= last && body_[start - 1] == tok::bin && at(pos_) > '1')
+    return std::string("BIN takes the digits 0 and 1 only: its number ends in front of the ") +
+           static_cast<char>(at(pos_)) + ", which begins another";
   return "two numbers in a row: the digits on each side of a space are stored as separate numbers "
          "(typed on a Spectrum they would be one); remove the space";
 }
@@ -317,7 +325,12 @@ void line_checker::separator(unsigned char wanted) {
     next_char();
     return;
   }
-  if (std::string hint = two_numbers_hint(); !hint.empty()) refuse(hint);
+  if (std::string hint = two_numbers_hint(); !hint.empty()) {
+    // Joining the two numbers of FOR i=1 10 gives FOR i=110: the TO is what is missing.
+    if (wanted == tok::to && hint.starts_with("two numbers"))
+      refuse("TO missing in FOR: the start value and the limit stand as two numbers in a row; write TO between them");
+    refuse(hint);
+  }
   if (command_ == tok::if_) refuse("THEN missing after IF");
   refuse_expected(quoted_separator(wanted) + " in " + keyword_name(command_));
 }

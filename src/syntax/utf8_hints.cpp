@@ -30,7 +30,7 @@ std::size_t sequence_length(unsigned char c) {
 std::string hex_code(char32_t c) {
   static constexpr char digits[] = "0123456789ABCDEF";
   std::string s = "U+";
-  int width = c > 0xFFFF ? 6 : 4;
+  int width = c > 0xFFFFF ? 6 : c > 0xFFFF ? 5 : 4;  // at least four digits, no leading zeros beyond them
   for (int shift = 4 * (width - 1); shift >= 0; shift -= 4) s += digits[(c >> shift) & 0xF];
   return s;
 }

@@ -40,7 +40,7 @@ TEST(Cli, ExitStatusSaysWhetherThereWereErrors) {
   ASSERT_EQ(help.out.rfind("usage: quorvane-check [-l] [-m 48|128]", 0), 0u) << help.out;
   const std::pair<std::vector<std::string>, std::string> usage_errors[] = {
       {{"-m", "64", "x.bas"}, "quorvane-check: -m takes 48 or 128\n"},
-      {{"-W", "loops", "x.bas"}, "quorvane-check: -W takes jumps or all, not \"loops\"\n"},
+      {{"-W", "loops", "x.bas"}, "quorvane-check: -W takes jumps, typed or all, not \"loops\"\n"},
       {{}, "quorvane-check: no input file\n"},
       {{"-x", "a.bas"}, "quorvane-check: unknown option -x; quorvane-check --help shows the usage\n"},
       {{"--machine=64", "x.bas"}, "quorvane-check: -m takes 48 or 128\n"},

@@ -23,6 +23,12 @@ struct coded_case {
   bool quorvane;  // quorvane's own message rather than the checker's
 };
 
+check_settings warning_of_typed() {
+  check_settings how;
+  how.warn_typed = true;
+  return how;
+}
+
 check_settings labels_mode() {
   check_settings how;
   how.labels = true;
@@ -56,6 +62,9 @@ INSTANTIATE_TEST_SUITE_P(
         coded_case{"unassigned", "10 PRINT k\n", {}, 1, 10, code::unassigned_variable, false},
         coded_case{"missing_line", "10 GO TO 30\n20 STOP\n", warning_of_jumps(), 1, 10, code::jump_to_missing_line,
                    false},
+        coded_case{"refused_when_typed", "10 PRINT BIN 10000000000000000\n", warning_of_typed(), 1, 14,
+                   code::refused_when_typed, false},
+        coded_case{"empty_label", "@: PRINT 1\nGO TO @\n", labels_mode(), 1, 1, code::empty_label, false},
         coded_case{"quorvanes_error", "10 PRINT BIN 2\n", {}, 1, 1, code::bad_bin_number, true},
         coded_case{"quorvanes_warning", "10 PRINT \"\\v\"\n", {}, 1, 1, code::unknown_escape, true},
         coded_case{"no_line_numbers", "PRINT 1\nSTOP\n", {}, 1, 1, code::no_line_numbers, true},

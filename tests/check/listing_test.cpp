@@ -235,6 +235,49 @@ TEST(Listing, LabelErrorsNameTheLabelAndPointAtIt) {
             "        ^\n");
 }
 
+// Warnings of lines that run as stored but that the Spectrum would not
+// take typed, and of the empty label.
+TEST(Listing, WarnsOfALongBinAndOfTheEmptyLabel) {
+  const char* const long_bin = "10 PRINT BIN 1111111111111111; BIN 10000000000000000\n";
+  EXPECT_EQ(check(long_bin).err, "");  // a program loaded from tape is never typed
+  outcome o = check(long_bin, {"-W", "typed"});
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.err,
+            "t.bas:1:36: warning: BIN of more than 16 digits: the line runs as stored, but the Spectrum refuses it "
+            "typed or edited, with 6 Number too big\n"
+            "10 PRINT BIN 1111111111111111; BIN 10000000000000000\n"
+            "                                   ^\n");
+  o = check("  @: PRINT 1\nGO TO @\n", {"-l"});
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.err,
+            "t.bas:1:3: warning: an empty label: @: names this line, and so does every @ with a space, a colon or "
+            "the end of the line behind it\n"
+            "  @: PRINT 1\n"
+            "  ^\n");
+}
+
+// A label too long for its definition, and one holding a keyword that
+// its reference reads as a token: each error names the label and why.
+TEST(Listing, LabelErrorsSayWhyTheLabelIsNotFound) {
+  outcome o = check("@abcdefghijklmnopq: PRINT 1\nGO TO @abcdefghijklmnopq\n", {"-l"});
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.err,
+            "t.bas:1:1: error: the label @abcdefghijklmnopq has 17 characters; a label has at most 16\n"
+            "@abcdefghijklmnopq: PRINT 1\n"
+            "^\n"
+            "t.bas:2:7: error: undefined label @abcdefghijklmnopq: its definition on line 1 is longer than 16 "
+            "characters\n"
+            "GO TO @abcdefghijklmnopq\n"
+            "      ^\n");
+  o = check("@new_game: CLS\nPRINT 1: GO TO @new_game\n", {"-l"});
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.err,
+            "t.bas:2:16: error: undefined label @new_game: the keyword NEW inside the name is read as its token "
+            "here; give the label a name without it\n"
+            "PRINT 1: GO TO @new_game\n"
+            "               ^\n");
+}
+
 // Without -l every line of a labels-mode listing lacks its number: one
 // error says what to do.
 TEST(Listing, ALabelsModeListingWithoutDashLIsOneError) {

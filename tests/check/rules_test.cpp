@@ -36,7 +36,9 @@ INSTANTIATE_TEST_SUITE_P(
     Checker, StoredForm,
     testing::Values(verdict_case{"hexadecimal BIN", "PRINT BIN 0x1F", "ok"},
                     verdict_case{"hexadecimal BIN with 1x", "PRINT BIN 1x10", "ok"},
-                    verdict_case{"BIN over 16 bits", "PRINT BIN 11111111111111111", "ok"},
+                    verdict_case{"BIN of 16 digits", "PRINT BIN 1111111111111111", "ok"},
+                    verdict_case{"BIN of 17 digits runs, though typed it is 6 Number too big",
+                                 "PRINT BIN 10000000000000000", "ok"},
                     verdict_case{"hexadecimal outside BIN", "POKE 0x5C00, 0x1F", "ok"},
                     verdict_case{"a number that becomes 0", "LET a = 1e-400", "ok"},
                     verdict_case{"two numbers with a space", "PRINT 1 2", "err@2"},
@@ -100,6 +102,14 @@ INSTANTIATE_TEST_SUITE_P(
         message_case{"string with an operator for numbers", "PRINT \"a\" - \"b\"",
                      "a string cannot be used with \"-\""},
         message_case{"two numbers", "PRINT 1 2",
+                     "two numbers in a row: the digits on each side of a space are stored as separate numbers "
+                     "(typed on a Spectrum they would be one); remove the space"},
+        message_case{"BIN and a digit it does not take", "PRINT BIN 102",
+                     "BIN takes the digits 0 and 1 only: its number ends in front of the 2, which begins another"},
+        message_case{"FOR without TO", "FOR i=1 10",
+                     "TO missing in FOR: the start value and the limit stand as two numbers in a row; write TO "
+                     "between them"},
+        message_case{"a space inside a FOR limit", "FOR i=1 TO 1 0",
                      "two numbers in a row: the digits on each side of a space are stored as separate numbers "
                      "(typed on a Spectrum they would be one); remove the space"},
         message_case{"BIN without digits", "PRINT BIN",

@@ -37,7 +37,7 @@ std::string diagnostic(const std::string& r, int severity, std::string_view sour
 const char* const pound =
     "the UTF-8 character £ (U+00A3) is stored as its 2 separate bytes; the Spectrum's £ is its code 96: write \\{96}";
 const char* const emoji =
-    "the UTF-8 character 😀 (U+01F600) is stored as its 4 separate bytes, which the Spectrum shows as other characters";
+    "the UTF-8 character 😀 (U+1F600) is stored as its 4 separate bytes, which the Spectrum shows as other characters";
 const char* const euro =
     "the UTF-8 character \u20ac (U+20AC) is stored as its 3 separate bytes, which the Spectrum shows as other "
     "characters";

@@ -59,6 +59,49 @@ TEST(Rename, ALabelAndEveryReference) {
         << k.name;
 }
 
+TEST(Rename, ALabelWhateverTheOrderAndTheLengths) {
+  // Every edit's range is in the text before any edit: a jump in front of
+  // the definition, a longer name or a shorter one changes none of them.
+  const char* const forward = "# quorvane -l\nGO SUB @a\n@a: PRINT 1\n";
+  const char* const both = "# quorvane -l\n@loop: GO SUB @sub: GO TO @loop\nGO TO @sub\n@sub: RETURN\n";
+  struct {
+    const char* what;
+    const char* text;
+    int line, character;
+    const char* name;
+    json edits;
+  } cases[] = {
+      {"a jump in front, a longer name, from the definition",
+       forward,
+       2,
+       1,
+       "zz",
+       {edit(1, 8, 1, 9, "zz"), edit(2, 1, 2, 2, "zz")}},
+      {"a jump in front, a longer name, from the jump",
+       forward,
+       1,
+       8,
+       "zz",
+       {edit(1, 8, 1, 9, "zz"), edit(2, 1, 2, 2, "zz")}},
+      {"two jumps in front, a much longer name",
+       both,
+       3,
+       2,
+       "subroutine",
+       {edit(1, 15, 1, 18, "subroutine"), edit(2, 7, 2, 10, "subroutine"), edit(3, 1, 3, 4, "subroutine")}},
+      {"two jumps in front, a shorter name",
+       both,
+       2,
+       8,
+       "s",
+       {edit(1, 15, 1, 18, "s"), edit(2, 7, 2, 10, "s"), edit(3, 1, 3, 4, "s")}},
+      {"a jump behind, a longer name", both, 1, 27, "again", {edit(1, 1, 1, 5, "again"), edit(1, 27, 1, 31, "again")}},
+      {"a jump behind, a shorter name", both, 1, 1, "l", {edit(1, 1, 1, 5, "l"), edit(1, 27, 1, 31, "l")}},
+  };
+  for (const auto& k : cases)
+    EXPECT_EQ(reply(k.text, rename_at(k.line, k.character, k.name))["result"], changes(k.edits)) << k.what;
+}
+
 TEST(Rename, ALineNumberWithItsTargets) {
   const char* const text = "10 GO TO 30\n20 GO SUB 30+x: RUN 30\n30 PRINT 30\n";
   // From a jump or from the line's own number; only constant targets move.
