@@ -80,6 +80,7 @@ struct emulator_settings {
   };
   std::vector<timed_keys> keys_at;  // pressed from a frame on, as --key-at
   unsigned long frames = 1500;      // the limit, counted from the start of the run
+  int key_hold = 3;                 // frames a key the program polls for is held, as --key-hold
   bool real_tape = false;           // every block played as its signal
 };
 

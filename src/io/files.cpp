@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -76,24 +77,33 @@ std::string followed(const std::string& name) {
 
 }  // namespace
 
-int read_all(std::FILE* f, std::vector<unsigned char>& bytes) {
+int read_all(std::FILE* f, std::vector<unsigned char>& bytes, std::size_t limit) {
   // Read straight into the vector, a file in one go: its size and one byte
-  // more, where a short read says the end has come.
+  // more, where a short read says the end has come.  One byte past the
+  // limit is read, to tell a file of the limit from a longer one.
   std::size_t want = 65536;
   struct stat st;
   if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
     want = static_cast<std::size_t>(st.st_size) + 1;
+  std::size_t start = bytes.size();
+  std::size_t most = limit == SIZE_MAX ? SIZE_MAX : limit + 1;
   errno = 0;
   for (std::size_t size = bytes.size();; want = size) {
+    want = std::min(want, most - (size - start));
     bytes.resize(size + want);
     std::size_t n = std::fread(bytes.data() + size, 1, want, f);
     size += n;
-    if (n < want) {
+    if (n < want || size - start == most) {
       bytes.resize(size);
       break;
     }
   }
-  return std::ferror(f) ? (errno ? errno : EIO) : 0;
+  if (std::ferror(f)) return errno ? errno : EIO;
+  if (bytes.size() - start > limit) {
+    bytes.resize(start + limit);
+    return EFBIG;
+  }
+  return 0;
 }
 
 write_result write_stream(std::FILE* f, std::string_view bytes) { return {write_all(f, bytes)}; }

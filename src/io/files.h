@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -20,8 +21,11 @@ struct write_result {
   bool opened = true;
 };
 
-/// Appends the rest of f to bytes; 0, or the errno of a failed read.
-int read_all(std::FILE* f, std::vector<unsigned char>& bytes);
+/// Appends the rest of f to bytes; 0, or the errno of a failed read.  With
+/// a limit, no more than that many bytes are appended and EFBIG says that
+/// there were more (a device that never ends, /dev/zero, is read no
+/// further).
+int read_all(std::FILE* f, std::vector<unsigned char>& bytes, std::size_t limit = SIZE_MAX);
 
 /// Writes bytes to an open stream (standard output) and flushes it; it
 /// stays open.

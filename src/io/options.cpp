@@ -48,9 +48,10 @@ bool option_scanner::long_option(std::string_view word, scanned& s) {
     if (!o->takes_argument) usage_failure(program_, "option " + std::string(spelled) + " takes no argument");
     s.argument = word.substr(equals + 1);
   } else if (o->takes_argument) {
-    if (word_ >= args_.size()) usage_failure(program_, "option " + std::string(spelled) + " takes an argument");
+    if (word_ >= args_.size()) missing_argument(*o, s.spelled);
     s.argument = args_[word_++];
   }
+  take_second(s);
   return true;
 }
 
@@ -67,15 +68,37 @@ bool option_scanner::letter_option(scanned& s) {
     if (letter_ < word.size()) {
       s.argument = word.substr(letter_);
     } else {
-      if (word_ >= args_.size()) usage_failure(program_, "option " + spelled + " takes an argument");
+      if (word_ >= args_.size()) missing_argument(*o, spelled);
       s.argument = args_[word_++];
     }
     letter_ = 0;
+    take_second(s);
   } else if (letter_ >= word.size()) {
     letter_ = 0;
   }
   return true;
 }
+
+void option_scanner::missing_argument(const option& o, const std::string& spelled) const {
+  usage_failure(program_, "option " + spelled + (o.takes_two ? " takes two arguments" : " takes an argument"));
+}
+
+// The second argument is the next word, never glued to the first.
+void option_scanner::take_second(scanned& s) {
+  if (!s.opt->takes_two) return;
+  if (word_ >= args_.size()) usage_failure(program_, "option " + s.spelled + " takes two arguments");
+  s.second = args_[word_++];
+}
+
+namespace {
+
+// The words behind an option that are its arguments: none when its one
+// argument is glued on.
+std::size_t words_taken(const option& o, bool glued) {
+  return (o.takes_argument && !glued ? 1u : 0u) + (o.takes_two ? 1u : 0u);
+}
+
+}  // namespace
 
 bool answer_standard_options(program_args args, std::string_view name, std::string_view usage, program_io& io,
                              std::span<const option> table) {
@@ -91,9 +114,10 @@ bool answer_standard_options(program_args args, std::string_view name, std::stri
     if (w == "--version") return answer_version(io, name) == 0;
     if (w.size() < 2 || w[0] != '-') continue;
     if (w[1] == '-') {
-      if (w.find('=') != std::string_view::npos) continue;
+      std::size_t equals = w.find('=');
       for (const option& o : table)
-        if (o.name == w.substr(2) && o.takes_argument) ++i;
+        if (o.name == w.substr(2, equals == std::string_view::npos ? equals : equals - 2))
+          i += words_taken(o, equals != std::string_view::npos);
       continue;
     }
     for (std::size_t k = 1; k < w.size(); ++k) {
@@ -101,7 +125,7 @@ bool answer_standard_options(program_args args, std::string_view name, std::stri
       const option* o = letter(w[k]);
       if (!o) break;  // the scanner will say it is unknown
       if (takes(o)) {
-        if (k + 1 == w.size()) ++i;
+        i += words_taken(*o, k + 1 < w.size());
         break;
       }
     }

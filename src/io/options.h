@@ -4,7 +4,9 @@
 // long name may stand alone.  Letters without argument may be grouped
 // (-rR); an option that takes an argument takes the rest of its word (-p2,
 // --output=f) or else the next word, whatever it says (-o -h names a file
-// -h); "--" ends the options; "-" is a file name, standard input.
+// -h); an option may take a second argument too, always the word after
+// its first (-x TAPE DIR); "--" ends the options; "-" is a file name,
+// standard input.
 #pragma once
 
 #include <span>
@@ -19,13 +21,15 @@ struct option {
   char letter = 0;        // 0: a long name alone
   std::string_view name;  // the long name, without "--"
   bool takes_argument = false;
+  bool takes_two = false;  // and a second argument, the next word (takes_argument too)
 };
 
 /// An option with its argument, or an operand (a file name, "-" too).
 struct scanned {
-  const option* opt = nullptr;  // nullptr for an operand
-  std::string_view argument;    // the option's argument, or the operand
-  std::string spelled;          // the option as given ("-o", "--output"), for messages
+  const option* opt = nullptr;   // nullptr for an operand
+  std::string_view argument;     // the option's argument, or the operand
+  std::string spelled;           // the option as given ("-o", "--output"), for messages
+  std::string_view second = {};  // an option's second argument
 };
 
 class option_scanner {
@@ -44,6 +48,8 @@ class option_scanner {
   const option* named(std::string_view name) const;
   bool long_option(std::string_view word, scanned& s);
   bool letter_option(scanned& s);
+  void take_second(scanned& s);
+  [[noreturn]] void missing_argument(const option& o, const std::string& spelled) const;
 
   std::string_view program_;
   program_args args_;

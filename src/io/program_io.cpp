@@ -37,13 +37,17 @@ void program_io::note_input(const std::string& name) {
     inputs.add(name);
 }
 
-std::vector<unsigned char> program_io::read(const std::string& name) {
+std::vector<unsigned char> program_io::read(const std::string& name) { return read(name, SIZE_MAX); }
+
+std::vector<unsigned char> program_io::read(const std::string& name, std::size_t limit) {
   std::string shown = name == "-" ? "<stdin>" : name;
   std::FILE* f = open(name);
   if (!f) fail_on(program, shown, errno);
   std::vector<unsigned char> bytes;
-  int error = read_all(f, bytes);
+  int error = read_all(f, bytes, limit);
   close_read(f, in);
+  if (error == EFBIG && limit != SIZE_MAX)
+    throw cannot_try(prefix(program) + shown + ": more than " + std::to_string(limit) + " bytes\n");
   if (error) fail_on(program, shown, error);
   return bytes;
 }

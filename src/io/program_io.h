@@ -3,6 +3,7 @@
 // in streams of their own and call the same run.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <initializer_list>
 #include <ostream>
@@ -35,6 +36,10 @@ struct program_io {
   /// A failure is a fatal_error "[PROGRAM: ]NAME: reason\n" (standard
   /// input named <stdin>).
   std::vector<unsigned char> read(const std::string& name);
+  /// The same for a file that holds at most `limit` bytes: a longer one
+  /// (or a device that never ends) is a fatal_error "[PROGRAM: ]NAME: more
+  /// than LIMIT bytes", read no further.
+  std::vector<unsigned char> read(const std::string& name, std::size_t limit);
   /// Opens the file to be read as a stream ("-": `in` itself), recorded
   /// among the inputs; nullptr with errno set when it cannot be opened.
   /// close_read closes it.

@@ -4,14 +4,14 @@
 #include <ostream>
 #include <utility>
 
-#include "list/catalogue.h"
+#include "unparse/catalogue.h"
 #include "core/diag.h"
-#include "list/text.h"
+#include "unparse/text.h"
 #include "io/messages.h"
 #include "list/files.h"
-#include "list/listing.h"
+#include "unparse/listing.h"
 #include "list/options.h"
-#include "list/programs_on_tape.h"
+#include "unparse/programs_on_tape.h"
 #include "tape/read_tape.h"
 
 namespace quorvane::list {
@@ -61,10 +61,7 @@ void list_every(const tape& t, bool readable, result& r, std::ostream& err) {
   bool any = false;
   for (const program& p : t.programs) {
     if (!p.fault.empty()) {
-      // Faults read "block N: what"; the warning goes between the two.
-      std::size_t colon = p.fault.find(": ");
-      err << p.fault.substr(0, colon + 2) << "warning: " << p.fault.substr(colon + 2, p.fault.size() - colon - 3)
-          << "; program " << p.number << " is not listed\n";
+      err << "block " << p.fault_block << ": warning: " << p.fault << "; program " << p.number << " is not listed\n";
       r.exact = false;
       continue;
     }
@@ -98,7 +95,7 @@ int list_run(const options& o, io::program_io& io) {
     const program& p = choose(t, o);
     if (t.programs.size() > 1)
       err << "note: the tape holds " << t.programs.size() << " programs; listing number " << p.number << "\n";
-    if (!p.fault.empty()) throw fatal_error(p.fault);
+    if (!p.fault.empty()) fatal("block %d: %s\n", p.fault_block, p.fault.c_str());
     list_one(p, t.form, o.readable, r, err);
   }
   write_output(o.output, r.text, io);

@@ -13,11 +13,12 @@ using namespace spectrum;
 
 const char* const usage =
     "usage: quorvane-run [-lqv] [-s line] [-i incr] [-a line|@label] [--rom FILE] [-k KEYS]...\n"
-    "                    [--key-at FRAME:KEYS]... [--frames N | --seconds S] [--until report|idle|frames]\n"
-    "                    [--real-tape] [--text] [--png FILE] [--scr FILE] [--snapshot FILE.z80|.sna|.szx]\n"
-    "                    [--vars] [--trace] [--coverage FILE] [--profile FILE]\n"
-    "                    [--png-at FRAME]... [--gif FILE [--gif-every N]] [--wav FILE [--wav-tape]] PROGRAM\n"
-    "Runs a BASIC listing, a tape or a program image on an emulated 48K Spectrum.\n"
+    "                    [--key-at FRAME:KEYS]... [--key-hold FRAMES] [--frames N | --seconds S]\n"
+    "                    [--until report|idle|frames] [--real-tape] [--text] [--png FILE] [--scr FILE]\n"
+    "                    [--snapshot FILE.z80|.sna|.szx] [--vars] [--trace] [--coverage FILE]\n"
+    "                    [--profile FILE] [--save-to DIR] [--png-at FRAME]... [--gif FILE [--gif-every N]]\n"
+    "                    [--wav FILE [--wav-tape]] PROGRAM\n"
+    "Runs a BASIC listing, a tape, a snapshot or a program image on an emulated 48K Spectrum.\n"
     "The letters' long names: -l --labels, -q --quiet, -v --verbose, -s --start,\n"
     "-i --step, -a --autostart, -k --keys; \"--\" ends the options.\n";
 
@@ -54,7 +55,9 @@ void seconds(options& o, std::string_view arg) {
   std::string s(arg);
   char* end = nullptr;
   double v = std::strtod(s.c_str(), &end);
-  if (s.empty() || *end || !(v >= 0 && v <= 2000000)) bad("--seconds wants a number of seconds, not '" + s + "'");
+  // At least one frame, as --frames wants.
+  if (s.empty() || *end || !(v >= 0.02 && v <= 2000000))
+    bad("--seconds wants a number of seconds from 0.02 to 2000000, not '" + s + "'");
   o.run.frames = static_cast<unsigned long>(std::lround(v * 50));
 }
 
@@ -114,6 +117,11 @@ bool with_argument(options& o, std::string_view opt, std::string_view arg) {
     o.record.wav = arg;
   } else if (opt == "--scr") {
     o.scr = arg;
+  } else if (opt == "--save-to") {
+    o.save_to = arg;
+    o.run.save = true;
+  } else if (opt == "--key-hold") {
+    o.run.key_hold = int(number("--key-hold", arg, 1, 1000));
   } else if (opt == "--coverage") {
     o.coverage = arg;
   } else if (opt == "--profile") {
@@ -151,10 +159,20 @@ bool flag(options& o, std::string_view opt) {
   return true;
 }
 
+// -qv: letters without an argument grouped in one word, as the synopsis
+// shows them.
+bool grouped_flags(options& o, std::string_view word) {
+  if (word.size() < 3 || word[1] == '-') return false;
+  for (char c : word.substr(1))
+    if (c != 'l' && c != 'q' && c != 'v') return false;
+  for (char c : word.substr(1)) flag(o, std::string{'-', c});
+  return true;
+}
+
 constexpr std::string_view takes_argument[] = {
     "-s",    "-i",    "-a",         "--rom",      "-k",        "--key-at", "--frames", "--seconds",   "--until",
     "--png", "--scr", "--snapshot", "--coverage", "--profile", "--png-at", "--gif", "--gif-every", "--wav",
-    "--start", "--step", "--autostart", "--keys"};
+    "--start", "--step", "--autostart", "--keys", "--key-hold", "--save-to"};
 
 }  // namespace
 
@@ -178,6 +196,7 @@ std::string_view letter_of(std::string_view a) {
 
 options parse_options(io::program_args args) {
   options o;
+  int limits = 0;  // --frames and --seconds given
   bool named = false, program_only = false;
   for (std::size_t i = 1; i < args.size(); ++i) {
     std::string_view a = args[i];
@@ -192,12 +211,13 @@ options parse_options(io::program_args args) {
       if (equals != std::string_view::npos) a = a.substr(0, equals);
       std::string_view spelled = a;
       a = letter_of(a);
-      if (equals == std::string_view::npos && flag(o, a)) continue;
+      if (equals == std::string_view::npos && (flag(o, a) || grouped_flags(o, a))) continue;
       bool wants = false;
       for (auto t : takes_argument) wants = wants || t == a;
       if (!wants && equals != std::string_view::npos && flag(o, a)) bad(std::string(spelled) + " takes no argument");
       if (!wants) bad("unknown option '" + std::string(spelled) + "'");
       if (equals == std::string_view::npos && i + 1 >= args.size()) bad(std::string(a) + " wants an argument");
+      if (a == "--frames" || a == "--seconds") ++limits;
       with_argument(o, a, equals == std::string_view::npos ? args[++i] : glued);
       continue;
     }
@@ -206,6 +226,7 @@ options parse_options(io::program_args args) {
     named = true;
   }
   if (!named) bad("no PROGRAM to run");
+  if (limits > 1) bad("--frames and --seconds both set the limit: give one of them");
   if (o.record.wav_tape && o.record.wav.empty()) bad("--wav-tape records into the --wav FILE, and there is none");
   return o;
 }

@@ -22,6 +22,7 @@ struct options {
   bool vars = false;               // --vars
   bool trace = false;              // --trace
   std::string coverage, profile;   // --coverage, --profile
+  std::string save_to;             // --save-to: the folder of saved.tap
   recording_options record;        // --png-at, --gif, --gif-every, --wav, --wav-tape
   bool quiet = false;              // -q
   bool verbose = false;            // -v

@@ -3,10 +3,12 @@
 #include <cinttypes>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "core/diag.h"
 #include "io/files.h"
+#include "io/messages.h"
 #include "listing/variables_read.h"
 #include "run/options.h"
 #include "run/statement_files.h"
@@ -14,6 +16,7 @@
 #include "spectrum/screen.h"
 #include "spectrum/session.h"
 #include "spectrum/snapshot.h"
+#include "spectrum/snapshot_in.h"
 #include "spectrum/statement_tally.h"
 #include "spectrum/system_vars.h"
 
@@ -49,7 +52,7 @@ rom_image read_rom(const options& o, io::program_io& io) {
   }
   rom_image rom{name, {}};
   try {
-    rom.bytes = io.read(name);
+    rom.bytes = io.read(name, 16384);
   } catch (const fatal_error& e) {
     // "quorvane-run: NAME: reason", said of the ROM.
     std::string what = e.what();
@@ -87,6 +90,9 @@ void write_statement_files(const options& o, const machine& m, const statement_t
   if (!o.profile.empty()) io.write(o.profile, profile_table(src, ran));
 }
 
+// Where --save-to puts what the program saved.
+std::string saved_tape(const options& o) { return (std::filesystem::path(o.save_to) / "saved.tap").string(); }
+
 // Every file the run writes.  Each is refused before the machine starts
 // when it is one of the files read, so that a refused run writes nothing:
 // an output added to the options belongs in this list.
@@ -94,6 +100,7 @@ std::vector<std::string> output_files(const options& o) {
   std::vector<std::string> files;
   for (const std::string* name : {&o.scr, &o.png, &o.snapshot, &o.coverage, &o.profile})
     if (!name->empty()) files.push_back(*name);
+  if (!o.save_to.empty()) files.push_back(saved_tape(o));
   for (std::string& name : recording_files(o.record, o.png, o.program)) files.push_back(std::move(name));
   return files;
 }
@@ -128,10 +135,31 @@ int run_program(const options& o, io::program_io& io) {
   rom_image rom = read_rom(o, io);
   if (o.verbose) std::fprintf(io.err, "quorvane-run: ROM %s\n", rom.name.c_str());
   warning_sink warn = [&](const message& w) { std::fputs(printed(w).c_str(), io.err); };
-  std::vector<unsigned char> file = io.read(o.program);
+  std::vector<unsigned char> file = io.read(o.program, program_file_limit);
   for (const std::string& output : output_files(o)) io.refuse_over_input(output);
-  tape_to_load tape = tape_of(std::move(file), o.program, o.convert, warn);
-  session s(rom.bytes, tape.bytes, o.program, o.run);
+  tape_to_load tape;
+  std::optional<session> made;
+  try {
+    tape = tape_of(std::move(file), o.program, o.convert, warn);
+    if (tape.snapshot) {
+      // A snapshot that holds its ROM runs on it: its RAM is that ROM's.
+      machine_image image = read_snapshot(tape.bytes, o.program);
+      if (!image.rom.empty()) {
+        rom.name = o.program;
+        rom.bytes = image.rom;
+        if (o.verbose) std::fprintf(io.err, "quorvane-run: the ROM of %s\n", o.program.c_str());
+      }
+      made.emplace(rom.bytes, image, o.run);
+    } else {
+      made.emplace(rom.bytes, tape.bytes, o.program, o.run);
+    }
+  } catch (const fatal_error& e) {
+    // A listing that does not convert, a damaged tape or snapshot, a file
+    // that is no program at all: the input is at fault.
+    std::fputs(e.what(), io.err);
+    return io::input_at_fault;
+  }
+  session& s = *made;
   statement_tally tally;
   if (!o.coverage.empty() || !o.profile.empty()) s.observe([&](const statement_start& at) { tally.started(at); });
   if (o.trace)
@@ -145,10 +173,14 @@ int run_program(const options& o, io::program_io& io) {
   if (!o.quiet) std::fprintf(io.err, "%s\n", describe(r.end).c_str());
   write_outputs(o, s, rom, io);
   write_statement_files(o, s.state(), tally, tape, io);
+  if (!o.save_to.empty() && s.saved().blocks() > 0) {
+    const auto& t = s.saved().tap();
+    io.write(saved_tape(o), std::string_view(reinterpret_cast<const char*>(t.data()), t.size()));
+  }
   recordings.write(s.state(), io);
   if (r.load_failure) {
     std::fprintf(io.err, "quorvane-run: %s: %s\n", o.program.c_str(), r.load_failure->c_str());
-    return 2;
+    return io::input_at_fault;  // a tape that does not load
   }
   return exit_status(r.end);
 }

@@ -16,6 +16,7 @@ run_settings settings_of(const emulator_settings& how) {
   }
   for (const auto& t : how.keys_at) r.keys_at.push_back({t.frame, parse_keys(t.keys)});
   r.frames = how.frames;
+  r.key_hold = how.key_hold;
   r.real_tape = how.real_tape;
   return r;
 }

@@ -1,7 +1,11 @@
 #include "spectrum/key_wait.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "core/codes.h"
 #include "core/keywords.h"
+#include "core/tokens.h"
 #include "spectrum/screen.h"
 #include "spectrum/system_vars.h"
 
@@ -62,6 +66,50 @@ std::string edit_line_text(const machine& m) {
   if (at == error) text += '?';
   while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
+}
+
+namespace {
+
+// The body of the line PPC names: in the program, or the edit line for a
+// command.  Its first byte and the one past its ENTER.
+std::pair<std::uint16_t, std::uint16_t> running_body(const machine& m) {
+  unsigned ppc = m.peek16(sysvar::ppc);
+  if (ppc >= 0xFFFE) return {m.peek16(sysvar::e_line), std::uint16_t(m.peek16(sysvar::worksp) - 1)};
+  std::uint32_t at = m.peek16(sysvar::prog), end = m.peek16(sysvar::vars);
+  while (at + 4 <= end && m.peek(std::uint16_t(at)) < 0x40) {
+    unsigned number = unsigned(m.peek(std::uint16_t(at))) << 8 | m.peek(std::uint16_t(at + 1));
+    std::uint32_t next = at + 4 + m.peek16(std::uint16_t(at + 2));
+    if (number == ppc) return {std::uint16_t(at + 4), std::uint16_t(std::min<std::uint32_t>(next, end))};
+    at = next;
+  }
+  return {0, 0};
+}
+
+}  // namespace
+
+std::uint8_t statement_command(const machine& m) {
+  auto [at, end] = running_body(m);
+  unsigned wanted = m.peek(sysvar::subppc), statement = 1;
+  bool quoted = false, start = true;
+  for (; at < end; ++at) {
+    std::uint8_t c = m.peek(at);
+    if (start && c != ' ') {
+      if (statement == wanted) return c >= last_token ? c : 0;
+      start = false;
+    }
+    if (c == '"') {
+      quoted = !quoted;
+    } else if (quoted) {
+      continue;
+    } else if (c == number_marker) {
+      at = std::uint16_t(at + number_form_size);
+    } else if (c == ':' || c == tok::then) {
+      ++statement, start = true;
+    } else if (c == enter || c == tok::rem) {
+      break;
+    }
+  }
+  return 0;
 }
 
 std::string last_screen_row(const machine& m) {

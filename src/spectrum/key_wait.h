@@ -34,6 +34,11 @@ std::string edit_line_text(const machine& m);
 /// Whether anything is typed in the edit line.
 bool edit_line_typed(const machine& m);
 
+/// The keyword that begins the statement being run (PPC and SUBPPC, in
+/// the program or the edit line), as the ROM counts statements: behind
+/// each ':' outside strings and behind THEN; 0 when there is none.
+std::uint8_t statement_command(const machine& m);
+
 /// The last row of the screen that holds anything, as text, trailing
 /// spaces cut: what a wait inside a statement shows ("scroll?").
 std::string last_screen_row(const machine& m);

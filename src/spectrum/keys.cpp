@@ -178,17 +178,62 @@ std::optional<key_chord> named(std::string_view name) {
   return std::nullopt;
 }
 
-// \{CAPS+SYMBOL}, \{SYMBOL+P}: names joined by '+', held together.
+// The joysticks: Kempston's lines on port 31 (bit 0 right, 1 left, 2
+// down, 3 up, 4 fire), and those that are keys: the Sinclair joysticks on
+// 6 to 0 and 1 to 5, the cursor joystick on 5 to 8 and 0.
+struct joystick {
+  const char* name;
+  const char* keys;  // the key for left, right, down, up, fire; none for Kempston
+};
+constexpr joystick joysticks[] = {
+    {"KEMPSTON", nullptr}, {"SINCLAIR1", "67890"}, {"SINCLAIR2", "12345"}, {"CURSOR", "58670"}};
+constexpr const char* directions[] = {"LEFT", "RIGHT", "DOWN", "UP", "FIRE"};
+constexpr std::uint8_t kempston_bits[] = {0x02, 0x01, 0x04, 0x08, 0x10};
+
+std::optional<key_chord> joystick_named(const joystick& j, std::string_view name) {
+  for (int d = 0; d < 5; ++d) {
+    if (name != directions[d]) continue;
+    key_chord k{};
+    if (j.keys) {
+      k = chord_of({j.keys[d]});
+    } else {
+      k[kempston] = kempston_bits[d];
+    }
+    return k;
+  }
+  return std::nullopt;
+}
+
+// \{CAPS+SYMBOL}, \{SYMBOL+P}: names joined by '+', held together; a
+// joystick's name first makes the names behind it its directions.
 std::optional<key_chord> chord_named(std::string_view joined) {
   key_chord all{};
+  const joystick* stick = nullptr;
+  for (const auto& j : joysticks)
+    if (joined.substr(0, joined.find('+')) == j.name) stick = &j;
+  if (stick) joined = joined.substr(std::min(joined.size(), std::strlen(stick->name) + 1));
   while (!joined.empty()) {
     std::size_t plus = joined.find('+');
-    auto one = named(joined.substr(0, plus));
+    auto one = stick ? joystick_named(*stick, joined.substr(0, plus)) : named(joined.substr(0, plus));
     if (!one) return std::nullopt;
-    for (int r = 0; r < 8; ++r) all[r] |= (*one)[r];
+    for (std::size_t r = 0; r < all.size(); ++r) all[r] |= (*one)[r];
     joined = plus == std::string_view::npos ? std::string_view{} : joined.substr(plus + 1);
   }
   return all;
+}
+
+// \{SIN}, \{GO TO}: a keyword by its name, in capitals or not.
+std::optional<std::uint8_t> keyword_named(std::string_view name) {
+  for (int pair = 0; pair < keyword_pairs; ++pair)
+    for (int alt = 0; alt < 2; ++alt) {
+      std::string_view spelling = tokens[2 * pair + alt];
+      if (spelling.empty() || spelling.size() != name.size()) continue;
+      bool same = true;
+      for (std::size_t i = 0; i < name.size() && same; ++i)
+        same = std::tolower(static_cast<unsigned char>(name[i])) == spelling[i];
+      if (same) return std::uint8_t(token_code(pair));
+    }
+  return std::nullopt;
 }
 
 [[noreturn]] void cannot_type(std::string_view what) {
@@ -235,6 +280,10 @@ std::size_t parse_escape(std::string_view keys, std::vector<key_item>& out) {
     auto n = whole_number(inside.substr(5), 10);
     if (!n || *n > 1000000) cannot_type(whole + " (a wait is 0 to 1000000 frames)");
     out.push_back(key_item{key_item::wait, 0, false, {}, int(*n)});
+  } else if (inside.substr(0, 5) == "HOLD ") {
+    auto n = whole_number(inside.substr(5), 10);
+    if (!n || *n < 1 || *n > 1000) cannot_type(whole + " (a key is held 1 to 1000 frames)");
+    out.push_back(key_item{key_item::hold, 0, false, {}, int(*n)});
   } else if (!inside.empty() && (std::isdigit(static_cast<unsigned char>(inside[0])) || inside[0] == 'h')) {
     bool hex = inside[0] == 'h';
     auto v = whole_number(inside.substr(hex), hex ? 16 : 10);
@@ -242,6 +291,8 @@ std::size_t parse_escape(std::string_view keys, std::vector<key_item>& out) {
     out.push_back(text_item(std::uint8_t(*v), false));
   } else if (auto k = chord_named(inside)) {
     out.push_back(key_item{key_item::chord, 0, false, *k, 0});
+  } else if (auto token = keyword_named(inside)) {
+    out.push_back(text_item(*token, false));
   } else {
     cannot_type(whole);
   }

@@ -14,18 +14,24 @@
 
 namespace quorvane::spectrum {
 
-/// Keys held together: a set bit is a key down, by half-row of the matrix.
-using key_chord = std::array<std::uint8_t, 8>;
+/// Keys held together: a set bit is a key down, by half-row of the matrix
+/// (0 to 7), and the Kempston joystick's lines as port 31 reads them (8).
+using key_chord = std::array<std::uint8_t, 9>;
+inline constexpr int kempston = 8;
 
 struct key_item {
-  enum kind_t { text, chord, wait } kind = text;
+  enum kind_t { text, chord, wait, hold } kind = text;
   std::uint8_t code = 0;  // text: the Spectrum character or token
   bool quoted = false;    // text: a character of the KEYS text itself, not an escape
   key_chord keys{};       // chord
-  int frames = 0;         // wait
+  int frames = 0;         // wait; hold: how long each key after it is held
 };
 
-/// Parses KEYS; a fatal_error names what cannot be typed.
+/// Parses KEYS; a fatal_error names what cannot be typed.  Beside
+/// characters: \{NAME} a key without a character (ENTER, BREAK, UP...),
+/// keys held together (\{CAPS+1}), a keyword by its name (\{SIN}, typed by
+/// its keys), a joystick (\{KEMPSTON+UP+FIRE}, \{SINCLAIR1+LEFT},
+/// \{SINCLAIR2+FIRE}, \{CURSOR+DOWN}), \{WAIT n} and \{HOLD n}.
 std::vector<key_item> parse_keys(std::string_view keys);
 
 /// The keys that type a character in L mode (letters, digits, symbols,

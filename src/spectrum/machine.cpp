@@ -1,6 +1,7 @@
 #include "spectrum/machine.h"
 
 #include <algorithm>
+#include <utility>
 #include <stdexcept>
 
 namespace quorvane::spectrum {
@@ -40,7 +41,8 @@ void machine::mem_write(Z80EX_CONTEXT*, Z80EX_WORD addr, Z80EX_BYTE value, void*
 // Keys read as 0 when held.  Bit 6 is the EAR input; bits 5 and 7 float high.
 Z80EX_BYTE machine::port_read(Z80EX_CONTEXT* cpu, Z80EX_WORD port, void* self) {
   auto* m = static_cast<machine*>(self);
-  if (port & 1) return 0xFF;  // nothing else on the bus
+  if ((port & 0xFF) == 0x1F) return m->keys_[8];  // the Kempston interface
+  if (port & 1) return 0xFF;                      // nothing else on the bus
   std::uint8_t held = 0;
   for (int r = 0; r < 8; ++r)
     if (!(port >> (8 + r) & 1)) held |= m->keys_[r];
@@ -68,6 +70,29 @@ void machine::port_write(Z80EX_CONTEXT* cpu, Z80EX_WORD port, Z80EX_BYTE value, 
 
 // Interrupt mode 1 ignores the vector; an idle bus reads 0xFF.
 Z80EX_BYTE machine::int_read(Z80EX_CONTEXT*, void*) { return 0xFF; }
+
+void machine::restore(const machine_image& image) {
+  std::copy(image.ram.begin(), image.ram.end(), mem_.begin() + 0x4000);
+  const std::pair<Z80_REG_T, std::uint16_t> regs[] = {{regAF, image.af},    {regBC, image.bc},
+                                                      {regDE, image.de},    {regHL, image.hl},
+                                                      {regAF_, image.af_},  {regBC_, image.bc_},
+                                                      {regDE_, image.de_},  {regHL_, image.hl_},
+                                                      {regIX, image.ix},    {regIY, image.iy},
+                                                      {regSP, image.sp},    {regI, image.i},
+                                                      {regR, image.r},      {regR7, std::uint16_t(image.r & 0x80)},
+                                                      {regIM, image.im},    {regIFF1, image.iff1},
+                                                      {regIFF2, image.iff2}};
+  for (const auto& [r, v] : regs) set_reg(r, v);
+  // A halted processor stands on its HALT, which halts it again.
+  std::uint16_t pc = image.pc;
+  if (image.halted && peek(std::uint16_t(pc - 1)) == 0x76 && peek(pc) != 0x76) --pc;
+  set_reg(regPC, pc);
+  border_ = image.out_ula & 7;
+  ula_out_ = image.out_ula;
+  t_ = image.tstates < frame_tstates ? image.tstates : 0;
+  int_pending_ = t_ < 32;
+  resume_ = false;
+}
 
 void machine::return_from_call() {
   std::uint16_t sp = reg(regSP);

@@ -10,6 +10,8 @@
 
 #include <z80ex/z80ex.h>
 
+#include "spectrum/snapshot_in.h"
+
 namespace quorvane::spectrum {
 
 /// T-states in one frame of the 48K machine: 312 lines of 224 T-states.
@@ -89,8 +91,9 @@ class machine {
   unsigned tstates_in_frame() const { return t_; }
 
   /// The keyboard matrix: eight half-rows of five keys, a set bit a key
-  /// held.
-  void set_keys(const std::array<std::uint8_t, 8>& held) { keys_ = held; }
+  /// held; and in [8] the Kempston joystick's lines (bit 0 right, 1 left,
+  /// 2 down, 3 up, 4 fire), which port 31 reads, 0 when nothing is pressed.
+  void set_keys(const std::array<std::uint8_t, 9>& held) { keys_ = held; }
   /// Set when a program (interrupts enabled, so not the frame interrupt's
   /// own scan) read the keyboard; cleared by the caller.
   bool keyboard_read = false;
@@ -100,6 +103,10 @@ class machine {
   void insert_tape(tape_input* tape) { tape_ = tape; }
   /// One listener at most; nullptr for none.
   void listen(ula_listener* l) { ula_listener_ = l; }
+
+  /// The machine as a snapshot left it: RAM, registers, the border and the
+  /// point in the frame.
+  void restore(const machine_image& image);
 
  private:
   bool run_to_frame_end();
@@ -114,7 +121,7 @@ class machine {
   std::array<std::uint8_t, 65536> mem_{};
   // A byte an address, not a bit: the test is on every opcode fetch.
   std::array<bool, 65536> watched_{};
-  std::array<std::uint8_t, 8> keys_{};
+  std::array<std::uint8_t, 9> keys_{};
   tape_input* tape_ = nullptr;
   ula_listener* ula_listener_ = nullptr;
   std::uint8_t border_ = 7;

@@ -42,7 +42,7 @@ key_chord enter_chord() {
 std::string line_name(unsigned ppc) { return std::to_string(ppc >= edit_line_ppc ? 0 : ppc); }
 
 key_chord merge(key_chord a, const key_chord& b) {
-  for (int r = 0; r < 8; ++r) a[r] |= b[r];
+  for (std::size_t r = 0; r < a.size(); ++r) a[r] |= b[r];
   return a;
 }
 
@@ -70,6 +70,15 @@ session::session(std::span<const unsigned char> rom, std::span<const unsigned ch
       how_(std::move(how)),
       trap_(has_rom_loader(rom)),
       keyword_keys_(has_keyword_keys(rom)) {
+  m_.insert_tape(&deck_);
+}
+
+session::session(std::span<const unsigned char> rom, const machine_image& snapshot, run_settings how)
+    : m_(rom),
+      how_(std::move(how)),
+      trap_(has_rom_loader(rom)),
+      keyword_keys_(has_keyword_keys(rom)),
+      snapshot_(snapshot) {
   m_.insert_tape(&deck_);
 }
 
@@ -159,13 +168,19 @@ void session::start() {
   started_ = true;
   boot();
   rom_chars_ = m_.peek16(sysvar::chars);
-  put_edit_line(m_, load_command);
-  m_.poke(sysvar::err_nr, 0xFF);
-  deck_.play(m_.now());
+  if (snapshot_) {
+    m_.restore(*snapshot_);
+    entered_ = true;
+  } else {
+    put_edit_line(m_, load_command);
+    m_.poke(sysvar::err_nr, 0xFF);
+    deck_.play(m_.now());
+  }
   if (trap_) m_.watch(ld_bytes);
+  if (how_.save && has_rom_saver(std::span(m_.memory().data(), 0x4000))) m_.watch(sa_bytes);
   m_.watch(reset_address);
-  typed_.emplace(how_.keys, false, keyword_keys_);
-  for (const auto& t : how_.keys_at) timed_.emplace_back(t.keys, true, keyword_keys_);
+  typed_.emplace(how_.keys, false, keyword_keys_, how_.key_hold);
+  for (const auto& t : how_.keys_at) timed_.emplace_back(t.keys, true, keyword_keys_, how_.key_hold);
   if (watcher_) watcher_->started(m_);
 }
 
@@ -244,6 +259,7 @@ void session::begin_frame() {
   in_frame_ = true;
   waited_ = false;
   key_chord keys = keys_for(frame_, left_);
+  if (answer_save_) keys = merge(keys, enter_chord()), answer_save_ = false;
   if (keys != key_chord{}) last_keys_ = keys;
   m_.set_keys(keys);
   input_ = keyboard_input(m_);
@@ -304,13 +320,20 @@ std::optional<run_result> session::in_frame(const statement_test& stop, bool& pa
       if (frame_ < enter_frames) entered_ = true, m_.set_keys({});
       if (deck_.ended()) return run_result{ending_of(ending::loading, 0, {}), tape_ended()};
       deck_.load_at_once(m_);
+    } else if (how_.save && pc == sa_bytes) {
+      recorder_.record(m_);
     } else if (pc == reset_address) {
       if (m_.peek16(sysvar::ppc) < edit_line_ppc) last_line_ = m_.peek16(sysvar::ppc);
       if (auto r = offer({reset_ending(), std::nullopt})) return r;
     } else if (pc == input_ && frame_ >= enter_frames && waits_for_key(m_)) {
       waited_ = true;
-      if (!left_)
+      // SAVE's "press any key", with its blocks going to a tape here: a
+      // key for it.
+      if (how_.save && kind_of_wait(m_, editor_) == wait_kind::program && statement_command(m_) == tok::save) {
+        answer_save_ = true;
+      } else if (!left_) {
         if (auto r = offer(key_wait_ending())) return r;
+      }
     }
   }
   return std::nullopt;

@@ -18,6 +18,7 @@
 #include "spectrum/machine.h"
 #include "spectrum/report.h"
 #include "spectrum/tape_deck.h"
+#include "spectrum/tape_recorder.h"
 #include "spectrum/typist.h"
 
 namespace quorvane::spectrum {
@@ -28,10 +29,12 @@ struct run_settings {
     unsigned long frame;
     std::vector<key_item> keys;
   };
-  std::vector<timed_keys> keys_at;  // --key-at
-  unsigned long frames = 1500;      // the limit, counted from LOAD ""
+  std::vector<timed_keys> keys_at;      // --key-at
+  unsigned long frames = 1500;          // the limit, counted from LOAD ""
+  int key_hold = typist::default_hold;  // --key-hold: frames a polled key is held
   enum class until_t { any, report, idle, frames } until = until_t::any;
   bool real_tape = false;
+  bool save = false;  // --save-to: SAVE goes to a tape of its own, its key pressed
 };
 
 struct run_result {
@@ -59,6 +62,10 @@ class session {
  public:
   session(std::span<const unsigned char> rom, std::span<const unsigned char> tape, const std::string& tape_name,
           run_settings how);
+  /// A run that goes on from a snapshot: the machine booted on the ROM (so
+  /// that its editor is known), then put as the snapshot left it; no tape,
+  /// and frames counted from there.
+  session(std::span<const unsigned char> rom, const machine_image& snapshot, run_settings how);
 
   /// Every statement start from now on is told to `o`.
   void observe(statement_observer o);
@@ -76,6 +83,8 @@ class session {
 
   const std::optional<run_result>& ended() const { return ended_; }
   const std::optional<statement_start>& where() const { return where_; }
+  /// What SAVE saved, with run_settings::save.
+  const tape_recorder& saved() const { return recorder_; }
   const machine& state() const { return m_; }
   machine& state() { return m_; }
   /// Frames since the run began.
@@ -124,6 +133,7 @@ class session {
 
   machine m_;
   tape_deck deck_;
+  tape_recorder recorder_;
   run_settings how_;
   bool trap_;
   bool keyword_keys_;
@@ -137,16 +147,18 @@ class session {
   // The frame being run, and what its start set up.
   unsigned long frame_ = 0;
   bool in_frame_ = false;
-  bool left_ = false;        // keys still to type
-  bool waited_ = false;      // the program waited for a key in this frame
-  std::uint16_t input_ = 0;  // the keyboard's input routine, watched
-  key_chord last_keys_{};    // the keys that went down last
+  bool left_ = false;         // keys still to type
+  bool waited_ = false;       // the program waited for a key in this frame
+  std::uint16_t input_ = 0;   // the keyboard's input routine, watched
+  key_chord last_keys_{};     // the keys that went down last
+  bool answer_save_ = false;  // SAVE waits for its key: press one
   editor_frame editor_;
   machine_state fresh_{};
   unsigned last_line_ = 0;          // the program line last seen running
   std::optional<run_result> held_;  // an ending the run went on through (--until)
   std::optional<statement_start> where_;
   std::optional<run_result> ended_;
+  std::optional<machine_image> snapshot_;
   run_watcher* watcher_ = nullptr;
   std::optional<std::uint16_t> rom_chars_;
 };

@@ -25,6 +25,13 @@ void start_libspectrum() {
   if (!started) throw fatal_error("quorvane-run: libspectrum could not start\n");
 }
 
+bool compressed(std::span<const unsigned char> file) {
+  auto starts = [&](std::initializer_list<unsigned char> magic) {
+    return file.size() >= magic.size() && std::equal(magic.begin(), magic.end(), file.begin());
+  };
+  return starts({0x1F, 0x8B}) || starts({'B', 'Z', 'h'});
+}
+
 namespace {
 
 // Why libspectrum refused the tape, in the words of the tape layer where
@@ -78,7 +85,8 @@ int tape_type(std::span<const unsigned char> file, const std::string& name) {
   if (auto form = tape::form_of(file))
     return *form == tape::image_form::tzx ? LIBSPECTRUM_ID_TAPE_TZX : LIBSPECTRUM_ID_TAPE_TAP;
   libspectrum_id_t type = LIBSPECTRUM_ID_UNKNOWN;
-  if (libspectrum_identify_file(&type, name.c_str(), file.data(), file.size()) != LIBSPECTRUM_ERROR_NONE)
+  if (compressed(file) ||
+      libspectrum_identify_file(&type, name.c_str(), file.data(), file.size()) != LIBSPECTRUM_ERROR_NONE)
     return LIBSPECTRUM_ID_UNKNOWN;
   switch (type) {
     case LIBSPECTRUM_ID_TAPE_PZX:

@@ -18,6 +18,11 @@ namespace quorvane::spectrum {
 /// libspectrum made ready, once for the process; a fatal_error if it cannot be.
 void start_libspectrum();
 
+/// Is the file gzip or bzip2?  libspectrum opens such files to look inside
+/// them, and its bzip2 reader never returns on a damaged one, so they are
+/// no tape or snapshot here: never handed to its identifier.
+bool compressed(std::span<const unsigned char> file);
+
 /// The entry of the ROM's LD-BYTES, the same in the 48K ROM and in OpenSE.
 inline constexpr std::uint16_t ld_bytes = 0x0556;
 
@@ -43,6 +48,8 @@ class tape_deck : public tape_input {
   /// Reads the tape file; a file libspectrum cannot read is a fatal_error
   /// that says why.
   tape_deck(std::span<const unsigned char> file, const std::string& name, bool every_block_as_edges);
+  /// A deck with no tape in it: a loader hears silence.
+  tape_deck() : ended_(true) {}
   ~tape_deck() override;
   tape_deck(const tape_deck&) = delete;
   tape_deck& operator=(const tape_deck&) = delete;

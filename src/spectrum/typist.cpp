@@ -14,8 +14,8 @@ namespace {
 // The ROM registers a key at the first frame interrupt that finds it down
 // and repeats it only after REPDEL, 35 frames; a released key stays in its
 // key map for five scans, and a press of the same key before then counts
-// as the key held.
-constexpr int down_frames = 3, up_frames = 6;
+// as the key held: six frames up, so that a letter typed twice counts twice.
+constexpr int up_frames = 6;
 
 // How far ahead a keyword's spelling is looked for.
 constexpr std::size_t longest_spelling = 10;
@@ -54,8 +54,9 @@ key_chord typist::frame(machine& m, bool waiting) {
   phase_ = phase::down;
   // A program that waits for a key takes it at the next frame interrupt's
   // scan; held longer, it would still be down when the command it ends
-  // runs, and INKEY$ there would see it.
-  left_ = (waiting && !timed_ ? 1 : down_frames) - 1;
+  // runs, and INKEY$ there would see it.  \{HOLD n} holds every key after
+  // it so long, and --key-hold the keys a program polls for.
+  left_ = (held_for_ ? held_for_ : waiting && !timed_ ? 1 : hold_) - 1;
   return held_;
 }
 
@@ -85,6 +86,11 @@ void typist::resolve(const machine& m) {
     case key_item::chord:
       ++pos_;
       pending_.push_back(item.keys);
+      return;
+    case key_item::hold:
+      ++pos_;
+      held_for_ = item.frames;
+      resolve(m);
       return;
     case key_item::text:
       resolve_text(m);

@@ -20,8 +20,13 @@ class typist {
   /// programs that poll the keyboard at their own pace.
   /// `keyword_keys`: the ROM takes keywords from single keys in K mode, as
   /// the 48K ROM does; else (OpenSE BASIC) keywords are spelled out.
-  typist(std::vector<key_item> items, bool timed, bool keyword_keys)
-      : items_(std::move(items)), timed_(timed), keyword_keys_(keyword_keys) {}
+  /// `hold`: the frames a key the program polls for is held.
+  typist(std::vector<key_item> items, bool timed, bool keyword_keys, int hold = default_hold)
+      : items_(std::move(items)), timed_(timed), keyword_keys_(keyword_keys), hold_(hold) {}
+
+  /// Long enough for the ROM's scan at the frame interrupt, short of its
+  /// repeat delay.
+  static constexpr int default_hold = 3;
 
   /// Nothing left to press, nor a key still down.
   bool done() const { return pos_ >= items_.size() && pending_.empty() && phase_ == phase::ready; }
@@ -42,6 +47,8 @@ class typist {
   std::vector<key_item> items_;
   bool timed_;
   bool keyword_keys_;
+  int hold_;
+  int held_for_ = 0;  // \{HOLD n}: every key from there on, 0 for none
   std::size_t pos_ = 0;
   std::vector<key_chord> pending_;  // the strokes of the item being typed
   key_chord held_{};

@@ -7,7 +7,7 @@
 
 #include "core/limits.h"
 #include "core/memory_map.h"
-#include "list/listing.h"
+#include "unparse/listing.h"
 #include "listing/options_line.h"
 #include "media/png.h"
 #include "tape/read_tape.h"

@@ -4,9 +4,8 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
-#include <utility>
 
-#include "tapebuilder/failure.h"
+#include "io/messages.h"
 
 namespace quorvane::tapebuilder {
 namespace {
@@ -19,7 +18,8 @@ bool ends_in(const std::string& name, std::string_view extension) {
   return end == extension;
 }
 
-[[noreturn]] void bad_option(const std::string& what) { fail("quorvane-tape: " + what); }
+// A command line that asks what cannot be done: the job is not tried.
+[[noreturn]] void bad_option(const std::string& what) { io::usage_failure("quorvane-tape", what); }
 
 bool byte_in(std::string_view digits, unsigned char& v) {
   unsigned n = 0;
@@ -72,94 +72,73 @@ const char* usage() {
          "        -f, --force        let -x write into a DIR that holds files.\n"
          "        -h, --help         give this usage help.\n"
          "        --version          print the version.\n"
+         "\"--\" ends the options: every word after it is a PART.\n"
          "Exit status: 0 done (warnings may have been printed), 1 a part is at fault,\n"
          "2 nothing tried: usage, a file that cannot be read or written.\n";
 }
 
-namespace {
-
-// The long name of every letter option.
-constexpr std::pair<std::string_view, std::string_view> long_names[] = {
-    {"--output", "-o"}, {"--form", "-t"}, {"--description", "-d"}, {"--extract", "-x"}, {"--force", "-f"},
+const io::option option_table[9] = {
+    {'o', "output", true},    {'t', "form", true},          {'d', "description", true},
+    {0, "title", true},       {0, "author", true},          {0, "year", true},
+    {0, "tzx-version", true}, {'x', "extract", true, true},  // -x TAPE DIR
+    {'f', "force", false},
 };
 
-std::string letter_of(std::string w) {
-  for (const auto& [name, letter] : long_names)
-    if (w == name) return std::string(letter);
-  return w;
+namespace {
+
+// One option with its arguments into the options.
+void take(const io::scanned& s, options& o) {
+  std::string_view name = s.opt->name;
+  std::string value(s.argument);
+  if (name == "output") {
+    o.output = value;
+  } else if (name == "form") {
+    if (value != "1" && value != "2") bad_option("-t takes 1 (TAP) or 2 (TZX), not \"" + value + "\"");
+    o.fixed_form = value == "1" ? output_form::tap : output_form::tzx;
+  } else if (name == "description") {
+    o.description = value;
+  } else if (name == "title") {
+    o.title = value;
+  } else if (name == "author") {
+    o.author = value;
+  } else if (name == "year") {
+    o.year = value;
+  } else if (name == "tzx-version") {
+    o.tzx = parse_version(value);
+    o.tzx_given = true;
+  } else if (name == "extract") {
+    o.extract = true;
+    o.tape = value;
+    o.dir = s.second;
+  } else if (name == "force") {
+    o.force = true;
+  }
+}
+
+// What the options ask together that they cannot do.
+void check_together(const options& o) {
+  if (o.extract && (!o.parts.empty() || !o.output.empty()))
+    bad_option("-x TAPE DIR takes apart one tape and builds none: no parts and no -o");
+  if (o.force && !o.extract) bad_option("-f lets -x write into a directory that holds files; it builds no tape");
+  if (!o.extract && o.parts.empty()) throw io::cannot_try(usage());
+  if (output_form_of(o) == output_form::tap && (o.description || o.title || o.author || o.year))
+    bad_option("-d, --title, --author and --year are blocks of a TZX tape; a TAP file holds none of them");
+  if (output_form_of(o) == output_form::tap && o.tzx_given)
+    bad_option("--tzx-version is for a TZX tape; a TAP file has no version");
 }
 
 }  // namespace
 
 options parse_options(io::program_args args) {
   options o;
-  bool parts_only = false;
-  for (std::size_t k = 1; k < args.size(); ++k) {
-    std::string w(args[k]);
-    // --name=VALUE: the value as the next word would give it.
-    std::optional<std::string> glued;
-    if (!parts_only && w.starts_with("--") && w.find('=') != std::string::npos) {
-      glued = w.substr(w.find('=') + 1);
-      w.resize(w.find('='));
-    }
-    std::string spelled = w;
-    if (!parts_only) w = letter_of(w);
-    if (parts_only || w.size() < 2 || w[0] != '-') {
-      o.parts.push_back(parse_part(w));
-      continue;
-    }
-    if (w == "--") {
-      parts_only = true;
-      continue;
-    }
-    if (w == "-h" || w == "--help" || w == "--version") {
-      (w == "--version" ? o.version : o.help) = true;
-      return o;
-    }
-    auto argument = [&]() -> std::string {
-      if (glued) return *std::exchange(glued, std::nullopt);
-      if (k + 1 == args.size()) bad_option("option " + w + " takes an argument");
-      return std::string(args[++k]);
-    };
-    if (w == "-o") {
-      o.output = argument();
-    } else if (w == "-t") {
-      std::string t = argument();
-      if (t != "1" && t != "2") bad_option("-t takes 1 (TAP) or 2 (TZX), not \"" + t + "\"");
-      o.fixed_form = t == "1" ? output_form::tap : output_form::tzx;
-    } else if (w == "-d") {
-      o.description = argument();
-    } else if (w == "--title") {
-      o.title = argument();
-    } else if (w == "--author") {
-      o.author = argument();
-    } else if (w == "--year") {
-      o.year = argument();
-    } else if (w == "--tzx-version") {
-      o.tzx = parse_version(argument());
-      o.tzx_given = true;
-    } else if (w == "-f") {
-      o.force = true;
-    } else if (w == "-x") {
-      if (k + 2 >= args.size())
-        bad_option(std::string("-x takes two arguments, TAPE and DIR: ") +
-                   (k + 1 == args.size() ? "both are missing" : "DIR, the directory for the files, is missing"));
-      o.extract = true;
-      o.tape = args[++k];
-      o.dir = args[++k];
-    } else {
-      bad_option("unknown option " + w + "; quorvane-tape --help shows the usage");
-    }
-    if (glued) bad_option("option " + spelled + " takes no argument");
+  io::option_scanner scan("quorvane-tape", args, option_table);
+  for (io::scanned s; scan.next(s);) {
+    if (s.opt)
+      take(s, o);
+    else
+      o.parts.push_back(parse_part(std::string(s.argument)));
   }
-  if (o.extract && (!o.parts.empty() || !o.output.empty()))
-    bad_option("-x TAPE DIR takes apart one tape and builds none: no parts and no -o");
-  if (o.force && !o.extract) bad_option("-f lets -x write into a directory that holds files; it builds no tape");
-  if (!o.extract && o.parts.empty()) throw fatal_error(usage());
-  if (output_form_of(o) == output_form::tap && (o.description || o.title || o.author || o.year))
-    bad_option("-d, --title, --author and --year are blocks of a TZX tape; a TAP file holds none of them");
-  if (output_form_of(o) == output_form::tap && o.tzx_given)
-    bad_option("--tzx-version is for a TZX tape; a TAP file has no version");
+  check_together(o);
   return o;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "io/options.h"
 #include "io/program_io.h"
 #include "quorvane/quorvane.h"
 #include "tapebuilder/part_word.h"
@@ -22,8 +23,6 @@ struct tzx_version {
 std::string format_version(const tzx_version& v);
 
 struct options {
-  bool help = false;                       // -h, --help
-  bool version = false;                    // --version
   std::string output;                      // -o; empty: named after the first part
   std::optional<output_form> fixed_form;   // -t
   std::optional<std::string> description;  // -d
@@ -36,8 +35,12 @@ struct options {
   bool force = false;  // -f: -x into a directory that holds files
 };
 
+/// quorvane-tape's options, for the one scanner of every companion.
+extern const io::option option_table[9];
+
 /// Reads the command line, args[0] the program's name; a bad one is a
-/// failure.  Options may stand anywhere; after "--" every word is a part.
+/// usage failure (cannot_try).  Options may stand anywhere; after "--"
+/// every word is a part.  -h, --help and --version are answered before.
 options parse_options(io::program_args args);
 /// The same for the words behind the program's name.
 options parse_options(const std::vector<std::string>& words);

@@ -6,6 +6,7 @@
 
 #include "io/files.h"
 #include "io/messages.h"
+#include "io/options.h"
 
 #include "tapebuilder/build.h"
 #include "tapebuilder/extract.h"
@@ -53,9 +54,8 @@ int run(io::program_args args, io::program_io& io) {
   io.program = "quorvane-tape";
   warning_sink warn = [&io](const message& m) { std::fputs(printed(m).c_str(), io.err); };
   try {
+    if (io::answer_standard_options(args, io.program, usage(), io, option_table)) return io::done;
     options o = command_line(args);
-    if (o.help) return io::answer_help(io, usage());
-    if (o.version) return io::answer_version(io, "quorvane-tape");
     if (o.extract) {
       refuse_directory_of_tape(o);
       io.note_input(o.tape);

@@ -2,7 +2,7 @@
 # A tape that a Spectrum would not load does not load: a data block whose
 # checksum is wrong ends in "R Tape loading error" and names the block; a
 # header whose checksum is wrong is passed over while the ROM goes on
-# looking for a header, until the tape has ended.  Both are exit 2.
+# looking for a header, until the tape has ended.  Both are exit 1: the tape is at fault.
 #
 #   bad-checksum.sh QUORVANE QUORVANE_RUN ROM
 set -u
@@ -37,10 +37,10 @@ expect() {
 expect good 0 '0 OK, 10:1'
 # The TAP's last byte is the data block's checksum.
 flip -1 >"$work/data.tap"
-expect data 2 "R Tape loading error, 0:1
+expect data 1 "R Tape loading error, 0:1
 quorvane-run: $work/data.tap: block 1 did not load: bad checksum"
 # Byte 20 is the header block's checksum.
 flip 20 >"$work/header.tap"
-expect header 2 "still loading at frame F, the tape at its end
+expect header 1 "still loading at frame F, the tape at its end
 quorvane-run: $work/header.tap: the tape ended after block 1 with the ROM still loading (block 0: bad checksum)"
 exit $fail

@@ -1,11 +1,14 @@
-// quorvane-run's emulator on any PROGRAM file: a listing, a program image
-// or a tape of any kind libspectrum reads, loaded and run for a bounded
-// number of frames on OpenSE BASIC.  The first byte chooses: bit 0 plays
-// every block as edges (--real-tape); with bit 1 the bytes up to the first
-// zero are keys to type (-k), the rest is the file; its four high bits are
-// the frames to run after LOAD "" less one (1 to 16: a program loads at
-// once and most endings come within a few frames, and a short run lets the
-// fuzzer try hundreds of inputs a second, where 60 frames allowed 130).
+// quorvane-run's emulator on any PROGRAM file: a listing, a program image,
+// a tape of any kind libspectrum reads or a snapshot, loaded (or put in the
+// machine) and run for a bounded number of frames on OpenSE BASIC, or on
+// the ROM a snapshot holds.  The first byte chooses: bit 0 plays every
+// block as edges (--real-tape); with bit 1 the bytes up to the first zero
+// are keys to type (-k), the rest is the file; bits 2 and 3 its name's
+// ending (none, .z80, .sna, .szx), by which libspectrum tells snapshots;
+// its four high bits are the frames to run after LOAD "" less one (1 to
+// 16: a program loads at once and most endings come within a few frames,
+// and a short run lets the fuzzer try hundreds of inputs a second, where
+// 60 frames allowed 130).
 //
 // A fatal error (a tape that cannot be read, a listing that does not
 // convert, keys that no key types) is a normal end.  A run always ends
@@ -17,6 +20,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,6 +29,7 @@
 #include "spectrum/program_file.h"
 #include "spectrum/screen.h"
 #include "spectrum/session.h"
+#include "spectrum/snapshot_in.h"
 
 namespace {
 
@@ -61,14 +67,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       how.keys = quorvane::spectrum::parse_keys(keys);
     }
     std::vector<unsigned char> file(data + std::min(at, size), data + size);
-    quorvane::spectrum::tape_to_load tape = quorvane::spectrum::tape_of(file, "fuzz", {}, {});
-    quorvane::spectrum::session s(rom, tape.bytes, "fuzz", how);
+    const char* names[] = {"fuzz", "fuzz.z80", "fuzz.sna", "fuzz.szx"};
+    std::string name = names[data[0] >> 2 & 3];
+    quorvane::spectrum::tape_to_load tape = quorvane::spectrum::tape_of(file, name, {}, {});
+    std::optional<quorvane::spectrum::session> made;
+    if (tape.snapshot) {
+      quorvane::spectrum::machine_image image = quorvane::spectrum::read_snapshot(tape.bytes, name);
+      made.emplace(image.rom.empty() ? std::span<const unsigned char>(rom) : image.rom, image, how);
+    } else {
+      made.emplace(rom, tape.bytes, name, how);
+    }
+    quorvane::spectrum::session& s = *made;
     quorvane::spectrum::run_result r = s.run();
     check(r.end.frame <= how.frames);
     std::string text = quorvane::spectrum::screen_text(s.state());
     check(std::count(text.begin(), text.end(), '\n') == 24);
     check(quorvane::spectrum::screen_bytes(s.state()).size() == 6912);
   } catch (const quorvane::fatal_error&) {
+  } catch (const quorvane::spectrum::rom_not_started&) {  // a snapshot's own ROM that never reaches its editor
   }
   return 0;
 }

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "core/diag.h"
-#include "list/catalogue.h"
-#include "list/listing.h"
-#include "list/programs_on_tape.h"
+#include "unparse/catalogue.h"
+#include "unparse/listing.h"
+#include "unparse/programs_on_tape.h"
 #include "quorvane/quorvane.h"
 #include "tape/read_tape.h"
 

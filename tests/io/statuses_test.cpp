@@ -3,7 +3,8 @@
 // link to nothing: the superuser the tests run as in CI reads any file, so
 // a mode of 000 would not do), a bad option and an output that cannot be
 // written.  Each says "PROGRAM: FILE: reason" (or "PROGRAM: TEXT") and ends
-// with status 2: the job was not tried.
+// with status 2: the job was not tried.  Below them, the input's faults
+// (status 1) and the job done (0).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -92,6 +93,10 @@ std::vector<status_case> cases() {
        quorvane::tapebuilder::run,
        {"quorvane-tape", "--force=1", "-x", "t.tap", "e"},
        "quorvane-tape: option --force takes no argument\n"},
+      {"tape_extract_of_a_tape_named_like_an_option",
+       quorvane::tapebuilder::run,
+       {"quorvane-tape", "-x", "-h", "e"},
+       "quorvane-tape: -h" + missing},
       {"tape_unwritable",
        quorvane::tapebuilder::run,
        {"quorvane-tape", "--output", "d/no/p.tzx", "p.bas"},
@@ -165,6 +170,77 @@ TEST_P(Statuses, OneFormOneStatus) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCompanion, Statuses, testing::ValuesIn(cases()), test::case_name);
+
+// The other two rows of the table: 1 when the input is at fault (errors
+// found, a file that is no tape, a program that is not on it, a listing
+// that does not convert), 0 when the job was done.
+std::vector<status_case> input_cases() {
+  std::vector<status_case> all = {
+      {"list_done", quorvane::list::run, {"quorvane-list", "-o", "l.bas", "t.tap"}, "", 0},
+      {"list_no_tape",
+       quorvane::list::run,
+       {"quorvane-list", "p.bas"},
+       "\"p.bas\" is neither a TAP or TZX tape nor a BASIC program image (-r reads it as a program image anyway)\n",
+       1},
+      {"list_no_such_program",
+       quorvane::list::run,
+       {"quorvane-list", "-p", "3", "t.tap"},
+       "no program 3 on the tape, which holds 1\n",
+       1},
+      {"list_tape_cut_short",
+       quorvane::list::run,
+       {"quorvane-list", "cut.tap"},
+       "truncated TAP file: block 1 needs 15 bytes, 7 are left\n",
+       1},
+      {"check_done", quorvane::check::run, {"quorvane-check", "p.bas"}, "", 0},
+      {"check_errors_found",
+       quorvane::check::run,
+       {"quorvane-check", "e.bas"},
+       "e.bas:1:11: error: expected a value, found the end of the line\n10 PRINT (\n          ^\n",
+       1},
+      {"tape_done", quorvane::tapebuilder::run, {"quorvane-tape", "-o", "o.tzx", "p.bas"}, "", 0},
+      {"tape_listing_does_not_convert",
+       quorvane::tapebuilder::run,
+       {"quorvane-tape", "-o", "o.tzx", "n.bas"},
+       "n.bas: line 1: missing line number\n",
+       1},
+      {"renumber_done", quorvane::renumber::run, {"quorvane-renumber", "-o", "r.bas", "p.bas"}, "", 0},
+      {"renumber_listing_it_cannot_renumber",
+       quorvane::renumber::run,
+       {"quorvane-renumber", "n.bas"},
+       "quorvane-renumber: n.bas: a labels-mode listing has no line numbers to renumber; --to-numbers gives it "
+       "numbers\n",
+       1},
+  };
+#ifdef QUORVANE_HAS_RUN
+  // quorvane-run gives 2 for a listing that does not convert and for a tape
+  // the ROM does not load, where the table says 1; its own endings lie
+  // above 2.  Here the rows it follows.
+  const std::vector<status_case> headless = {
+      {"run_done", test::run_headless, {"quorvane-run", "-q", "--rom", "rom.rom", "p.bas"}, "", 0},
+      {"run_ending_in_an_error_report", test::run_headless, {"quorvane-run", "-q", "--rom", "rom.rom", "r.bas"}, "", 1},
+  };
+  all.insert(all.end(), headless.begin(), headless.end());
+#endif
+  return all;
+}
+
+class InputStatuses : public testing::TestWithParam<status_case> {};
+
+TEST_P(InputStatuses, OneFormOneStatus) {
+  const status_case& c = GetParam();
+  place p;
+  test::write_file("e.bas", "10 PRINT (\n");
+  test::write_file("n.bas", "PRINT 1\n");
+  test::write_file("r.bas", "10 PRINT 1/0\n");
+  test::write_file("cut.tap", test::read_file("t.tap").substr(0, 30));
+  test::result r = test::run_in_process(c.run, c.args);
+  EXPECT_EQ(r.err, c.err);
+  EXPECT_EQ(r.status, c.status);
+  EXPECT_EQ(r.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCompanion, InputStatuses, testing::ValuesIn(input_cases()), test::case_name);
 
 // Every letter option has a long name that means the same.
 TEST(Statuses, LongNamesMeanTheirLetters) {

@@ -4,8 +4,8 @@
 
 #include <random>
 
-#include "list/round_trip.h"
-#include "list/list_line.h"
+#include "unparse/round_trip.h"
+#include "unparse/list_line.h"
 #include "support/process.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "list/list_line.h"
+#include "unparse/list_line.h"
 #include "list_support.h"
 #include "translate/numbers.h"
 

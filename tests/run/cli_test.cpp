@@ -28,6 +28,23 @@ TEST(Cli, AnOptionsArgumentIsNoCallForHelp) {
   EXPECT_EQ(r.status, 4);
 }
 
+// A write that fails names the program and the file.
+TEST(Cli, AWriteThatFails) {
+  runtest::program_file p("10 PRINT 1\n");
+  test::result r = runtest::run_on(runtest::roms().front(), {"-q", "--scr", "/dev/full", p.path});
+  EXPECT_EQ(r.err, "quorvane-run: /dev/full: No space left on device\n");
+  EXPECT_EQ(r.status, 2);
+}
+
+// Letters without an argument grouped, as the synopsis shows them.
+TEST(Cli, GroupedLetters) {
+  runtest::program_file p("10 PRINT 1\n");
+  const auto& rom = runtest::roms().front();
+  test::result r = runtest::run({"--rom", rom.path, "-qv", p.path});
+  EXPECT_EQ(r.err, "quorvane-run: ROM " + rom.path + "\n");
+  EXPECT_EQ(r.status, 0);
+}
+
 TEST(Cli, VerboseNamesTheRom) {
   runtest::program_file p("10 PRINT 1\n");
   for (const auto& rom : runtest::roms()) {
@@ -66,6 +83,13 @@ const refusal_case refusals[] = {
     {"two_programs", {"@", "a.bas"}, "quorvane-run: one PROGRAM only: 'a.bas' is a second\n"},
     {"rom_missing", {"--rom", "/nonexistent.rom"}, "quorvane-run: ROM /nonexistent.rom: No such file or directory\n"},
     {"rom_not_16k", {"--rom", "@", "@"}, "quorvane-run: ROM @: 11 bytes, not the 16384 of a 16K ROM image\n"},
+    {"frames_and_seconds",
+     {"--frames", "10", "--seconds", "2"},
+     "quorvane-run: --frames and --seconds both set the limit: give one of them\n"},
+    {"no_seconds",
+     {"--seconds", "0"},
+     "quorvane-run: --seconds wants a number of seconds from 0.02 to 2000000, not '0'\n"},
+    {"bad_key_hold", {"--key-hold", "0"}, "quorvane-run: --key-hold wants a number from 1 to 1000, not '0'\n"},
     {"bad_snapshot_name",
      {"--snapshot", "x.png"},
      "quorvane-run: x.png: a snapshot is written as .z80, .sna or .szx\n"},
@@ -103,15 +127,15 @@ TEST(Cli, AMissingProgram) {
   EXPECT_EQ(r.status, 2);
 }
 
-// A listing that does not convert: quorvane's own message, exit 2.
+// A listing that does not convert: quorvane's own message, exit 1.
 TEST(Cli, AListingThatDoesNotConvert) {
   runtest::program_file p("20 PRINT 1\n10 PRINT 2\n");
   test::result r = runtest::run({"--rom", runtest::roms().front().path, p.path});
   EXPECT_EQ(r.err, "line 2: line no. not greater than previous one\n");
-  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.status, 1);
   runtest::program_file labels("GO TO @nowhere\n");
   r = runtest::run({"--rom", runtest::roms().front().path, "-l", labels.path});
-  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "line 1: undefined label\n");
 }
 

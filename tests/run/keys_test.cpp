@@ -134,10 +134,12 @@ struct bad_keys_case {
 };
 
 const bad_keys_case bad_keys[] = {
-    {"unknown_name", "\\{PLAY}", "quorvane-run: -k: no key types \\{PLAY}\n"},
+    {"unknown_name", "\\{JUMP}", "quorvane-run: -k: no key types \\{JUMP}\n"},
     {"unclosed_brace", "\\{ENTER", "quorvane-run: -k: no key types \\{ENTER (no closing brace)\n"},
     {"colour_escape", "\\#2", "quorvane-run: -k: no key types \\#\n"},
     {"bad_wait", "\\{WAIT x}", "quorvane-run: -k: no key types \\{WAIT x} (a wait is 0 to 1000000 frames)\n"},
+    {"bad_hold", "\\{HOLD 0}", "quorvane-run: -k: no key types \\{HOLD 0} (a key is held 1 to 1000 frames)\n"},
+    {"a_joystick_direction_unknown", "\\{KEMPSTON+JUMP}", "quorvane-run: -k: no key types \\{KEMPSTON+JUMP}\n"},
     {"control_byte", "a\tb", "quorvane-run: -k: no key types the byte 9 of KEYS\n"},
 };
 
@@ -153,5 +155,101 @@ TEST_P(BadKeys, AreRefusedBeforeTheRun) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Run, BadKeys, testing::ValuesIn(bad_keys), test::case_name);
+
+}  // namespace
+
+namespace {
+
+// Keys as people press them, on both ROMs: a letter typed twice in a row
+// counts twice; a key held long enough for a program that looks at INKEY$
+// a few times a second; a keyword by its name at INPUT, typed by its keys
+// in the cursor's mode; the Kempston joystick on port 31 (0 when nothing
+// is pressed, not the 255 of an empty bus).
+struct pressed_case {
+  const char* what;
+  const char* listing;
+  std::vector<std::string> args;
+  int row;
+  const char* shown;
+  const char* err;
+  const char* opense_shown = nullptr;  // where OpenSE BASIC differs
+  const char* opense_err = nullptr;
+};
+
+const pressed_case pressed[] = {
+    {"doubled_letters_at_input",
+     "10 INPUT LINE a$\n20 PRINT a$\n",
+     {"-k", "hello, aa bbb 1100\\n"},
+     2,
+     "hello, aa bbb 1100",
+     "0 OK, 20:1\n"},
+    {"a_held_key_seen_by_a_slow_loop",
+     "10 FOR j=1 TO 50: NEXT j: LET k$=INKEY$: IF k$=\"\" THEN GO TO 10\n20 PRINT k$\n"
+     "30 IF INKEY$<>\"\" THEN GO TO 30\n",
+     {"-k", "\\{HOLD 40}a"},
+     2,
+     "a",
+     "0 OK, 30:1\n"},
+    {"key_hold_for_every_key",
+     "10 FOR j=1 TO 50: NEXT j: LET k$=INKEY$: IF k$=\"\" THEN GO TO 10\n20 PRINT k$\n"
+     "30 IF INKEY$<>\"\" THEN GO TO 30\n",
+     {"--key-hold", "40", "-k", "a"},
+     2,
+     "a",
+     "0 OK, 30:1\n"},
+    // OpenSE BASIC takes no keyword at INPUT: it reads the letters.
+    {"a_keyword_at_input",
+     "10 INPUT a\n20 PRINT a\n",
+     {"-k", "2*\\{SIN}0+\\{PI}\\n"},
+     2,
+     "3.1415927",
+     "0 OK, 20:1\n",
+     "",
+     "2 Variable not found, 10:1\n"},
+    {"kempston_up_and_fire",
+     "10 LET k=IN 31: IF k=0 THEN GO TO 10\n20 PRINT k\n30 IF IN 31<>0 THEN GO TO 30\n40 PRINT IN 31\n",
+     {"-k", "\\{KEMPSTON+UP+FIRE}"},
+     2,
+     "24",
+     "0 OK, 40:1\n"},
+    {"sinclair_joystick_as_its_keys",
+     "10 LET k$=INKEY$: IF k$=\"\" THEN GO TO 10\n20 PRINT k$\n",
+     {"-k", "\\{SINCLAIR1+FIRE}"},
+     2,
+     "0",
+     "0 OK, 20:1\n"},
+    {"the_second_sinclair_joystick",
+     "10 LET k$=INKEY$: IF k$=\"\" THEN GO TO 10\n20 PRINT k$\n",
+     {"-k", "\\{SINCLAIR2+LEFT}"},
+     2,
+     "1",
+     "0 OK, 20:1\n"},
+    {"cursor_joystick_as_its_keys",
+     "10 LET k$=INKEY$: IF k$=\"\" THEN GO TO 10\n20 PRINT k$\n",
+     {"-k", "\\{CURSOR+UP}"},
+     2,
+     "7",
+     "0 OK, 20:1\n"},
+};
+
+void PrintTo(const pressed_case& c, std::ostream* os) { *os << c.what; }
+
+class Pressed : public testing::TestWithParam<pressed_case> {};
+
+TEST_P(Pressed, AsPeoplePressThem) {
+  const pressed_case& c = GetParam();
+  runtest::program_file p(c.listing);
+  for (const auto& rom : runtest::roms()) {
+    SCOPED_TRACE(rom.kind);
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--text", p.path});
+    test::result r = runtest::run_on(rom, args);
+    bool own = rom.kind == "opense" && c.opense_shown;
+    EXPECT_EQ(runtest::row_of(r.out, c.row), own ? c.opense_shown : c.shown) << r.out;
+    EXPECT_EQ(r.err, own ? c.opense_err : c.err);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Run, Pressed, testing::ValuesIn(pressed), test::case_name);
 
 }  // namespace

@@ -213,7 +213,7 @@ TEST_P(BadTapes, SayWhichBlockAndWhy) {
     if (auto at = err.find("frame "); at != std::string::npos && err.compare(0, 14, "still loading ") == 0)
       err.replace(at + 6, err.find(',', at) - at - 6, "F");
     EXPECT_EQ(err, std::string(c.report) + "quorvane-run: " + p.path + ": " + c.err);
-    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.status, 1);  // a tape that does not load is the input's fault
   }
 }
 

@@ -275,6 +275,42 @@ TEST_P(OutputForm, FollowsTheName) {
 
 INSTANTIATE_TEST_SUITE_P(Names, OutputForm, testing::ValuesIn(forms), test::case_name);
 
+// Every spelling of an option reads as its letter does: a long name, a
+// value glued on or after "=", letters grouped; -x takes the two words
+// behind it whatever they say, and after "--" every word is a part.
+struct spelling_case {
+  const char* what;
+  std::vector<std::string> args, same_as;
+};
+void PrintTo(const spelling_case& c, std::ostream* os) { *os << c.what; }
+
+const spelling_case spellings[] = {
+    {"long_names", {"--output", "o.tap", "--form", "1", "p.bas"}, {"-o", "o.tap", "-t", "1", "p.bas"}},
+    {"values_glued_on", {"-oo.tap", "-t1", "p.bas"}, {"-o", "o.tap", "-t", "1", "p.bas"}},
+    {"values_after_equals", {"--output=o.tap", "--form=1", "p.bas"}, {"-o", "o.tap", "-t", "1", "p.bas"}},
+    {"options_after_the_parts", {"p.bas", "-o", "o.tap"}, {"-o", "o.tap", "p.bas"}},
+    {"extract_long", {"--extract", "t.tap", "d"}, {"-x", "t.tap", "d"}},
+    {"extract_tape_after_equals", {"--extract=t.tap", "d"}, {"-x", "t.tap", "d"}},
+    {"extract_tape_glued_on", {"-xt.tap", "d"}, {"-x", "t.tap", "d"}},
+    {"force_grouped_with_extract", {"-fx", "t.tap", "d"}, {"--force", "-x", "t.tap", "d"}},
+    {"extract_takes_words_that_look_like_options", {"-x", "-o", "--"}, {"--extract=-o", "--"}},
+    {"dash_dash_ends_the_options", {"--", "-t.bas"}, {"basic:-t.bas"}},
+};
+
+class Spelling : public testing::TestWithParam<spelling_case> {};
+
+std::string read_as(const std::vector<std::string>& words) {
+  auto o = quorvane::tapebuilder::parse_options(words);
+  std::string s = "o=" + o.output + " t=" + (o.fixed_form ? std::to_string(int(*o.fixed_form)) : "-") +
+                  " x=" + std::to_string(o.extract) + ":" + o.tape + ":" + o.dir + " f=" + std::to_string(o.force);
+  for (const auto& p : o.parts) s += " part=" + p.file;
+  return s;
+}
+
+TEST_P(Spelling, ReadsAsTheLetters) { EXPECT_EQ(read_as(GetParam().args), read_as(GetParam().same_as)); }
+
+INSTANTIATE_TEST_SUITE_P(Options, Spelling, testing::ValuesIn(spellings), test::case_name);
+
 // Warnings name the file and let the build go on.
 TEST(Warnings, ConverterWarningsAndCodeOverTheProgram) {
   files f;

@@ -1,4 +1,4 @@
-#include "list/number_text.h"
+#include "unparse/number_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 
 #include "core/codes.h"
 #include "core/tokens.h"
-#include "list/line_walker.h"
+#include "unparse/line_walker.h"
 #include "translate/encode.h"
 #include "translate/numbers.h"
 

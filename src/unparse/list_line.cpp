@@ -1,4 +1,4 @@
-#include "list/list_line.h"
+#include "unparse/list_line.h"
 
 #include <algorithm>
 #include <string_view>
@@ -8,7 +8,7 @@
 #include "core/codes.h"
 #include "core/keywords.h"
 #include "core/tokens.h"
-#include "list/line_walker.h"
+#include "unparse/line_walker.h"
 #include "translate/encode.h"
 
 namespace quorvane::list {

@@ -1,10 +1,10 @@
-#include "list/catalogue.h"
+#include "unparse/catalogue.h"
 
 #include <optional>
 
 #include "core/memory_map.h"
-#include "list/text.h"
-#include "list/programs_on_tape.h"
+#include "unparse/text.h"
+#include "unparse/programs_on_tape.h"
 
 namespace quorvane::list {
 namespace {

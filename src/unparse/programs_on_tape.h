@@ -25,7 +25,8 @@ struct program {
   unsigned autostart = no_autostart;  // parameter 1 of the header
   std::size_t program_length = 0;     // parameter 2: where the variables start
   std::vector<unsigned char> image;   // what the Spectrum loads of the data block: program and variables
-  std::string fault;                  // why it cannot be read, when it cannot
+  std::string fault;                  // why it cannot be read, when it cannot: the words alone
+  int fault_block = -1;               // the block the fault is in
   std::string note;                   // what a listing of it should say first: bytes the Spectrum ignores
 };
 

@@ -1,4 +1,4 @@
-#include "list/text.h"
+#include "unparse/text.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -1,11 +1,11 @@
-#include "list/programs_on_tape.h"
+#include "unparse/programs_on_tape.h"
 
 #include <algorithm>
 #include <span>
 
 #include "core/codes.h"
 #include "core/diag.h"
-#include "list/text.h"
+#include "unparse/text.h"
 #include "tape/read_tape.h"
 
 namespace quorvane::list {
@@ -59,10 +59,18 @@ void note_skipped(const std::vector<qt::block>& blocks, std::ostream& notes) {
   notes << "\n";
 }
 
-std::string checksum_fault(const qt::block& b, std::span<const unsigned char> loaded) {
+std::string checksum_fault(std::span<const unsigned char> loaded) {
   if (qt::checksum_ok(loaded)) return {};
   unsigned char computed = qt::checksum(loaded[0], loaded.subspan(1, loaded.size() - 2));
-  return text("block %d: bad checksum (0x%02X in the file, 0x%02X computed)\n", b.number, loaded.back(), computed);
+  return text("bad checksum (0x%02X in the file, 0x%02X computed)", loaded.back(), computed);
+}
+
+// A fault, if any, and the block it is in: the place stays beside the
+// words, so that every message can put it where its form wants it.
+void set_fault(program& p, const qt::block& b, std::string words) {
+  if (!p.fault.empty() || words.empty()) return;
+  p.fault = std::move(words);
+  p.fault_block = b.number;
 }
 
 // Finds the programs of a tape: every Program header with the block of data
@@ -102,17 +110,16 @@ class finder {
       p.described_name = name;
       p.has_described_name = true;
     }
-    p.fault = checksum_fault(head, head.data);
+    set_fault(p, head, checksum_fault(head.data));
     std::size_t d = k + 1;
     while (d < blocks_.size() && !blocks_[d].has_data) ++d;
     if (d == blocks_.size()) {
-      if (p.fault.empty())
-        p.fault = text("block %d: program \"%s\" has no data block behind its header\n", head.number, shown().c_str());
+      set_fault(p, head, text("program \"%s\" has no data block behind its header", shown().c_str()));
       return k;
     }
     const qt::block& data = blocks_[d];
     p.data_block = data.number;
-    if (p.fault.empty()) p.fault = data_fault(data, h);
+    set_fault(p, data, data_fault(data, h));
     if (p.fault.empty()) load(data, h.length);
     return p.fault.empty() ? d : k;
   }
@@ -121,20 +128,16 @@ class finder {
 
   std::string data_fault(const qt::block& data, const qt::header& h) const {
     if (data.id != qt::tzx_standard)
-      return text(
-          "block %d: program \"%s\" is followed by a %s block (ID 0x%02X), not by a standard data "
-          "block\n",
-          data.number, shown().c_str(), data.what, data.id);
+      return text("program \"%s\" is followed by a %s block (ID 0x%02X), not by a standard data block", shown().c_str(),
+                  data.what, data.id);
     if (data.data.size() < 2 || data.data[0] != qt::flag_data)
-      return text("block %d: program \"%s\" is followed by a block that is not its data\n", data.number,
-                  shown().c_str());
+      return text("program \"%s\" is followed by a block that is not its data", shown().c_str());
     std::size_t held = data.data.size() - 2;
     if (held < h.length)
-      return text("block %d: program \"%s\" holds %zu byte%s, its header says %u\n", data.number, shown().c_str(), held,
-                  plural(held), h.length);
+      return text("program \"%s\" holds %zu byte%s, its header says %u", shown().c_str(), held, plural(held), h.length);
     // The loader reads the flag, as many bytes as the header says and one
     // more as the checksum; what follows on the tape is never read.
-    return checksum_fault(data, std::span(data.data).first(h.length + 2u));
+    return checksum_fault(std::span(data.data).first(h.length + 2u));
   }
 
   void load(const qt::block& data, std::size_t length) {

@@ -1,4 +1,4 @@
-#include "list/spelling.h"
+#include "unparse/spelling.h"
 
 #include "core/chars.h"
 #include "core/keywords.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/limits.h"
-#include "list/programs_on_tape.h"
+#include "unparse/programs_on_tape.h"
 
 namespace quorvane::list {
 

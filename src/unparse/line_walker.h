@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "core/chars.h"
-#include "list/line_text.h"
-#include "list/list_line.h"
-#include "list/number_text.h"
-#include "list/spelling.h"
+#include "unparse/line_text.h"
+#include "unparse/list_line.h"
+#include "unparse/number_text.h"
+#include "unparse/spelling.h"
 
 namespace quorvane::list {
 

@@ -1,4 +1,4 @@
-#include "list/round_trip.h"
+#include "unparse/round_trip.h"
 
 #include <algorithm>
 

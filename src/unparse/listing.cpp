@@ -1,12 +1,12 @@
-#include "list/listing.h"
+#include "unparse/listing.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <span>
 
 #include "core/codes.h"
-#include "list/round_trip.h"
-#include "list/list_line.h"
+#include "unparse/round_trip.h"
+#include "unparse/list_line.h"
 #include "listing/options_line.h"
 #include "listing/saved_variables.h"
 #include "tape/read_tape.h"
@@ -51,8 +51,8 @@ class lister {
       int number = b[p] << 8 | b[p + 1];
       std::size_t length = static_cast<std::size_t>(b[p + 2] | b[p + 3] << 8);
       if (length > end - p - 4) {
-        warn("line %d: its record runs %s past the end of the program; listed as a comment", number,
-             bytes_text(length - (end - p - 4)).c_str());
+        warn_at(number, "its record runs %s past the end of the program; listed as a comment",
+                bytes_text(length - (end - p - 4)).c_str());
         comment(number, {b.data() + p + 4, end - p - 4});
         p = end;
         break;
@@ -79,23 +79,28 @@ class lister {
   int rounded_ = 0;        // numbers whose form is the ROM's rounding of their digits
   int hidden_values_ = 0;  // readable: numbers listed as the value of their form
 
-  // Messages about a line name it first, the way quorvane's do.
-  void report(const char* kind, const char* fmt, va_list ap) {
+  // Messages about a line name it first, the way quorvane's do; line -1
+  // is the program as a whole (0 is a line number like any other).
+  void report(const char* kind, int line, const char* fmt, va_list ap) {
     char msg[512];
     std::vsnprintf(msg, sizeof msg, fmt, ap);
-    std::string m = msg;
-    std::size_t colon = m.find(": ");
-    if (m.rfind("line ", 0) == 0 && colon != std::string::npos)
-      err_ << m.substr(0, colon + 2) << kind << ": " << m.substr(colon + 2) << "\n";
-    else
-      err_ << kind << ": " << m << "\n";
+    if (line >= 0) err_ << "line " << line << ": ";
+    err_ << kind << ": " << msg << "\n";
   }
 
-  // Something that the rebuilt program will not have.
+  // Something that the rebuilt program will not have, in the program or
+  // in one of its lines.
   void warn(const char* fmt, ...) __attribute__((format(printf, 2, 3))) {
     va_list ap;
     va_start(ap, fmt);
-    report("warning", fmt, ap);
+    report("warning", -1, fmt, ap);
+    va_end(ap);
+    out_.exact = false;
+  }
+  void warn_at(int line, const char* fmt, ...) __attribute__((format(printf, 3, 4))) {
+    va_list ap;
+    va_start(ap, fmt);
+    report("warning", line, fmt, ap);
     va_end(ap);
     out_.exact = false;
   }
@@ -104,7 +109,13 @@ class lister {
   void note(const char* fmt, ...) __attribute__((format(printf, 2, 3))) {
     va_list ap;
     va_start(ap, fmt);
-    report("note", fmt, ap);
+    report("note", -1, fmt, ap);
+    va_end(ap);
+  }
+  void note_at(int line, const char* fmt, ...) __attribute__((format(printf, 3, 4))) {
+    va_list ap;
+    va_start(ap, fmt);
+    report("note", line, fmt, ap);
     va_end(ap);
   }
 
@@ -140,17 +151,17 @@ class lister {
 
   void line(int number, std::span<const unsigned char> record) {
     if (record.empty() || record.back() != enter) {
-      warn("line %d: does not end with ENTER (0x0D); listed as a comment", number);
+      warn_at(number, "does not end with ENTER (0x0D); listed as a comment");
       comment(number, record);
       return;
     }
     if (number > max_line_number) {
-      warn("line %d: line number above %d; listed as a comment", number, max_line_number);
+      warn_at(number, "line number above %d; listed as a comment", max_line_number);
       comment(number, record.first(record.size() - 1));
       return;
     }
     if (number <= previous_) {
-      warn("line %d: not greater than the line before it (%d); listed as a comment", number, previous_);
+      warn_at(number, "not greater than the line before it (%d); listed as a comment", previous_);
       comment(number, record.first(record.size() - 1));
       return;
     }
@@ -168,8 +179,7 @@ class lister {
       if (fits && (l.edits.empty() ? round_trip_.converts_back(text, record)
                                    : round_trip_.converts_back(text, expected(record, l)))) {
         if (l.hidden_number_differs)
-          note("line %d: a hidden number differs from its text `%s'; kept as escapes", number,
-               l.differing_number.c_str());
+          note_at(number, "a hidden number differs from its text `%s'; kept as escapes", l.differing_number.c_str());
         rounded_ += l.rounded_numbers;
         hidden_values_ += l.hidden_values;
         if (!l.edits.empty()) out_.exact = false;
@@ -181,10 +191,9 @@ class lister {
     }
     // Every form that fits gives more bytes than the encoder holds for a line.
     if (fitted)
-      warn("line %d: its %zu bytes are more than quorvane encodes in one line; listed as a comment", number,
-           record.size());
+      warn_at(number, "its %zu bytes are more than quorvane encodes in one line; listed as a comment", record.size());
     else
-      warn("line %d: too long for the listing form (more than %zu characters); listed as a comment", number, max_line);
+      warn_at(number, "too long for the listing form (more than %zu characters); listed as a comment", max_line);
     comment_text(std::string(prefix, prefix_size) + shortest);
   }
 
