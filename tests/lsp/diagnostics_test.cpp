@@ -115,27 +115,31 @@ TEST(Diagnostics, SeveralChangesInOneNotificationApplyInTurn) {
 }
 
 TEST(Diagnostics, RangedEditsEachOnTheTextTheOneBeforeLeft) {
-  // The first edit makes the line the second edits, the third moves what
-  // the two wrote; the columns behind the € differ between the encodings.
+  // The first edit puts a line in front, so that the second and the third
+  // find their line one further down than it was opened; the second's
+  // columns stand behind a €, where the encodings differ.
   struct {
     const char* what;
     const char* capabilities;
-    int line_end, euro_end;
-  } cases[] = {{"UTF-16", "{}", 8, 7}, {"UTF-8", R"({"general":{"positionEncodings":["utf-8"]}})", 10, 9}};
+    int one, euro_end, target;  // columns: the 1 behind the €, the €'s end, GO TO's 25
+  } cases[] = {{"UTF-16", "{}", 13, 11, 22}, {"UTF-8", R"({"general":{"positionEncodings":["utf-8"]}})", 15, 13, 24}};
   for (const auto& k : cases) {
-    conversation c = converse(
-        opening(k.capabilities, R"({"warnJumps":true})") + std::vector<std::string>{
-                                                               did_open(uri, "10 REM \u20ac\n"),
-                                                               change(2, R"([{"range":)" +
-                                                                             range(0, k.line_end, 0, k.line_end) +
-                                                                             R"(,"text":"\n20 GO TO 7"},
-                                   {"range":)" + range(1, 9, 1, 10) + R"(,"text":"25"},
-                                   {"range":)" + range(0, 0, 0, 2) + R"(,"text":"5"}])"),
-                                                           });
+    conversation c =
+        converse(opening(k.capabilities, R"({"warnJumps":true})") + std::vector<std::string>{
+                                                                        did_open(uri, "10 PRINT \"\u20ac\";1\n"),
+                                                                        change(2, R"([{"range":)" + range(0, 0, 0, 0) +
+                                                                                      R"(,"text":"5 GO TO 7\n"},
+                          {"range":)" + range(1, k.one, 1, k.one + 1) + R"(,"text":"1: GO TO 25"},
+                          {"range":)" + range(1, 0, 1, 2) + R"(,"text":"20"}])"),
+                                                                    });
     ASSERT_EQ(c.replies.size(), 3u) << k.what << c.raw;
     EXPECT_EQ(c.replies[2],
-              published(2, "[" + diagnostic(range(0, 6, 0, k.euro_end), 2, "quorvane-check", euro) + "," +
-                               diagnostic(range(1, 9, 1, 11), 2, "quorvane-check",
+              published(2, "[" +
+                               diagnostic(range(0, 8, 0, 9), 2, "quorvane-check",
+                                          "GO TO 7: there is no line 7 in the program; the jump lands on line 20, "
+                                          "the next one") +
+                               "," + diagnostic(range(1, 10, 1, k.euro_end), 2, "quorvane-check", euro) + "," +
+                               diagnostic(range(1, k.target, 1, k.target + 2), 2, "quorvane-check",
                                           "GO TO 25: there is no line 25 in the program, nor any line after it") +
                                "]"))
         << k.what;
