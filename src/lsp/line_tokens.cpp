@@ -182,7 +182,7 @@ class body_walk {
 
 bool names_a_line(unsigned char code) {
   using namespace tok;
-  return code == go_to || code == go_sub || code == restore || code == run || code == list || code == llist ||
+  return code == go_to || code == go_sub || code == restore || code == run || code == tok::list || code == llist ||
          code == line;
 }
 

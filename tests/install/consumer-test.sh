@@ -3,7 +3,8 @@
 # man page are there, builds a small program of another project against the
 # installed package (find_package(quorvane), the target quorvane::quorvane,
 # one archive libquorvane.a) and checks the tape it converts a listing into,
-# byte for byte, the diagnostics it checks, and the listing it renumbers.
+# byte for byte, the diagnostics it checks, the listing it renumbers and
+# the listing it makes of that tape.
 #
 #   consumer-test.sh BUILD_DIR SOURCE_DIR
 set -eu
@@ -11,7 +12,7 @@ build=$1 source=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
-for header in quorvane message convert check renumber; do
+for header in quorvane message convert check renumber list; do
   test -f "$work/prefix/include/quorvane/$header.h" || { echo "quorvane/$header.h was not installed"; exit 1; }
 done
 test -f "$work/prefix/lib/libquorvane.a" || test -f "$work/prefix/lib64/libquorvane.a" ||
@@ -51,4 +52,12 @@ if [ "$got" != "$want" ]; then
   echo "instead of:                     $want"
   exit 1
 fi
-echo "the installed library converts, checks and renumbers a listing as expected"
+# The tape it wrote, listed back: the options line that rebuilds it, then the line.
+got=$("$work/build/consumer" list "$work/consumer.tap")
+want=$(printf '# quorvane -n hello -a 10 -t 1\n10 PRINT "A"')
+if [ "$got" != "$want" ]; then
+  echo "the installed lister wrote: $got"
+  echo "instead of:                 $want"
+  exit 1
+fi
+echo "the installed library converts, checks, renumbers and lists as expected"

@@ -2,9 +2,11 @@
 //   consumer convert IN OUT NAME   the listing IN as a TAP file OUT
 //   consumer check IN              IN's diagnostics, "LINE:COL: CODE: TEXT"
 //   consumer renumber IN           IN renumbered from 100 in steps of 10
+//   consumer list IN               the first program of the tape IN as a listing
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -57,6 +59,18 @@ int renumber(const std::string& listing) {
   return 0;
 }
 
+int list(const std::string& tape, const char* name) {
+  quorvane::list::listed l = quorvane::list::list_file(
+      std::span(reinterpret_cast<const unsigned char*>(tape.data()), tape.size()), name);
+  std::fputs(l.notes.c_str(), stderr);
+  if (!l.ok) {
+    std::fputs(l.error.c_str(), stderr);
+    return 1;
+  }
+  std::fputs(l.text.c_str(), stdout);
+  return l.exact ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -64,5 +78,6 @@ int main(int argc, char** argv) {
   if (job == "convert" && argc == 5) return convert(read_text(argv[2]), argv[3], argv[4]);
   if (job == "check" && argc == 3) return check(read_text(argv[2]));
   if (job == "renumber" && argc == 3) return renumber(read_text(argv[2]));
+  if (job == "list" && argc == 3) return list(read_text(argv[2]), argv[2]);
   return 2;
 }
