@@ -25,7 +25,7 @@ long long length_of(std::string_view line) {
   while (!v.empty() && (v.back() == ' ' || v.back() == '\t')) v.remove_suffix(1);
   long long n = -1;
   auto [end, err] = std::from_chars(v.data(), v.data() + v.size(), n);
-  if (err != std::errc() || end != v.data() + v.size() || v.empty()) return -1;
+  if (err != std::errc() || end != v.data() + v.size() || v.empty() || n < 0) return -1;
   return n;
 }
 

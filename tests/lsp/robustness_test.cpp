@@ -36,6 +36,9 @@ std::vector<bad_input> bad_inputs() {
        R"({"error":{"code":-32700,"message":"a message without Content-Length"},"id":null,"jsonrpc":"2.0"})"},
       {"Content-Length no number", "Content-Length: twelve\r\n\r\n{}",
        R"({"error":{"code":-32700,"message":"a Content-Length that is no number"},"id":null,"jsonrpc":"2.0"})"},
+      // A negative length once asked for a body of 2^64 - 32 bytes.
+      {"Content-Length negative", "Content-Length: -32\r\n\r\n{}",
+       R"({"error":{"code":-32700,"message":"a Content-Length that is no number"},"id":null,"jsonrpc":"2.0"})"},
       {"no header at all", "{\"jsonrpc\":\"2.0\",\"id\":3,\"method\":\"shutdown\"}\r\n",
        R"({"error":{"code":-32700,"message":"a header line that is no \"Name: value\""},"id":null,"jsonrpc":"2.0"})"},
       {"not an object", framed("[1,2]"),
