@@ -2,9 +2,11 @@
 
 #include <cctype>
 #include <cstdio>
+#include <span>
 
 #include "core/codes.h"
 #include "core/variables_area.h"
+#include "listing/variables_read.h"
 #include "spectrum/system_vars.h"
 #include "translate/encode.h"
 #include "translate/numbers.h"
@@ -105,35 +107,10 @@ double number_at(const spectrum::machine& m, std::uint16_t at) {
   return form_value(form);
 }
 
-std::string number_text(double v) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.8g", v);
-  return text;
-}
+std::string number_text(double v) { return listing::number_text(v); }
 
 std::string quoted_text(std::string_view chars) {
-  std::string s = "\"";
-  for (char ch : chars) {
-    auto c = static_cast<unsigned char>(ch);
-    if (c == '"') {
-      s += "\"\"";
-    } else if (c == '\\') {
-      s += "\\\\";
-    } else if (c >= ' ' && c < copyright) {
-      s += ch;
-    } else if (c == copyright) {
-      s += "\\*";
-    } else if (c >= block_graphics && c < udg_a) {
-      s += '\\';
-      s += lookup[c - block_graphics];
-    } else if (c >= udg_a && c <= udg_u) {
-      s += '\\';
-      s += static_cast<char>('a' + c - udg_a);
-    } else {
-      s += "\\{" + std::to_string(c) + "}";
-    }
-  }
-  return s + "\"";
+  return listing::quoted(std::span(reinterpret_cast<const unsigned char*>(chars.data()), chars.size()));
 }
 
 std::string quoted(const spectrum::machine& m, std::uint16_t at, std::size_t length) {

@@ -16,11 +16,7 @@ using namespace variables_area;
 constexpr std::size_t form_size = number_form_size;
 
 // What PRINT would show: eight significant digits.
-std::string number_text(std::span<const unsigned char> form) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.8g", form_value(form));
-  return text;
-}
+std::string number_text(std::span<const unsigned char> form) { return listing::number_text(form_value(form)); }
 
 // A character of a string as the listing writes it inside quotes.
 void append_char(std::string& s, unsigned char c) {
@@ -43,11 +39,6 @@ void append_char(std::string& s, unsigned char c) {
   }
 }
 
-std::string quoted(std::span<const unsigned char> chars) {
-  std::string s = "\"";
-  for (unsigned char c : chars) append_char(s, c);
-  return s + "\"";
-}
 
 class decoder {
  public:
@@ -171,6 +162,18 @@ std::optional<array_shape> array_shape_of(std::span<const unsigned char> data, s
   }
   if (data.size() != shape.elements_at + shape.count * element_size) return std::nullopt;
   return shape;
+}
+
+std::string quoted(std::span<const unsigned char> chars) {
+  std::string s = "\"";
+  for (unsigned char c : chars) append_char(s, c);
+  return s + "\"";
+}
+
+std::string number_text(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.8g", value);
+  return text;
 }
 
 }  // namespace quorvane::listing

@@ -24,6 +24,12 @@ struct decoded_variables {
 /// ends at its end marker 0x80 or at its last byte.
 decoded_variables decode_variables(std::span<const unsigned char> area);
 
+/// A string's characters as a listing writes them inside quotes, quotes
+/// included: escapes for graphics and the codes text cannot hold.
+std::string quoted(std::span<const unsigned char> chars);
+/// A number as PRINT shows it: eight significant digits.
+std::string number_text(double value);
+
 /// The dimensions of an array's layout (a count of dimensions, each a
 /// 16-bit word, then the elements, the last subscript running fastest) and
 /// where its elements begin, when data holds exactly that: as SAVE DATA
