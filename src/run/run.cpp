@@ -155,8 +155,15 @@ int run_program(const options& o, io::program_io& io) {
     }
   } catch (const fatal_error& e) {
     // A listing that does not convert, a damaged tape or snapshot, a file
-    // that is no program at all: the input is at fault.
-    std::fputs(e.what(), io.err);
+    // that is no program at all: the input is at fault.  quorvane's own
+    // errors go out at their place in the listing.
+    const message& m = e.msg;
+    if (m.code == message_code::other)
+      std::fputs(e.what(), io.err);
+    else if (m.line > 0)
+      std::fputs(io::about_place(o.program, m.line, m.column > 0 ? m.column : 1, "error", m.text).c_str(), io.err);
+    else
+      std::fputs(io::about_file("quorvane-run", o.program, m.text).c_str(), io.err);
     return io::input_at_fault;
   }
   session& s = *made;

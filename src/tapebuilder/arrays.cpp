@@ -39,7 +39,7 @@ std::vector<std::string_view> lines_of(std::string_view text) {
 }
 
 [[noreturn]] void fail_at(const std::string& file, std::size_t line, const std::string& what) {
-  fail(file + ": line " + std::to_string(line) + ": " + what);
+  throw fatal_error(io::about_place(file, static_cast<int>(line), 1, "error", what));
 }
 
 std::size_t element_count(const array_variable& v) {
@@ -57,7 +57,7 @@ void check_size(const array_variable& v, std::size_t element_size, const std::st
   bytes += elements * static_cast<double>(element_size);
   if (bytes <= 65535) return;
   std::string size = bytes < 4294967296.0 ? std::to_string(static_cast<std::uint32_t>(bytes)) : "more than 4294967295";
-  fail(file + ": " + format_variable(v) + " takes " + size + " bytes; an array on tape holds at most 65535");
+  fail_about(file, format_variable(v) + " takes " + size + " bytes; an array on tape holds at most 65535");
 }
 
 std::optional<std::array<unsigned char, 5>> raw_form(std::string_view token) {
@@ -169,15 +169,15 @@ std::vector<unsigned char> numeric_array(array_variable& v, std::string_view tex
       line.remove_prefix(end);
     }
   }
-  if (values.empty()) fail(file + ": no values for " + format_variable(v));
+  if (values.empty()) fail_about(file, "no values for " + format_variable(v));
   if (v.dimensions.empty()) v.dimensions.push_back(values.size());
   if (values.size() > max_dimension && v.dimensions.size() == 1)
-    fail(file + ": " + std::to_string(values.size()) + " values; a dimension holds at most 65535");
+    fail_about(file, std::to_string(values.size()) + " values; a dimension holds at most 65535");
   check_size(v, number_form_size, file);
   std::size_t count = element_count(v);
   if (values.size() > count)
-    fail(file + ": " + std::to_string(values.size()) + " values for " + format_variable(v) + ", which holds " +
-         std::to_string(count));
+    fail_about(file, std::to_string(values.size()) + " values for " + format_variable(v) + ", which holds " +
+                         std::to_string(count));
   std::vector<unsigned char> elements;
   elements.reserve(count * number_form_size);
   for (const auto& form : values) elements.insert(elements.end(), form.begin(), form.end());
@@ -193,19 +193,19 @@ std::vector<unsigned char> character_array(array_variable& v, std::string_view t
     rows.push_back(unescape(lines[n], file, n + 1));
     longest = std::max(longest, rows.back().size());
   }
-  if (longest == 0) fail(file + ": no characters for " + format_variable(v));
+  if (longest == 0) fail_about(file, "no characters for " + format_variable(v));
   if (v.dimensions.empty()) {
     if (rows.size() > 1) v.dimensions.push_back(rows.size());
     v.dimensions.push_back(longest);
     if (rows.size() > max_dimension || longest > max_dimension)
-      fail(file + ": " + std::to_string(rows.size()) + " lines of up to " + std::to_string(longest) +
-           " characters; a dimension holds at most 65535");
+      fail_about(file, std::to_string(rows.size()) + " lines of up to " + std::to_string(longest) +
+                           " characters; a dimension holds at most 65535");
   }
   check_size(v, 1, file);
   std::size_t width = v.dimensions.back(), row_count = element_count(v) / width;
   if (rows.size() > row_count)
-    fail(file + ": " + std::to_string(rows.size()) + " lines for " + format_variable(v) + ", which holds " +
-         std::to_string(row_count));
+    fail_about(file, std::to_string(rows.size()) + " lines for " + format_variable(v) + ", which holds " +
+                         std::to_string(row_count));
   for (std::size_t n = 0; n < rows.size(); ++n)
     if (rows[n].size() > width)
       fail_at(file, n + 1, std::to_string(rows[n].size()) + " characters for rows of " + std::to_string(width));

@@ -71,16 +71,12 @@ stored_program from_listing(const part_word& part, const part_settings& s, const
   settings how = conversion_settings(s, given, text, part.file);
   std::string line_name = s.has("name") ? std::string() : how.name;
   how.name = line_name.empty() ? name : line_name;
-  // quorvane's warnings name the line; in front of them goes the file.
+  // quorvane's messages name the line: they go out at their place in the file.
   warning_sink prefixed = [&](const message& m) {
-    if (context.warn) context.warn(message{m.line, part.file + ": " + printed(m)});
+    if (context.warn) context.warn(message{m.line, about_part(part.file, m)});
   };
   conversion c = convert(std::span<const unsigned char>(listing), how, prefixed);
-  if (!c.ok) {
-    std::string error = printed(c.error);
-    if (!error.empty() && error.back() == '\n') error.pop_back();
-    fail(part.file + ": " + error);
-  }
+  if (!c.ok) throw fatal_error(about_part(part.file, c.error));
   return {std::move(c.program), c.autostart, line_name};
 }
 
@@ -121,8 +117,8 @@ built_part build_basic(const part_word& part, const part_context& context) {
     data.insert(data.end(), variables.begin(), variables.end());
   }
   if (data.size() > max_program)
-    fail(part.file + ": the program and its variables take " + std::to_string(data.size()) + " bytes; at most " +
-         std::to_string(max_program) + " fit below RAMTOP");
+    fail_about(part.file, "the program and its variables take " + std::to_string(data.size()) + " bytes; at most " +
+                              std::to_string(max_program) + " fit below RAMTOP");
   // LOAD sets VARS this far behind PROG: a start past the data would leave
   // the variables in memory that the tape never filled.
   long vars = s.number("param2", 0, static_cast<long>(data.size()), "the start of the variables")

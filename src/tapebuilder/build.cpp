@@ -32,9 +32,10 @@ void check_arrays_fit(const std::vector<part_word>& parts, const std::vector<bui
   for (std::size_t i = 0; i < built.size(); ++i) {
     std::size_t needs = built[i].array_length + array_overhead;
     if (built[i].array_length && needs > free)
-      fail(parts[i].file + ": the array takes " + std::to_string(needs) + " bytes of memory; a 48K Spectrum has " +
-           std::to_string(free) + " free for it" +
-           (program ? " beside the BASIC program of " + std::to_string(program) + " bytes" : ""));
+      fail_about(parts[i].file,
+                 "the array takes " + std::to_string(needs) + " bytes of memory; a 48K Spectrum has " +
+                     std::to_string(free) + " free for it" +
+                     (program ? " beside the BASIC program of " + std::to_string(program) + " bytes" : ""));
   }
 }
 

@@ -15,17 +15,17 @@ constexpr std::size_t max_payload = 65533;  // the block's length word counts fl
 // the ROM are lost and bytes over the system variables or the channel
 // table break the machine before the loader gets control back.
 void check_fits(const std::string& file, std::size_t at, std::size_t length) {
-  std::string what = file + ": " + std::to_string(length) + " bytes at " + std::to_string(at);
+  std::string what = std::to_string(length) + " bytes at " + std::to_string(at);
   std::size_t end = at + length;
   if (at < memory::ram_start)
-    fail(what + " would land in the ROM (0 to 16383), which cannot be written; load at 16384 or above");
+    fail_about(file, what + " would land in the ROM (0 to 16383), which cannot be written; load at 16384 or above");
   if (end > memory::memory_end)
-    fail(what + " run past the end of memory at 65535; they fit from " + std::to_string(memory::memory_end - length) +
-         " down");
+    fail_about(file, what + " run past the end of memory at 65535; they fit from " +
+                         std::to_string(memory::memory_end - length) + " down");
   if (at < memory::prog_start && end > memory::sysvars_start)
-    fail(what +
-         " would overwrite the system variables and channels (23552 to 23754), "
-         "so the Spectrum cannot go on after loading them");
+    fail_about(file, what +
+                         " would overwrite the system variables and channels (23552 to 23754), "
+                         "so the Spectrum cannot go on after loading them");
 }
 
 }  // namespace
@@ -37,7 +37,7 @@ built_part build_code(const part_word& part, const part_context& context) {
   if (!at) s.fail("code needs at=ADDRESS, where LOAD \"\" CODE puts it");
   std::string name = header_name(s, part, context);
   std::vector<unsigned char> bytes = read_file(part.file);
-  if (bytes.empty()) fail(part.file + ": the file is empty; there is no code to load");
+  if (bytes.empty()) fail_about(part.file, "the file is empty; there is no code to load");
   check_fits(part.file, static_cast<std::size_t>(*at), bytes.size());
   auto header = tape::make_header(tape::block_type::code, name, static_cast<std::uint16_t>(bytes.size()),
                                   static_cast<std::uint16_t>(*at), unused_param(s));
@@ -55,8 +55,8 @@ built_part build_headerless(const part_word& part, const part_context& context) 
   int pause = part_pause(s, context);
   std::vector<unsigned char> bytes = read_file(part.file);
   if (bytes.size() > max_payload)
-    fail(part.file + ": " + std::to_string(bytes.size()) + " bytes are more than a tape block holds (" +
-         std::to_string(max_payload) + ")");
+    fail_about(part.file, std::to_string(bytes.size()) + " bytes are more than a tape block holds (" +
+                              std::to_string(max_payload) + ")");
   built_part built;
   built.blocks.push_back({flag, std::move(bytes), pause, std::nullopt, {}});
   if (checksum) built.blocks.back().checksum = static_cast<unsigned char>(*checksum);

@@ -159,9 +159,9 @@ bool extractor::try_part(part_word part, std::span<const tape::block* const> ori
 void extractor::prepare_directory(bool force) {
   std::error_code ec;
   if (!force && std::filesystem::is_directory(dir_, ec) && !std::filesystem::is_empty(dir_, ec))
-    fail(dir_ + ": the directory holds files already; -x writes into an empty or a new one, or over them with -f");
+    fail_about(dir_, "the directory holds files already; -x writes into an empty or a new one, or over them with -f");
   std::filesystem::create_directories(dir_, ec);
-  if (ec) fail(dir_ + ": " + ec.message());
+  if (ec) fail_about(dir_, ec.message());
 }
 
 // A TZX tape gives its version back as it was.
@@ -397,10 +397,10 @@ void extractor::prove() {
 extraction extractor::run(bool force) {
   bytes_ = read_file(tape_file_);
   std::optional<tape::image_form> form = tape::form_of(bytes_);
-  if (!form) fail(tape_file_ + ": neither a TAP nor a TZX file");
+  if (!form) fail_about(tape_file_, "neither a TAP nor a TZX file");
   tape::tape_image image = tape::read_tape(bytes_, *form);
-  if (!image.error.empty()) fail(tape_file_ + ": " + image.error);
-  if (image.blocks.empty()) fail(tape_file_ + ": no blocks on the tape");
+  if (!image.error.empty()) fail_about(tape_file_, image.error);
+  if (image.blocks.empty()) fail_about(tape_file_, "no blocks on the tape");
   prepare_directory(force);
   tzx_ = image.form == tape::image_form::tzx;
   out_.exact = true;

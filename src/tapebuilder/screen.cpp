@@ -82,7 +82,7 @@ bool convert_cell(const media::rgb_image& image, const cell_pixels& c, std::vect
 // A build without libpng says which program lacks it.
 void need_png(const std::string& file) {
   if (!media::png_supported())
-    fail(file + ": this quorvane-tape was built without PNG support (install libpng-dev and build again)");
+    fail_about(file, "this quorvane-tape was built without PNG support (install libpng-dev and build again)");
 }
 
 }  // namespace
@@ -104,7 +104,7 @@ media::rgb_image read_picture(std::span<const unsigned char> png, const std::str
   try {
     return media::decode_png(png, display::width, display::height);
   } catch (const media::media_error& e) {
-    fail(file + ": " + e.what());
+    fail_about(file, e.what());
   }
 }
 
@@ -113,7 +113,7 @@ std::vector<unsigned char> picture_of_screen(std::span<const unsigned char> scre
   try {
     return media::encode_png(media::rgb_of(media::screen_picture(screen, {})));
   } catch (const media::media_error& e) {
-    fail(file + ": " + e.what());
+    fail_about(file, e.what());
   }
 }
 

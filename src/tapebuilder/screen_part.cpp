@@ -31,8 +31,8 @@ built_part build_screen(const part_word& part, const part_context& context) {
   if (media::looks_like_png(bytes)) {
     bytes = screen_from_png(bytes, part.file, context);
   } else if (bytes.size() != memory::screen_size) {
-    fail(part.file + ": " + std::to_string(bytes.size()) +
-         " bytes; a screen file holds exactly 6912 (or give a PNG picture)");
+    fail_about(part.file,
+               std::to_string(bytes.size()) + " bytes; a screen file holds exactly 6912 (or give a PNG picture)");
   }
   auto header =
       tape::make_header(tape::block_type::code, name, memory::screen_size, memory::screen_start, unused_param(s));

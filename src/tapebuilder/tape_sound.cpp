@@ -32,7 +32,7 @@ void start_libspectrum(const std::string& file) {
     libspectrum_error_function = quiet;
     return libspectrum_init() == LIBSPECTRUM_ERROR_NONE;
   }();
-  if (!started) fail(file + ": libspectrum could not start");
+  if (!started) fail_about(file, "libspectrum could not start");
 }
 
 // The tape played from its first block to its end.
@@ -45,14 +45,14 @@ media::level_sampler play(libspectrum_tape* tape, const std::string& file) {
     libspectrum_dword wait = 0;
     int flags = 0;
     if (libspectrum_tape_get_next_edge(&wait, &flags, tape) != LIBSPECTRUM_ERROR_NONE)
-      fail(file + ": libspectrum could not play the tape");
+      fail_about(file, "libspectrum could not play the tape");
     if (!(flags & LIBSPECTRUM_TAPE_FLAGS_NO_EDGE)) level = !level;
     if (flags & LIBSPECTRUM_TAPE_FLAGS_LEVEL_LOW) level = false;
     if (flags & LIBSPECTRUM_TAPE_FLAGS_LEVEL_HIGH) level = true;
     sound.set(now, level);
     now += wait;
     if (flags & LIBSPECTRUM_TAPE_FLAGS_TAPE) break;
-    if (now > longest) fail(file + ": the tape plays for more than 30 minutes; it does not end");
+    if (now > longest) fail_about(file, "the tape plays for more than 30 minutes; it does not end");
   }
   sound.finish(now);
   return sound;
@@ -62,12 +62,12 @@ media::level_sampler play(libspectrum_tape* tape, const std::string& file) {
 
 std::vector<unsigned char> tape_sound(std::span<const unsigned char> tape, const std::string& file) {
   if (!media::wav_supported())
-    fail(file + ": this quorvane-tape was built without WAV support (install libsndfile1-dev and build again)");
+    fail_about(file, "this quorvane-tape was built without WAV support (install libsndfile1-dev and build again)");
   start_libspectrum(file);
   libspectrum_tape* t = libspectrum_tape_alloc();
   if (libspectrum_tape_read(t, tape.data(), tape.size(), LIBSPECTRUM_ID_UNKNOWN, nullptr) != LIBSPECTRUM_ERROR_NONE) {
     libspectrum_tape_free(t);
-    fail(file + ": libspectrum could not read the tape");
+    fail_about(file, "libspectrum could not read the tape");
   }
   media::level_sampler sound;
   try {
@@ -82,7 +82,7 @@ std::vector<unsigned char> tape_sound(std::span<const unsigned char> tape, const
   try {
     return media::encode_wav(samples, media::sample_rate);
   } catch (const media::media_error& e) {
-    fail(file + ": " + e.what());
+    fail_about(file, e.what());
   }
 }
 

@@ -6,9 +6,9 @@
 namespace quorvane::tapebuilder {
 
 std::vector<unsigned char> tape_sound(std::span<const unsigned char>, const std::string& file) {
-  fail(file +
-       ": this quorvane-tape was built without libspectrum, which plays a tape as sound (install "
-       "libspectrum-dev and build again)");
+  fail_about(file,
+             "this quorvane-tape was built without libspectrum, which plays a tape as sound (install "
+             "libspectrum-dev and build again)");
 }
 
 }  // namespace quorvane::tapebuilder

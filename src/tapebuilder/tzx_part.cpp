@@ -21,8 +21,8 @@ built_part build_tzx(const part_word& part, const part_context& context) {
   file.insert(file.end(), bytes.begin(), bytes.end());
   tape::tape_image image = tape::read_tape(file, tape::image_form::tzx);
   if (bytes.empty() || !image.error.empty() || image.blocks.size() != 1)
-    fail(part.file + ": " + std::to_string(bytes.size()) +
-         " bytes that are not one whole TZX block (its ID and its body, as in a TZX file)");
+    fail_about(part.file, std::to_string(bytes.size()) +
+                              " bytes that are not one whole TZX block (its ID and its body, as in a TZX file)");
   built_part built;
   built.blocks.push_back({});
   built.blocks.back().tzx = std::move(bytes);

@@ -202,7 +202,7 @@ std::vector<status_case> input_cases() {
       {"tape_listing_does_not_convert",
        quorvane::tapebuilder::run,
        {"quorvane-tape", "-o", "o.tzx", "n.bas"},
-       "n.bas: line 1: missing line number\n",
+       "n.bas:1:1: error: missing line number\n",
        1},
       {"renumber_done", quorvane::renumber::run, {"quorvane-renumber", "-o", "r.bas", "p.bas"}, "", 0},
       {"renumber_listing_it_cannot_renumber",

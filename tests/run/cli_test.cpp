@@ -131,12 +131,16 @@ TEST(Cli, AMissingProgram) {
 TEST(Cli, AListingThatDoesNotConvert) {
   runtest::program_file p("20 PRINT 1\n10 PRINT 2\n");
   test::result r = runtest::run({"--rom", runtest::roms().front().path, p.path});
-  EXPECT_EQ(r.err, "line 2: line no. not greater than previous one\n");
+  EXPECT_EQ(r.err, p.path + ":2:1: error: line no. not greater than previous one\n");
   EXPECT_EQ(r.status, 1);
+  runtest::program_file unnumbered("PRINT 1\n");
+  r = runtest::run({"--rom", runtest::roms().front().path, unnumbered.path});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, unnumbered.path + ":1:1: error: missing line number\n");
   runtest::program_file labels("GO TO @nowhere\n");
   r = runtest::run({"--rom", runtest::roms().front().path, "-l", labels.path});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "line 1: undefined label\n");
+  EXPECT_EQ(r.err, labels.path + ":1:1: error: undefined label\n");
 }
 
 // Labels mode: the options of the converter, the start at a label.

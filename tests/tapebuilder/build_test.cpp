@@ -140,7 +140,7 @@ TEST(ScreenPart, ScreenFileAsItIs) {
 TEST(ScreenPart, PngPictureInTheSpectrumsLayout) {
   built b = build({"-t", "1", "screen:" + fixture("screen.png") + ",name=picture"});
   ASSERT_TRUE(b.ok) << b.messages;
-  EXPECT_EQ(b.messages, fixture("screen.png") +
+  EXPECT_EQ(b.messages, "quorvane-tape: " + fixture("screen.png") +
                             ": warning: 1 of 768 cells needed more than two colours, or BRIGHT and plain "
                             "colours together; there each pixel took the nearer of the cell's two\n");
   std::string screen(6144, '\0');
@@ -239,8 +239,9 @@ TEST(Names, LongerThanTenAreCutWithAWarning) {
   std::string bin = f.put("averylongname.bin", "\xC9");
   built b = build({"-t", "1", "code:" + bin + ",at=40000", "code:" + bin + ",at=40000,name=Elevenchars"});
   ASSERT_TRUE(b.ok) << b.messages;
-  EXPECT_EQ(b.messages, bin + ": warning: name \"averylongname\" cut to 10 characters: \"averylongn\"\n" + bin +
-                            ": warning: name \"Elevenchars\" cut to 10 characters: \"Elevenchar\"\n");
+  EXPECT_EQ(b.messages,
+            "quorvane-tape: " + bin + ": warning: name \"averylongname\" cut to 10 characters: \"averylongn\"\n" +
+                "quorvane-tape: " + bin + ": warning: name \"Elevenchars\" cut to 10 characters: \"Elevenchar\"\n");
   EXPECT_EQ(to_hex(b.bytes), to_hex(tap({block(0x00, header(3, "averylongn", 1, 40000, 32768)), block(0xFF, "\xC9"),
                                          block(0x00, header(3, "Elevenchar", 1, 40000, 32768)), block(0xFF, "\xC9")})));
 }
@@ -319,7 +320,7 @@ TEST(Warnings, ConverterWarningsAndCodeOverTheProgram) {
   built b = build({"-t", "1", bas, "code:" + bin + ",at=23760", "code:" + bin + ",at=23764"});
   ASSERT_TRUE(b.ok) << b.messages;
   // The program is 10 PRINT "v": 4 bytes of record and 5 of body, 23755 to 23763.
-  EXPECT_EQ(b.messages, bas + ": line 1: warning: unknown escape `v', inserting literally\n" + bin +
+  EXPECT_EQ(b.messages, bas + ":1:1: warning: unknown escape `v', inserting literally\n" + "quorvane-tape: " + bin +
                             ": warning: 2 bytes at 23760 load over the BASIC program (23755 to 23763) while it runs\n");
 }
 

@@ -115,7 +115,7 @@ TEST(ProgramNoListingGives, ANamedRawPartAndAnExactRebuild) {
   test::write_file(d / "p.tzx", tape);
   test::result x = run_tape({"-x", (d / "p.tzx").string(), (d / "parts").string()});
   EXPECT_EQ(x.status, 0) << x.err;
-  EXPECT_EQ(x.err, (d / "parts" / "loader.bas").string() +
+  EXPECT_EQ(x.err, "quorvane-tape: " + (d / "parts" / "loader.bas").string() +
                        ": warning: does not give the program back exactly (25 bytes); it is there to read, and the "
                        "rebuild takes the program from loader.bin\n");
   EXPECT_EQ(names_in(d / "parts"), (std::set<std::string>{"loader.bas", "loader.bin", "code-40000.bin", "rebuild.sh"}));
@@ -240,7 +240,7 @@ TEST(ExtractDirectory, HoldingFilesRefusedUnlessForced) {
   test::write_file(d / "p" / "c-40000.bin", "edited");
   test::result r = run_tape({"-x", (d / "p.tap").string(), parts});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, parts +
+  EXPECT_EQ(r.err, "quorvane-tape: " + parts +
                        ": the directory holds files already; -x writes into an empty or a new one, or over them "
                        "with -f\n");
   EXPECT_EQ(test::read_file(d / "p" / "c-40000.bin"), "edited");
@@ -261,7 +261,8 @@ TEST(RebuildScript, ATapeNameNoShellWordGivesIsReported) {
   test::write_file(tape, tap({block(0xFF, "x")}));
   test::result r = run_tape({"-x", tape, (d / "p").string()});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, tape + ": warning: no shell word gives \"t.tap\\{10}\"; the rebuild will differ there\n");
+  EXPECT_EQ(r.err, "quorvane-tape: " + tape +
+                       ": warning: no shell word gives \"t.tap\\{10}\"; the rebuild will differ there\n");
 }
 
 // QUORVANE_TAPE as a name alone is looked up on the PATH, not in the

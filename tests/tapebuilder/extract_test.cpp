@@ -136,11 +136,13 @@ const foreign_case foreign[] = {
      "basic:saved.bas,name=saved,autostart=10,variables=saved.vars\n"},
     {"program_no_listing_gives",
      tap({block(0, header(0, "big", 12, 10, 6)), block(0xFF, test::hex("27 10 02 00 E2 0D") + vars)}), true,
-     "@/big.bas: warning: does not give the program back exactly (12 bytes); it is there to read, and the "
+     "quorvane-tape: @/big.bas: warning: does not give the program back exactly (12 bytes); it is there to read, and "
+     "the "
      "rebuild takes the program from big.bin\n",
      "basic:big.bin,raw,name=big,autostart=10,variables=big.vars\n"},
     {"variables_past_the_data", tap({block(0, header(0, "p", 6, 10, 7)), block(0xFF, prog)}), true,
-     "@/p.bas: warning: the header starts the variables at byte 7, past the 6 bytes on the tape, which no part "
+     "quorvane-tape: @/p.bas: warning: the header starts the variables at byte 7, past the 6 bytes on the tape, which "
+     "no part "
      "gives; the rebuild takes the blocks as they are\n",
      "headerless:block-0.bin,flag=0\nheaderless:block-1.bin,flag=255\n"},
     {"autostart_the_last_line_the_editor_takes", tap({block(0, header(0, "p", 6, 9999, 6)), block(0xFF, prog)}), true,
@@ -189,7 +191,8 @@ const foreign_case foreign[] = {
      tap({block(0, header(3, "c", 1, 40000, 32768)).substr(0, 18) + "\x01", block(0xFF, "x")}), true, "",
      "headerless:block-0.bin,flag=0,checksum=1\nheaderless:block-1.bin,flag=255\n"},
     {"tap_block_without_flag_and_checksum", tap({block(0, header(3, "c", 1, 40000, 32768)), "\x07"}), false,
-     "@: warning: block 1: no flag and checksum, which no part gives; the rebuild will differ there\n", ""},
+     "quorvane-tape: @: warning: block 1: no flag and checksum, which no part gives; the rebuild will differ there\n",
+     ""},
     {"tzx_block_without_flag_and_checksum", tzx_of("10 E8 03 00 00"), true, "",
      "headerless:block-0.bin,flag=255\ntzx:block-1.tzxblock\nheaderless:block-2.bin,flag=255\n"},
     {"other_tzx_version", std::string("ZXTape!\x1A\x01\x14", 10) + one, true, "", "headerless:block-0.bin,flag=255\n"},
@@ -284,7 +287,7 @@ TEST(ExtractCommandLine, StatusAndErrors) {
   test::write_file(d / "junk", "not a tape at all");
   r = run_tape({"-x", (d / "junk").string(), (d / "out2").string()});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, (d / "junk").string() + ": neither a TAP nor a TZX file\n");
+  EXPECT_EQ(r.err, "quorvane-tape: " + (d / "junk").string() + ": neither a TAP nor a TZX file\n");
   r = run_tape({"-x", (d / "none.tap").string(), (d / "out2").string()});
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err, "quorvane-tape: " + (d / "none.tap").string() + ": No such file or directory\n");
