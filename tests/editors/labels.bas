@@ -7,5 +7,6 @@ IF x<>BIN 0101 AND NOT y THEN GOTO @start
 FOR i=1 TO 1.5e3 STEP .5: NEXT i
 RANDOMIZE USR 0: REM the end "\{66} PRINT \
   still the REM
-@show: PRINT "one"; \
-  "two": DEF FN f(x)=SIN x: RETURN
+@show: PRINT "one \
+two"; \
+  "three": DEF FN f(x)=SIN x: RETURN
