@@ -114,6 +114,11 @@ the end of the logical line; REM takes the rest of the logical line."
                          (not (spectrum-basic--comment-line-p (match-beginning 0)))))))
     found))
 
+(defun spectrum-basic--options-line (limit)
+  "The options line, which is the first line and spelled as it is here."
+  (let ((case-fold-search nil))
+    (re-search-forward "\\`# quorvane\\(?:[ \t].*\\)?$" limit t)))
+
 (defconst spectrum-basic--escape
   "\\\\\\(?:[a-u*|@\\\\0-7]\\|#[0-7]\\|[ '.:][ '.:]\\|{h[0-9a-f]\\{1,2\\}}\\|{[0-9]\\{1,3\\}}\\)"
   "Escapes: UDGs \\a to \\u, block graphics \\ and two of space ' . :, \\* the
@@ -122,7 +127,7 @@ copyright sign, \\0 to \\7 PAPER, \\#0 to \\#7 INK, \\| INVERSE, \\@ and \\\\,
 
 (defconst spectrum-basic-font-lock-keywords
   `(;; The options line, then the comment lines, which hold nothing else.
-    ("\\`# quorvane\\(?:[ \t].*\\)?$" 0 font-lock-preprocessor-face)
+    (spectrum-basic--options-line 0 font-lock-preprocessor-face)
     ("^#.*" 0 font-lock-comment-face)
     (spectrum-basic--string-or-rem (1 font-lock-string-face nil t) (2 font-lock-comment-face nil t))
     (,(spectrum-basic--outside-comment-lines spectrum-basic--escape) 0 'spectrum-basic-escape t)

@@ -75,7 +75,7 @@ execute 'syntax region spectrumBasicRem start=/' . s:apart_before . 'rem' . s:ap
 " A line whose first character is # is a comment; the first line may be
 " the options line, # quorvane and the options quorvane's programs honour.
 syntax match spectrumBasicComment /^#.*/
-syntax match spectrumBasicOptions /\%1l^# quorvane\%([ \t].*\)\=$/
+syntax match spectrumBasicOptions /\C\%1l^# quorvane\%([ \t].*\)\=$/
 
 highlight default link spectrumBasicStatement Statement
 highlight default link spectrumBasicFunction Function
