@@ -170,13 +170,16 @@ TEST(Emacs, ColoursAListingThroughItsMode) {
 
 // editors/neovim/quorvane.lua's setup() with the server's command as a
 // string and as a list: either starts the server, runs the user's
-// on_attach, and makes K, CTRL-X CTRL-O and CTRL-] the server's.
+// on_attach, and makes K, CTRL-X CTRL-O and CTRL-] the server's; the
+// set-up's own rule leaves another BASIC's .bas alone.
 class NeovimSetUp : public testing::TestWithParam<const char*> {};
 
 TEST_P(NeovimSetUp, StartsTheServerAndMapsHoverCompletionAndTags) {
   if (!have("nvim")) QUORVANE_TOOL_MISSING("nvim is not installed (scripts/install-test-deps installs it)");
   test::temp_dir dir;
   test::write_file(dir / "game.bas", "10 PRINT \"hello\"\n20 GO TO 10\n30 PRINT SCR\n");
+  test::write_file(dir / "other.bas", "10 PRINT \"HELLO\"\n20 GOTO 10\n");
+  test::write_file(dir / "other.zxbas", "10 PRINT \"HELLO\"\n20 GOTO 10\n");
   std::string log = (dir / "log").string();
   std::string command = "QUORVANE_CMD_FORM=" + std::string(GetParam()) + " QUORVANE_LSP='" + QUORVANE_LSP_BIN +
                         "' QUORVANE_DIR='" + dir.path.string() + "' QUORVANE_LOG='" + log + "' QUORVANE_SOURCE_DIR='" +
@@ -192,7 +195,10 @@ TEST_P(NeovimSetUp, StartsTheServerAndMapsHoverCompletionAndTags) {
             "hover Writes numbers and strings on the screen; ; keeps the position, , moves to the next half, ' to "
             "the next line.\n"
             "completed 30 PRINT SCREEN$\n"
-            "tag jump to 1:0\n");
+            "tag jump to 1:0\n"
+            "other.bas filetype basic\n"
+            "on_attach quorvane-lsp other.zxbas\n"
+            "other.zxbas filetype spectrum-basic\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandAs, NeovimSetUp, testing::Values("string", "table"));

@@ -3,9 +3,10 @@
 -- from the cmd given ($QUORVANE_CMD_FORM: "string" or "table"), the
 -- user's on_attach runs, K shows the hover of a keyword, CTRL-X CTRL-O
 -- completes with the server's items and CTRL-] jumps to a line's
--- definition.  What the user would see goes to $QUORVANE_LOG, one line
--- each.  Keys are typed as a user types them, so the steps run in a
--- coroutine that gives Neovim's main loop its turn while they wait.
+-- definition; another BASIC's .bas is left alone.  What the user would
+-- see goes to $QUORVANE_LOG, one line each.  Keys are typed as a user
+-- types them, so the steps run in a coroutine that gives Neovim's main
+-- loop its turn while they wait.
 local server = os.getenv("QUORVANE_LSP")
 local dir = os.getenv("QUORVANE_DIR")
 local log = assert(io.open(os.getenv("QUORVANE_LOG"), "w"))
@@ -49,6 +50,10 @@ local function floating_window()
   end
 end
 
+-- Detection on before the set-up, so that only the set-up's own rule can
+-- take a .bas file (editors/vim/ftdetect, which a user's init.lua puts on
+-- the runtimepath before detection is on, would take it as well).
+vim.cmd("filetype on")
 local attached = false
 require("quorvane").setup({
   cmd = os.getenv("QUORVANE_CMD_FORM") == "table" and { server } or server,
@@ -57,7 +62,6 @@ require("quorvane").setup({
     say("on_attach", client.name, vim.fn.fnamemodify(vim.api.nvim_buf_get_name(buf), ":t"))
   end,
 })
-vim.cmd("filetype on")
 vim.cmd("syntax on")
 
 steps = coroutine.create(function()
@@ -99,6 +103,14 @@ steps = coroutine.create(function()
   type_keys("<C-]>")
   wait_until(function() return vim.api.nvim_win_get_cursor(0)[1] ~= 2 end)
   say("tag jump to", table.concat(vim.api.nvim_win_get_cursor(0), ":"))
+
+  -- Another BASIC's .bas is left alone; a .zxbas is taken whatever it holds.
+  for _, name in ipairs({ "other.bas", "other.zxbas" }) do
+    attached = false
+    vim.cmd("edit " .. dir .. "/" .. name)
+    say(name, "filetype", vim.bo.filetype)
+  end
+  wait_until(function() return attached end)
 
   for _, client in pairs(vim.lsp.get_active_clients()) do client.stop() end
   wait_until(function() return #vim.lsp.get_active_clients() == 0 end)
