@@ -289,4 +289,27 @@ TEST_P(NeovimSetUp, StartsTheServerAndMapsHoverCompletionAndTags) {
 
 INSTANTIATE_TEST_SUITE_P(CommandAs, NeovimSetUp, testing::Values("string", "table"));
 
+// Emacs with eglot (Debian's elpa-eglot on Emacs 28, found through the
+// site start-up, which batch mode loads unless -Q): the mode's hook starts
+// quorvane-lsp from the PATH, and hover answers.
+TEST(Emacs, StartsTheServerThroughEglot) {
+  if (std::system("emacs --batch --eval \"(require 'eglot)\" >/dev/null 2>&1") != 0)
+    QUORVANE_TOOL_MISSING(
+        "emacs or eglot is not installed (scripts/install-test-deps installs emacs-nox and elpa-eglot)");
+  test::temp_dir dir;
+  test::write_file(dir / "game.bas", "10 PRINT \"hello\"\n20 GO TO 10\n");
+  std::string out = (dir / "out").string();
+  std::string programs = std::filesystem::path(QUORVANE_LSP_BIN).parent_path().string();
+  std::string command = "PATH='" + programs + "':\"$PATH\" QUORVANE_DIR='" + dir.path.string() + "' QUORVANE_OUT='" +
+                        out + "' timeout 120 emacs --batch -l '" + source_dir + "/editors/emacs/quorvane.el' -l '" +
+                        here + "/eglot_client.el' </dev/null >/dev/null 2>&1";
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(test::read_file(out),
+            "mode spectrum-basic-mode server quorvane-lsp\n"
+            "hover `PRINT [items]`\n"
+            "\n"
+            "Writes numbers and strings on the screen; ; keeps the position, , moves to the next half, ' to the next "
+            "line.\n");
+}
+
 }  // namespace
