@@ -53,10 +53,10 @@ rom_image read_rom(const options& o, io::program_io& io) {
   rom_image rom{name, {}};
   try {
     rom.bytes = io.read(name, 16384);
-  } catch (const fatal_error& e) {
-    // "quorvane-run: NAME: reason", said of the ROM.
-    std::string what = e.what();
-    throw fatal_error("quorvane-run: ROM " + what.substr(io.program.size() + 2));
+  } catch (const io::cannot_try& e) {
+    // Said of the ROM: "quorvane-run: ROM NAME: reason".
+    if (!e.names_file) throw;
+    throw fatal_error(io::about_file(io.program, "ROM " + e.file, e.text));
   }
   if (rom.bytes.size() != 16384)
     throw fatal_error("quorvane-run: ROM " + name + ": " + std::to_string(rom.bytes.size()) +
