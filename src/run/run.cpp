@@ -9,9 +9,10 @@
 #include "core/diag.h"
 #include "io/files.h"
 #include "io/messages.h"
-#include "listing/variables_read.h"
+#include "listing/variables_text.h"
 #include "run/options.h"
 #include "run/statement_files.h"
+#include "spectrum/edit_line.h"
 #include "spectrum/program_file.h"
 #include "spectrum/screen.h"
 #include "spectrum/session.h"
@@ -66,10 +67,7 @@ rom_image read_rom(const options& o, io::program_io& io) {
 
 // The variables area, from VARS up to the edit line.
 std::string variables(const machine& m) {
-  std::uint16_t from = m.peek16(sysvar::vars), to = m.peek16(sysvar::e_line);
-  if (to < from) to = from;
-  std::span<const unsigned char> area(m.memory().data() + from, to - from);
-  listing::decoded_variables d = listing::decode_variables(area);
+  listing::decoded_variables d = listing::decode_variables(variables_bytes(m));
   std::string out;
   for (const auto& line : d.lines) out += line + "\n";
   if (!d.fault.empty()) out += "# " + d.fault + "\n";
