@@ -57,8 +57,14 @@ class line_reader {
     std::vector<operand> operands = find_operands(r.body);
     std::size_t first_jump = out_.jumps.size();
     for (const operand& o : operands) out_.jumps.push_back(placed(r, o));
-    for (const variable_use& u : find_variable_uses(r.body, operands)) place_use(r, u, operands, first_jump);
+    body_variables found = find_variables(r.body, operands);
+    for (const variable_use& u : found.uses) place_use(r, u, operands, first_jump);
+    for (std::vector<std::string>& names : found.reads) out_.reads.push_back(std::move(names));
+    for (const data_item& d : found.data) place_data(r, d);
     l.uses_end = static_cast<std::uint32_t>(out_.uses.size());
+    l.reads_end = static_cast<std::uint32_t>(out_.reads.size());
+    l.data_end = static_cast<std::uint32_t>(out_.data.size());
+    l.data_in_comment = found.data_in_comment;
     for (std::size_t at : find_split_jumps(r.body)) {
       std::string go = r.body[at + 2] == tok::to ? "GO TO" : "GO SUB";
       out_.computed.push_back(source_.note_at(source_.place(r, r.origin[at]), true,
@@ -103,18 +109,34 @@ class line_reader {
     p.kind = u.kind;
     p.keyword = u.keyword;
     p.at = source_.place(r, r.origin[u.at]);
-    if (u.kind == use_kind::constant) {
-      if (plain_digits(r, u.digits, u.digits_end)) {
-        p.digits = source_.ranges(r, r.origin[u.digits], r.origin[u.digits_end - 1] + 1);
-        p.value = u.value;
-      } else {
-        p.kind = use_kind::assigned;  // digits an escape wrote
-      }
+    if (u.kind == use_kind::constant && !place_constant(r, u.value, p.digits, p.value)) p.kind = use_kind::assigned;
+    if (u.kind == use_kind::loop) {
+      placed_loop& l = p.loop;
+      l.has_step = u.loop.has_step, l.step_negative = u.loop.step_negative;
+      bool plain = place_constant(r, u.loop.start, l.start.digits, l.start.value) &&
+                   place_constant(r, u.loop.limit, l.limit.digits, l.limit.value) &&
+                   (!l.has_step || place_constant(r, u.loop.step, l.step.digits, l.step.value));
+      if (!plain) p.kind = use_kind::assigned;
     } else if (u.kind == use_kind::jump) {
       for (std::size_t k = 0; k < operands.size(); ++k)
         if (operands[k].start == u.at) out_.jumps[first_jump + k].variable = u.name;
     }
     out_.uses.push_back(std::move(p));
+  }
+
+  void place_data(const line_report& r, const data_item& d) {
+    placed_data& p = out_.data.emplace_back();
+    p.constant = d.constant && place_constant(r, d.value, p.value.digits, p.value.value);
+    if (p.constant) p.at = p.value.digits.first.begin;
+  }
+
+  // A constant's digits in the text, unless an escape wrote them: those
+  // are not to be rewritten as text.
+  bool place_constant(const line_report& r, const body_constant& c, text_ranges& digits, int& value) const {
+    if (!plain_digits(r, c.digits, c.digits_end)) return false;
+    digits = source_.ranges(r, r.origin[c.digits], r.origin[c.digits_end - 1] + 1);
+    value = c.value;
+    return true;
   }
 
   void warn_computed(jump& j, std::string_view written) const {

@@ -1,16 +1,16 @@
 // Renumbering a numbered listing: the lines of the range get their new
 // numbers, and every constant jump in the program the number of the line
 // it reaches, so that the program does what it did.
-#include <map>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "core/chars.h"
+#include "core/codes.h"
 #include "core/diag.h"
 #include "core/keywords.h"
 #include "core/limits.h"
 #include "core/tokens.h"
+#include "renumbering/jump_variables.h"
 #include "renumbering/modes.h"
 #include "renumbering/numbered_listing.h"
 #include "listing/options_line.h"
@@ -29,32 +29,11 @@ class renumberer {
     for (const autostart_word& a : autostart_lines(o)) retarget({{a.begin, a.end}}, a.line, a.begin, 0);
   }
 
-  // The variables that jumps go to: those given only constants that are
-  // line numbers, and used for nothing else, have those constants
-  // rewritten; the warnings of their jumps go.  The others keep them, and
-  // each place that gives such a variable a value is warned about too.
+  // The variables that jumps go to: those whose values can follow their
+  // lines have them rewritten, and their jumps lose their warnings.
   std::vector<note> variables(const numbered_listing& listing) {
-    std::map<std::string, bool> rewritable;
-    for (const placed_use& u : listing.uses) {
-      bool& ok = rewritable.try_emplace(u.name, true).first->second;
-      if (u.kind == use_kind::assigned || u.kind == use_kind::read) ok = false;
-      if (u.kind == use_kind::constant) ok = ok && is_line(u.value);
-    }
-    for (const placed_use& u : listing.uses)
-      if (u.kind == use_kind::constant) any_constant_.insert(u.name);
-    std::vector<note> kept;
-    std::set<std::size_t> dropped;
-    for (const jump& j : listing.jumps)
-      if (!j.variable.empty() && rewritable[j.variable] && any_constant_.count(j.variable)) dropped.insert(j.warning);
-    for (std::size_t i = 0; i < listing.computed.size(); ++i)
-      if (!dropped.count(i)) kept.push_back(listing.computed[i]);
-    for (const auto& [name, ok] : rewritable)
-      if (ok && any_constant_.count(name)) rewritten_.insert(name);
-    for (const placed_use& u : listing.uses)
-      if ((u.kind == use_kind::constant || u.kind == use_kind::assigned) && !rewritten_.count(u.name))
-        kept.push_back(source_.note_at(
-            u.at, true, "`" + u.name + "' is given a value here, and jumped to: the value " + "is left as it is"));
-    return kept;
+    plan_ = plan_variables(source_, listing, numbers_);
+    return std::move(plan_.warnings);
   }
 
   void renumber_line(const numbered_listing& listing, std::size_t index) {
@@ -69,16 +48,23 @@ class renumberer {
         body_growth += grown;
       }
     }
-    for (const placed_use& u : listing.uses_of(index)) {
-      if (u.kind != use_kind::constant || !rewritten_.count(u.name)) continue;
-      int value = numbers_.resolve(u.value).value;
-      if (value == u.value) continue;
-      long grown = rewrite_number(u.digits, value);
+    std::size_t first_use = index ? listing.lines[index - 1].uses_end : 0;
+    for (std::size_t k = first_use; k < l.uses_end; ++k) {
+      const placed_use& u = listing.uses[k];
+      if (!plan_.rewritten.count(u.name)) continue;
+      long grown = 0;
+      if (u.kind == use_kind::constant) grown = held(u.digits, u.value, u.name, u.at);
+      if (u.kind == use_kind::loop && plan_.loops[k]) grown = counted(u, *plan_.loops[k]);
       text_growth += grown;
       body_growth += grown;
-      notes_.push_back(source_.note_at(u.at, false,
-                                       "`" + u.name + "' holds a line number that the program jumps to: " +
-                                           std::to_string(u.value) + " is now " + std::to_string(value)));
+    }
+    std::size_t first_data = listing.first_data(index);
+    for (std::size_t k = first_data; k < l.data_end; ++k) {
+      const placed_data& d = listing.data[k];
+      if (!plan_.data[k]) continue;
+      long grown = held(d.value.digits, d.value.value, plan_.data_names[k], d.at);
+      text_growth += grown;
+      body_growth += grown;
     }
     // Digits only change, so the listing converts as before unless a line
     // or the program grows past a limit; only then is it converted again,
@@ -104,14 +90,7 @@ class renumberer {
   static constexpr std::size_t safe_body = 4087;
 
   // Rewrites the digits; returns how many characters more they have.
-  long rewrite_number(const text_ranges& digits, int now) {
-    std::size_t old = digits.first.end - digits.first.begin;
-    for (const text_range& r : digits.more) old += r.end - r.begin;
-    std::string text = std::to_string(now);
-    long growth = static_cast<long>(text.size()) - static_cast<long>(old);
-    rewrite(digits, std::move(text), edits_);
-    return growth;
-  }
+  long rewrite_number(const text_ranges& digits, int now) { return rewrite_text(digits, std::to_string(now), edits_); }
 
   // A jump, or the auto-start line (keyword 0), to where its line is now.
   long retarget(const text_ranges& digits, int value, std::size_t at, unsigned char keyword) {
@@ -149,14 +128,28 @@ class renumberer {
     return rewrite_number(digits, t.value);
   }
 
-  bool is_line(int value) const {
-    target t = numbers_.resolve(value);
-    return t.line >= 0 && !t.missing;
+  // A constant that a variable jumped to holds, to its line's new number.
+  long held(const text_ranges& digits, int value, const std::string& name, std::size_t at) {
+    int now = numbers_.resolve(value).value;
+    if (now == value) return 0;
+    notes_.push_back(source_.note_at(at, false,
+                                     "`" + name + "' holds a line number that the program jumps to: " +
+                                         std::to_string(value) + " is now " + std::to_string(now)));
+    return rewrite_number(digits, now);
+  }
+
+  // A FOR loop counted through lines, to count through their new numbers.
+  long counted(const placed_use& u, const loop_rewrite& r) {
+    std::string said;
+    std::optional<long> grown = rewrite_loop(u, r, edits_, said);
+    if (!grown) return 0;
+    notes_.push_back(source_.note_at(u.at, false, said));
+    return *grown;
   }
 
   const source_text& source_;
   const numbering& numbers_;
-  std::set<std::string> any_constant_, rewritten_;
+  variable_plan plan_;
   std::vector<edit> edits_;
   std::vector<note> notes_;
   std::size_t image_ = 0;

@@ -48,6 +48,12 @@ request move_numbered(int first, int last, int to, int start, int step) {
   return r;
 }
 
+request to_labels() {
+  request r;
+  r.how = mode::to_labels;
+  return r;
+}
+
 void check(const behaviour_case& c) {
   request how = c.how;
   if (how.how == mode::to_numbers) how.listing = quorvane::renumber::listing_settings(c.listing);
@@ -149,6 +155,83 @@ const behaviour_case variable_cases[] = {
     {"moved with the lines", "10 LET t=30: GO SUB t: STOP\n20 STOP\n30 RETURN\n", move(30, 30, 20),
      "10 LET t=15: GO SUB t: STOP\n15 RETURN\n20 STOP\n",
      "1:8: note: `t' holds a line number that the program jumps to: 30 is now 15\n"},
+    // READ takes item g of the DATA into the place g modulo the READ's
+    // width, when every READ is as wide and RESTORE starts a group.
+    {"read from DATA: rewritten",
+     "10 READ a$, l: GO SUB l: READ a$, l: GO SUB l: STOP\n20 RETURN\n30 RETURN\n"
+     "40 DATA \"x\", 20: DATA \"y\",30\n",
+     test::numbered_from(1, 1),
+     "1 READ a$, l: GO SUB l: READ a$, l: GO SUB l: STOP\n2 RETURN\n3 RETURN\n4 DATA \"x\", 2: DATA \"y\",3\n",
+     "4:14: note: `l' holds a line number that the program jumps to: 20 is now 2\n"
+     "4:27: note: `l' holds a line number that the program jumps to: 30 is now 3\n"},
+    {"read from DATA, READs of other widths", "10 READ n: READ l: GO TO l\n20 STOP\n30 DATA 1, 20\n",
+     test::numbered_from(1, 1), "1 READ n: READ l: GO TO l\n2 STOP\n3 DATA 1, 20\n",
+     "1:17: warning: `l' is given a value here, and jumped to: which DATA items READ takes into it is not certain, so "
+     "they are left as they are\n"
+     "1:26: warning: the GO TO target `l' is not a line number in digits; it is left as it is\n"},
+    {"read from DATA, the place shared with another variable", "10 READ l: GO TO l\n20 READ a: PRINT a\n30 DATA 20\n",
+     test::numbered_from(1, 1), "1 READ l: GO TO l\n2 READ a: PRINT a\n3 DATA 20\n",
+     "1:9: warning: `l' is given a value here, and jumped to: which DATA items READ takes into it is not certain, so "
+     "they are left as they are\n"
+     "1:18: warning: the GO TO target `l' is not a line number in digits; it is left as it is\n"},
+    {"read from DATA, RESTORE into the middle of a group",
+     "10 RESTORE 40: READ a$, l: GO TO l\n20 STOP\n30 DATA \"x\"\n40 DATA 20, \"y\"\n", test::numbered_from(1, 1),
+     "1 RESTORE 4: READ a$, l: GO TO l\n2 STOP\n3 DATA \"x\"\n4 DATA 20, \"y\"\n",
+     "1:25: warning: `l' is given a value here, and jumped to: which DATA items READ takes into it is not certain, so "
+     "they are left as they are\n"
+     "1:34: warning: the GO TO target `l' is not a line number in digits; it is left as it is\n"},
+    {"read from DATA, an item that names no line", "10 READ l: GO TO l\n20 STOP\n30 DATA 20, 25\n",
+     test::numbered_from(1, 1), "1 READ l: GO TO l\n2 STOP\n3 DATA 20, 25\n",
+     "1:9: warning: `l' is given a value here, and jumped to: the value is left as it is\n"
+     "1:18: warning: the GO TO target `l' is not a line number in digits; it is left as it is\n"},
+    // A FOR loop over lines: rewritten while the lines it reaches stay
+    // evenly numbered, and the value it ends with leads where it led.
+    {"a FOR loop over lines",
+     "10 FOR l=100 TO 300 STEP 100: GO SUB l: NEXT l\n20 STOP\n100 RETURN\n200 RETURN\n300 RETURN\n",
+     test::numbered_from(10, 10),
+     "10 FOR l=30 TO 50 STEP 10: GO SUB l: NEXT l\n20 STOP\n30 RETURN\n40 RETURN\n50 RETURN\n",
+     "1:8: note: `l' counts through line numbers that the program jumps to: FOR l=100 TO 300 STEP 100 is now FOR "
+     "l=30 TO 50 STEP 10\n"},
+    {"a FOR loop without STEP given one, its limit kept",
+     "10 FOR l=100 TO 102: GO SUB l: NEXT l\n20 STOP\n100 RETURN\n101 RETURN\n"
+     "102 RETURN\n",
+     test::numbered_from(10, 20),
+     "10 FOR l=50 TO 102 STEP 20: GO SUB l: NEXT l\n30 STOP\n50 RETURN\n70 RETURN\n90 RETURN\n",
+     "1:8: note: `l' counts through line numbers that the program jumps to: FOR l=100 TO 102 is now FOR l=50 TO 102 "
+     "STEP 20\n"},
+    {"a FOR loop counting down", "10 FOR l=30 TO 15 STEP -10: GO SUB l: NEXT l\n20 RETURN\n30 RETURN\n",
+     test::numbered_from(1, 1), "1 FOR l=3 TO 2 STEP -1: GO SUB l: NEXT l\n2 RETURN\n3 RETURN\n",
+     "1:8: note: `l' counts through line numbers that the program jumps to: FOR l=30 TO 15 STEP -10 is now FOR l=3 TO "
+     "2 STEP -1\n"},
+    {"a FOR loop over lines numbered unevenly now",
+     "10 FOR l=100 TO 300 STEP 100: GO SUB l: NEXT l\n20 STOP\n100 RETURN\n200 RETURN\n250 STOP\n300 RETURN\n",
+     test::numbered_from(10, 10),
+     "10 FOR l=100 TO 300 STEP 100: GO SUB l: NEXT l\n20 STOP\n30 RETURN\n40 RETURN\n50 STOP\n60 RETURN\n",
+     "1:8: warning: `l' is given a value here, and jumped to: the lines its FOR loop reaches are not evenly numbered "
+     "now, so the loop is left as it is\n"
+     "1:38: warning: the GO SUB target `l' is not a line number in digits; it is left as it is\n"},
+    {"a FOR loop whose last value would lead elsewhere",
+     "10 FOR l=100 TO 300 STEP 100: GO SUB l: NEXT l\n100 RETURN\n200 RETURN\n300 RETURN\n350 STOP\n1000 STOP\n",
+     test::numbered_from(10, 10),
+     "10 FOR l=100 TO 300 STEP 100: GO SUB l: NEXT l\n20 RETURN\n30 RETURN\n40 RETURN\n50 STOP\n60 STOP\n",
+     "1:8: warning: `l' is given a value here, and jumped to: once its FOR loop ends it holds a number that would lead "
+     "to another line now, so the loop is left as it is\n"
+     "1:38: warning: the GO SUB target `l' is not a line number in digits; it is left as it is\n"},
+    {"a FOR loop and a LET of the same variable",
+     "10 LET l=20: FOR l=20 TO 30 STEP 10: GO SUB l: NEXT l\n20 RETURN\n30 RETURN\n", test::numbered_from(1, 1),
+     "1 LET l=20: FOR l=20 TO 30 STEP 10: GO SUB l: NEXT l\n2 RETURN\n3 RETURN\n",
+     "1:8: warning: `l' is given a value here, and jumped to: the value is left as it is\n"
+     "1:18: warning: `l' is given a value here, and jumped to: the value is left as it is\n"
+     "1:45: warning: the GO SUB target `l' is not a line number in digits; it is left as it is\n"},
+    // quorvane -l numbers uneven lines anew: the constants name their lines.
+    {"to labels, unevenly numbered", "10 LET mr=2020: GO SUB mr\n15 READ d: GO TO d\n2020 RETURN\n2030 DATA 10,15\n",
+     to_labels(),
+     "# quorvane -l -s 10 -i 5\n@l10: LET mr=@l2020: GO SUB mr\n@l15: READ d: GO TO d\n@l2020: RETURN\n"
+     "DATA @l10 ,@l15\n",
+     "1:8: note: `mr' holds a line number that the program jumps to: 2020 is now @l2020\n"
+     "4:11: note: `d' holds a line number that the program jumps to: 10 is now @l10\n"
+     "4:14: note: `d' holds a line number that the program jumps to: 15 is now @l15\n"
+     "0:0: note: the lines are not evenly numbered: the options line numbers them from 10 in steps of 5\n"},
 };
 
 class kept : public testing::TestWithParam<behaviour_case> {};
