@@ -54,7 +54,7 @@ class planner {
     const placed_use& u = listing_.uses[index];
     switch (u.kind) {
       case use_kind::constant:
-        v.ok = v.ok && is_line(u.value);
+        v.ok = v.ok && (u.by_label || is_line(u.value));
         v.any_source = v.others = true;
         break;
       case use_kind::read_item:
@@ -195,7 +195,8 @@ class planner {
       return false;
     }
     for (std::size_t i : found->second)
-      if (!listing_.data[i].constant || !is_line(listing_.data[i].value.value)) return false;
+      if (!listing_.data[i].constant || (!listing_.data[i].by_label && !is_line(listing_.data[i].value.value)))
+        return false;
     return true;
   }
 
@@ -203,7 +204,7 @@ class planner {
     for (const auto& [name, its] : paired) {
       if (!plan_.rewritten.count(name)) continue;
       for (std::size_t i : its)
-        if (!plan_.data[i]) plan_.data[i] = true, plan_.data_names[i] = name;
+        if (!plan_.data[i] && !listing_.data[i].by_label) plan_.data[i] = true, plan_.data_names[i] = name;
     }
   }
 

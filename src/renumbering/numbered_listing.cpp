@@ -95,6 +95,9 @@ class line_reader {
       warn_computed(j, written);
     } else if (plain_digits(r, o.digits, o.digits_end)) {
       j.digits = source_.ranges(r, r.origin[o.digits], r.origin[o.digits_end - 1] + 1);
+    } else if (by_label(r, o.digits, o.digits_end)) {
+      j.kind = operand_kind::computed;  // nothing to rewrite, nothing to warn of
+      j.by_label = true;
     } else {
       j.kind = operand_kind::computed;  // digits an escape wrote: not to be rewritten as text
       warn_computed(j, r.text.substr(start, r.origin[o.digits_end - 1] + 1 - start));
@@ -109,7 +112,10 @@ class line_reader {
     p.kind = u.kind;
     p.keyword = u.keyword;
     p.at = source_.place(r, r.origin[u.at]);
-    if (u.kind == use_kind::constant && !place_constant(r, u.value, p.digits, p.value)) p.kind = use_kind::assigned;
+    if (u.kind == use_kind::constant && !place_constant(r, u.value, p.digits, p.value)) {
+      p.by_label = by_label(r, u.value.digits, u.value.digits_end);
+      if (!p.by_label) p.kind = use_kind::assigned;
+    }
     if (u.kind == use_kind::loop) {
       placed_loop& l = p.loop;
       l.has_step = u.loop.has_step, l.step_negative = u.loop.step_negative;
@@ -128,6 +134,8 @@ class line_reader {
     placed_data& p = out_.data.emplace_back();
     p.constant = d.constant && place_constant(r, d.value, p.value.digits, p.value.value);
     if (p.constant) p.at = p.value.digits.first.begin;
+    p.by_label = d.constant && !p.constant && by_label(r, d.value.digits, d.value.digits_end);
+    p.constant = p.constant || p.by_label;
   }
 
   // A constant's digits in the text, unless an escape wrote them: those
@@ -144,6 +152,17 @@ class line_reader {
     out_.computed.push_back(source_.note_at(j.at, true,
                                             "the " + keyword_name(j.keyword) + " target `" + std::string(written) +
                                                 "' is not a line number in digits; it is left as it is"));
+  }
+
+  // The digits are those of a label reference that the converter replaced.
+  static bool by_label(const line_report& r, std::size_t digits, std::size_t digits_end) {
+    for (const label_reference& ref : r.references) {
+      bool inside = true;
+      for (std::size_t i = digits; i < digits_end; ++i)
+        inside = inside && r.origin[i] >= ref.at && r.origin[i] < ref.at + ref.length;
+      if (inside) return true;
+    }
+    return false;
   }
 
   // Each digit of the body is the same character of the text, one after the other.
@@ -178,18 +197,34 @@ void keep_jump_variables(numbered_listing& listing) {
 
 }  // namespace
 
-numbered_listing read_numbered(const source_text& source, bool at_signs) {
+namespace {
+
+numbered_listing read_listing(const source_text& source, bool at_signs, const settings& how) {
   numbered_listing listing;
+  listing.labels = how.labels;
   listing.lines.reserve(source.line_count());
   line_reader reader(source, listing, at_signs);
   line_observer observer;
   observer.on_line = [&reader](const line_report& r) { reader.read(r); };
-  settings how;
-  how.form = output_form::raw;
   conversion c = convert(source.text(), how, {}, observer);
   if (!c.ok) throw fatal_error(c.error);
   keep_jump_variables(listing);
   return listing;
+}
+
+}  // namespace
+
+numbered_listing read_numbered(const source_text& source, bool at_signs) {
+  settings how;
+  how.form = output_form::raw;
+  return read_listing(source, at_signs, how);
+}
+
+numbered_listing read_labelled(const source_text& source, const settings& how) {
+  settings labels = how;
+  labels.form = output_form::raw;
+  labels.labels = true;
+  return read_listing(source, false, labels);
 }
 
 std::vector<int> numbered_listing::numbers() const {

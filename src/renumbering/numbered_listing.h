@@ -23,6 +23,7 @@ struct jump {
   text_ranges digits;                // number and val_string: the digits that name it
   std::size_t at = 0;                // where the operand begins in the text
   std::string variable;              // computed: the variable that is the whole operand, if one is
+  bool by_label = false;             // computed: a label reference, which follows its line by itself
   std::size_t warning = no_warning;  // computed: its warning in numbered_listing::computed
   static constexpr std::size_t no_warning = ~std::size_t(0);
 };
@@ -47,13 +48,15 @@ struct placed_use {
   std::size_t at = 0;  // the name in the text
   text_ranges digits;  // constant: the digits of the value
   int value = 0;
-  placed_loop loop;  // loop: the FOR's constants
+  bool by_label = false;  // constant: a label reference, which follows its line by itself
+  placed_loop loop;       // loop: the FOR's constants
 };
 
 /// An item of a DATA statement, placed in the text.
 struct placed_data {
-  bool constant = false;  // a line number in digits
-  std::size_t at = 0;     // constant: its first digit in the text
+  bool constant = false;  // a line number in digits, or a label reference (by_label)
+  bool by_label = false;
+  std::size_t at = 0;  // constant: its first digit in the text
   placed_constant value;
 };
 
@@ -80,6 +83,7 @@ struct numbered_listing {
   std::vector<jump> jumps;
   std::vector<std::size_t> at_signs;  // '@' of the statements, which labels mode would read as references
   std::vector<note> computed;         // a warning for each jump whose target only running the program tells
+  bool labels = false;                // a labels-mode listing: its lines have no numbers written
   std::vector<placed_use> uses;       // of the variables that jumps go to, in every line
   /// Each READ statement's items: the name of a simple numeric variable
   /// alone, or "" for anything else.
@@ -113,5 +117,8 @@ struct numbered_listing {
 /// '@' signs when `at_signs`; a listing that does not convert is a
 /// fatal_error with quorvane's message.
 numbered_listing read_numbered(const source_text& source, bool at_signs = false);
+
+/// The same for a labels-mode listing, its lines numbered as `how` says.
+numbered_listing read_labelled(const source_text& source, const settings& how);
 
 }  // namespace quorvane::renumber

@@ -1,6 +1,7 @@
 // Renumbering a numbered listing: the lines of the range get their new
 // numbers, and every constant jump in the program the number of the line
 // it reaches, so that the program does what it did.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,7 @@ class renumberer {
     const numbered_line& l = listing.lines[index];
     int now = numbers_.new_number(index);
     long text_growth = 0, body_growth = 0;
-    if (now != l.number) text_growth += rewrite_number(l.digits, now);
+    if (now != l.number && !listing.labels) text_growth += rewrite_number(l.digits, now);
     for (const jump& j : listing.jumps_of(index)) {
       if (j.kind != operand_kind::computed) {
         long grown = retarget(j.digits, j.value, j.at, j.keyword);
@@ -53,7 +54,7 @@ class renumberer {
       const placed_use& u = listing.uses[k];
       if (!plan_.rewritten.count(u.name)) continue;
       long grown = 0;
-      if (u.kind == use_kind::constant) grown = held(u.digits, u.value, u.name, u.at);
+      if (u.kind == use_kind::constant && !u.by_label) grown = held(u.digits, u.value, u.name, u.at);
       if (u.kind == use_kind::loop && plan_.loops[k]) grown = counted(u, *plan_.loops[k]);
       text_growth += grown;
       body_growth += grown;
@@ -86,6 +87,7 @@ class renumberer {
   }
 
  private:
+  static constexpr int list_mask = 0x3FFF;
   // The body never stops the encoder below this length (ENTER included).
   static constexpr std::size_t safe_body = 4087;
 
@@ -94,38 +96,57 @@ class renumberer {
 
   // A jump, or the auto-start line (keyword 0), to where its line is now.
   long retarget(const text_ranges& digits, int value, std::size_t at, unsigned char keyword) {
-    target t = numbers_.resolve(value);
-    if (t.missing && (keyword == tok::list || keyword == tok::llist)) return relist(digits, value, at, keyword, t);
-    if (t.value == value) return 0;
-    if (t.missing || t.line < 0)
+    bool lists = keyword == tok::list || keyword == tok::llist;
+    // LIST keeps 14 bits of its number: LIST 16394 is LIST 10.  The bits
+    // above stay as they were written.
+    int high = lists ? value & ~list_mask : 0, line = value - high;
+    target t = numbers_.resolve(line);
+    if (int written = (t.missing && lists ? renumbered_list(line, t) : t.value) + high; high && written != value) {
+      std::string what = keyword_name(keyword);
+      notes_.push_back(source_.note_at(at, false,
+                                       what + " " + std::to_string(value) + " is " + what + " " + std::to_string(line) +
+                                           " (the Spectrum takes its number modulo 16384); "
+                                           "the target is now " +
+                                           std::to_string(written)));
+    }
+    if (t.missing && lists) return relist(digits, line, high, at, keyword, t);
+    if (t.value == line) return 0;
+    if ((t.missing || t.line < 0) && !high)
       notes_.push_back(moved_note(source_, at, keyword ? keyword_name(keyword) : "the auto-start line", value, t,
                                   std::to_string(t.value)));
-    return rewrite_number(digits, t.value);
+    return rewrite_number(digits, t.value + high);
+  }
+
+  // What LIST n is rewritten to: to a missing line, a free number below
+  // the line it lists from where there is one (see relist).
+  int renumbered_list(int value, const target& t) const {
+    if (!t.missing) return t.value;
+    int below = numbers_.new_number_below(t.value);
+    int now = value > below && value < t.value ? value : t.value - (t.line - value);
+    return now <= below ? std::min(below + 1, t.value) : now;
   }
 
   // LIST n makes line n the current one, which the listing marks with its
   // '>' cursor; to a missing line it lists from the next line and marks
   // none.  So its target stays a free number below that line's new one:
   // n itself where it is free still, else as far below as it was.
-  long relist(const text_ranges& digits, int value, std::size_t at, unsigned char keyword, const target& t) {
-    int below = numbers_.new_number_below(t.value);
-    int now = value > below && value < t.value ? value : t.value - (t.line - value);
-    if (now <= below) now = below + 1;
+  long relist(const text_ranges& digits, int value, int high, std::size_t at, unsigned char keyword, const target& t) {
+    int now = renumbered_list(value, t);
     std::string what = keyword_name(keyword), n = std::to_string(value);
     if (now < t.value) {
       if (now == value) return 0;
       notes_.push_back(source_.note_at(at, false,
                                        "there is no line " + n + ": " + what + " listed from the next line, " +
                                            std::to_string(t.line) + ", with no line current; the target is now " +
-                                           std::to_string(now) + ", a free number below it"));
-      return rewrite_number(digits, now);
+                                           std::to_string(now + high) + ", a free number below it"));
+      return rewrite_number(digits, now + high);
     }
     notes_.push_back(source_.note_at(at, true,
                                      "there is no line " + n + ": " + what + " listed from the next line, " +
                                          std::to_string(t.line) + ", with no line current; no number below it is " +
-                                         "free now, so " + what + " " + std::to_string(t.value) +
+                                         "free now, so " + what + " " + std::to_string(t.value + high) +
                                          " makes it current, marked with >"));
-    return rewrite_number(digits, t.value);
+    return rewrite_number(digits, t.value + high);
   }
 
   // A constant that a variable jumped to holds, to its line's new number.

@@ -96,6 +96,12 @@ class labeller {
  private:
   std::string name(int line) const { return prefix_ + std::to_string(line); }
 
+  // The line a jump names: LIST keeps 14 bits of its number, so that
+  // LIST 16394 is LIST 10.
+  static int listed(const jump& j) {
+    return j.keyword == tok::list || j.keyword == tok::llist ? j.value & 0x3FFF : j.value;
+  }
+
   // Which lines need a name: those jumped to, those whose jumps the user
   // must find again, those whose text labels mode would misread.
   void find_targets(std::size_t index) {
@@ -109,7 +115,7 @@ class labeller {
         notes_.push_back(source_.note_at(j.at, true,
                                          "the " + keyword_name(j.keyword) + " target VAL \"" + std::to_string(j.value) +
                                              "\" cannot name a label; it is left as it is"));
-      } else if (target t = numbers_.resolve(j.value); t.line >= 0) {
+      } else if (target t = numbers_.resolve(listed(j)); t.line >= 0) {
         named_.insert(t.line);
       }
     }
@@ -160,10 +166,19 @@ class labeller {
       rewrite(l.digits, " ", edits_);  // an empty line would be skipped; a blank one is an empty line
     else
       delete_number(l);
-    for (const jump& j : listing_.jumps_of(index)) {
-      if (j.kind != operand_kind::number) continue;
+    for (const jump& written : listing_.jumps_of(index)) {
+      if (written.kind != operand_kind::number) continue;
+      bool lists = written.keyword == tok::list || written.keyword == tok::llist;
+      jump j = written;
+      if (lists && j.value != listed(j)) {
+        j.value = listed(j);
+        notes_.push_back(source_.note_at(j.at, false,
+                                         keyword_name(j.keyword) + " " + std::to_string(written.value) + " is " +
+                                             keyword_name(j.keyword) + " " + std::to_string(j.value) +
+                                             " (the Spectrum takes its number modulo 16384)"));
+      }
       target t = numbers_.resolve(j.value);
-      if (t.missing && (j.keyword == tok::list || j.keyword == tok::llist))
+      if (t.missing && lists)
         relist(j, t);
       else
         refer(j.digits, j.value, t, j.at, keyword_name(j.keyword));

@@ -54,6 +54,13 @@ request to_labels() {
   return r;
 }
 
+// A move in a labels-mode listing, numbered as quorvane -l numbers it.
+request labels_move(int first, int last, int to) {
+  request r = move(first, last, to);
+  r.listing.labels = true;
+  return r;
+}
+
 void check(const behaviour_case& c) {
   request how = c.how;
   if (how.how == mode::to_numbers) how.listing = quorvane::renumber::listing_settings(c.listing);
@@ -93,6 +100,16 @@ const behaviour_case kept_cases[] = {
     {"LIST 0 before the first line", "10 LIST 0\n20 STOP\n", test::numbered_from(0, 5), "0 LIST 0\n5 STOP\n",
      "1:9: warning: there is no line 0: LIST listed from the next line, 10, with no line current; no number below it "
      "is free now, so LIST 0 makes it current, marked with >\n"},
+    // LIST keeps 14 bits of its number: LIST 16394 lists as LIST 10 does.
+    {"LIST above 16383", "10 LIST 16394: LLIST 16399\n20 STOP\n", test::numbered_from(100, 100),
+     "100 LIST 16484: LLIST 16579\n200 STOP\n",
+     "1:9: note: LIST 16394 is LIST 10 (the Spectrum takes its number modulo 16384); the target is now 16484\n"
+     "1:22: note: LLIST 16399 is LLIST 15 (the Spectrum takes its number modulo 16384); the target is now 16579\n"
+     "1:22: note: there is no line 15: LLIST listed from the next line, 20, with no line current; the target is now "
+     "16579, a free number below it\n"},
+    {"LIST above 16383 to labels", "10 LIST 16394\n20 STOP\n", to_labels(),
+     "# quorvane -l -s 10 -i 10\n@l10: LIST @l10\nSTOP\n",
+     "1:9: note: LIST 16394 is LIST 10 (the Spectrum takes its number modulo 16384)\n"},
     {"every -a of the options line", "# quorvane -a 10 -n x -a 20\n10 STOP\n20 STOP\n", test::numbered_from(100, 10),
      "# quorvane -a 100 -n x -a 110\n100 STOP\n110 STOP\n"},
     {"GO  TO with two spaces", "10 GO  TO 10\n20 GO  SUB 10\n", test::numbered_from(100, 10),
@@ -113,6 +130,18 @@ const behaviour_case move_cases[] = {
     {"a missing target in the block lands where it did", "10 GO TO 15\n20 STOP\n30 GO TO 10\n", move(30, 30, 10),
      "5 GO TO 10\n10 GO TO 20\n20 STOP\n",
      "1:10: note: there is no line 15: GO TO went on at the next line, 20; the target is now 20\n"},
+    {"comments move with their lines, the options line stays first",
+     "# quorvane -n x\n# top\n10 STOP\n\n# after\n# the end\n20 STOP\n# sub\n30 RETURN\n# tail\n", move(30, 30, 10),
+     "# quorvane -n x\n# sub\n5 RETURN\n# top\n10 STOP\n\n# after\n# the end\n20 STOP\n# tail\n", ""},
+    // In labels mode a line's number is its place; a definition alone on
+    // its line goes with the line it names.
+    {"a labels-mode listing",
+     "# quorvane -l\n@top: PRINT \"one\"\nGO TO 16\nGO SUB @sub\nSTOP\n# the sub\n@sub:\n"
+     "PRINT \"sub\": RETURN\nPRINT \"last\"\n",
+     labels_move(18, 18, 12),
+     "# quorvane -l\n@top: PRINT \"one\"\n# the sub\n@sub:\nPRINT \"sub\": RETURN\nGO TO 18\nGO SUB @sub\nSTOP\n"
+     "PRINT \"last\"\n",
+     "2:1: warning: line 10 ran on into line 12; with the lines moved it runs on into line 18\n"},
     {"numbers given", "10 STOP\n20 GO TO 30\n30 GO TO 20\n", move_numbered(20, 30, 10, 1, 2),
      "1 GO TO 3\n3 GO TO 1\n10 STOP\n"},
     {"the lines that ran on are warned about", "10 PRINT \"a\"\n20 PRINT \"b\"\n30 PRINT \"c\"\n40 STOP\n",
@@ -120,8 +149,10 @@ const behaviour_case move_cases[] = {
      "1:1: warning: line 10 ran on into line 20; with the lines moved it runs on into line 30\n"
      "2:1: warning: line 20 ran on into line 30; with the lines moved it runs on into line 40\n"
      "3:1: warning: line 30 ran on into line 40; with the lines moved it runs on into line 20\n"},
-    {"a condition runs on, a comment stays", "10 IF a THEN GO TO 30\n# c\n20 STOP\n30 RETURN\n", move(30, 30, 20),
-     "10 IF a THEN GO TO 15\n# c\n15 RETURN\n20 STOP\n",
+    // A comment right above a line belongs to it.
+    {"a condition runs on, the comment above the line stays with it",
+     "10 IF a THEN GO TO 30\n# c\n20 STOP\n30 RETURN\n", move(30, 30, 20),
+     "10 IF a THEN GO TO 15\n15 RETURN\n# c\n20 STOP\n",
      "1:1: warning: line 10 ran on into line 20; with the lines moved it runs on into line 30\n"},
 };
 
