@@ -29,12 +29,14 @@ inline bool ends_statement(unsigned char c) { return c == ':' || c == enter; }
 /// five bytes are not.  visit returns the offset of the last byte it took
 /// (the byte's own, or further on to pass over a name), or body.size() to
 /// stop.  The walk ends at the end of the body or at a REM, and returns
-/// where it ended: the REM's offset, or body.size().
+/// where it ended: the REM's offset, or body.size().  With `to`, the walk
+/// ends there too (and returns body.size()).
 template <typename Visit>
-std::size_t walk_body(std::span<const unsigned char> body, Visit&& visit, std::size_t from = 0) {
+std::size_t walk_body(std::span<const unsigned char> body, Visit&& visit, std::size_t from = 0,
+                      std::size_t to = ~std::size_t(0)) {
   bool starts = true, in_string = false;
   std::size_t statement = from;
-  for (std::size_t i = from; i < body.size(); ++i) {
+  for (std::size_t i = from; i < body.size() && i < to; ++i) {
     unsigned char c = body[i];
     if (in_string) {
       in_string = c != '"';

@@ -56,12 +56,11 @@ class variable_scanner {
     walk_body(
         b_,
         [&](const body_byte& b) {
-          if (b.at >= end) return b_.size();
           depth += b.c == '(' ? 1 : b.c == ')' ? -1 : 0;
           if (b.c == ',' && depth == 0) found.push_back({begin, b.at}), begin = b.at + 1;
           return b.at;
         },
-        at);
+        at, end);
     found.push_back({begin, end});
     return found;
   }
@@ -143,12 +142,11 @@ class variable_scanner {
     walk_body(
         b_,
         [&](const body_byte& b) {
-          if (b.at >= end) return b_.size();
           if (b.c != token) return b.at;
           found = b.at;
           return b_.size();
         },
-        from);
+        from, end);
     return found;
   }
 
