@@ -23,6 +23,9 @@ json server_capabilities(encoding e) {
       {"semanticTokensProvider", {{"legend", semantic_tokens_legend()}, {"full", true}}},
       {"renameProvider", {{"prepareProvider", true}}},
       {"codeActionProvider", {{"codeActionKinds", {"quickfix", "refactor.rewrite"}}}},
+      {"signatureHelpProvider", {{"triggerCharacters", {" ", ","}}}},
+      {"foldingRangeProvider", true},
+      {"workspaceSymbolProvider", true},
   };
 }
 
@@ -75,6 +78,9 @@ const std::map<std::string_view, server::request_handler>& server::requests() {
       {"textDocument/prepareRename", &server::on_prepare_rename},
       {"textDocument/rename", &server::on_rename},
       {"textDocument/codeAction", &server::on_code_action},
+      {"textDocument/signatureHelp", &server::on_signature_help},
+      {"textDocument/foldingRange", &server::on_folding_range},
+      {"workspace/symbol", &server::on_workspace_symbol},
   };
   return table;
 }
@@ -181,6 +187,12 @@ json server::document_request(const json& params, json (*capability)(const docum
 
 json server::on_symbols(const json& p) { return document_symbols(docs_.named_in(p), encoding_); }
 json server::on_semantic_tokens(const json& p) { return semantic_tokens(docs_.named_in(p), encoding_); }
+
+json server::on_workspace_symbol(const json& p) {
+  std::vector<const document*> open;
+  for (const auto& [uri, d] : docs_.all()) open.push_back(d.get());
+  return workspace_symbols(open, p, encoding_);
+}
 
 json server::on_code_action(const json& p) {
   document& d = docs_.named_in(p);
