@@ -21,6 +21,7 @@ json prepare_rename(const document& d, const json& params, encoding e);
 json rename(const document& d, const json& params, encoding e);
 json signature_help(const document& d, const json& params, encoding e);
 json folding_ranges(const document& d, const json& params, encoding e);
+json inlay_hints(const document& d, const json& params, encoding e);
 json workspace_symbols(const std::vector<const document*>& open, const json& params, encoding e);
 
 /// The byte offset of params.position in the document.

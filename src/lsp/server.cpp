@@ -26,6 +26,7 @@ json server_capabilities(encoding e) {
       {"signatureHelpProvider", {{"triggerCharacters", {" ", ","}}}},
       {"foldingRangeProvider", true},
       {"workspaceSymbolProvider", true},
+      {"inlayHintProvider", true},
   };
 }
 
@@ -81,6 +82,7 @@ const std::map<std::string_view, server::request_handler>& server::requests() {
       {"textDocument/signatureHelp", &server::on_signature_help},
       {"textDocument/foldingRange", &server::on_folding_range},
       {"workspace/symbol", &server::on_workspace_symbol},
+      {"textDocument/inlayHint", &server::on_inlay_hint},
   };
   return table;
 }

@@ -55,6 +55,7 @@ class server {
   json on_signature_help(const json& p) { return document_request(p, signature_help); }
   json on_folding_range(const json& p) { return document_request(p, folding_ranges); }
   json on_workspace_symbol(const json& p);
+  json on_inlay_hint(const json& p) { return document_request(p, inlay_hints); }
 
   void initialized(const json& params);
   void exit(const json& params);

@@ -23,7 +23,7 @@ std::string initialize_reply(std::string_view encoding) {
       "renameProvider":{"prepareProvider":true},
       "codeActionProvider":{"codeActionKinds":["quickfix","refactor.rewrite"]},
       "signatureHelpProvider":{"triggerCharacters":[" ",","]},
-      "foldingRangeProvider":true,"workspaceSymbolProvider":true},
+      "foldingRangeProvider":true,"workspaceSymbolProvider":true,"inlayHintProvider":true},
     "serverInfo":{"name":"quorvane-lsp","version":"1.1"}}})");
 }
 
