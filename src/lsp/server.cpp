@@ -4,7 +4,9 @@
 
 #include "io/program_io.h"
 #include "lsp/capabilities.h"
+#include "lsp/commands.h"
 #include "lsp/diagnostics.h"
+#include "lsp/run_program.h"
 
 namespace quorvane::lsp {
 
@@ -27,6 +29,8 @@ json server_capabilities(encoding e) {
       {"foldingRangeProvider", true},
       {"workspaceSymbolProvider", true},
       {"inlayHintProvider", true},
+      {"codeLensProvider", {{"resolveProvider", false}}},
+      {"executeCommandProvider", {{"commands", run_commands()}}},
   };
 }
 
@@ -83,6 +87,8 @@ const std::map<std::string_view, server::request_handler>& server::requests() {
       {"textDocument/foldingRange", &server::on_folding_range},
       {"workspace/symbol", &server::on_workspace_symbol},
       {"textDocument/inlayHint", &server::on_inlay_hint},
+      {"textDocument/codeLens", &server::on_code_lens},
+      {"workspace/executeCommand", &server::on_execute_command},
   };
   return table;
 }
@@ -195,6 +201,8 @@ json server::on_workspace_symbol(const json& p) {
   for (const auto& [uri, d] : docs_.all()) open.push_back(d.get());
   return workspace_symbols(open, p, encoding_);
 }
+
+json server::on_execute_command(const json& p) { return execute_command(p, docs_, send_); }
 
 json server::on_code_action(const json& p) {
   document& d = docs_.named_in(p);

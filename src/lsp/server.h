@@ -56,6 +56,8 @@ class server {
   json on_folding_range(const json& p) { return document_request(p, folding_ranges); }
   json on_workspace_symbol(const json& p);
   json on_inlay_hint(const json& p) { return document_request(p, inlay_hints); }
+  json on_code_lens(const json& p) { return document_request(p, code_lenses); }
+  json on_execute_command(const json& p);
 
   void initialized(const json& params);
   void exit(const json& params);
