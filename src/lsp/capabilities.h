@@ -17,6 +17,7 @@ json semantic_tokens(const document& d, encoding e);
 json semantic_tokens_legend();
 json prepare_rename(const document& d, const json& params, encoding e);
 json rename(const document& d, const json& params, encoding e);
+json document_highlight(const document& d, const json& params, encoding e);
 
 /// The byte offset of params.position in the document.
 std::size_t position_param(const document& d, const json& params, encoding e);

@@ -23,6 +23,7 @@ json server_capabilities(encoding e) {
       {"semanticTokensProvider", {{"legend", semantic_tokens_legend()}, {"full", true}}},
       {"renameProvider", {{"prepareProvider", true}}},
       {"codeActionProvider", {{"codeActionKinds", {"quickfix", "refactor.rewrite"}}}},
+      {"documentHighlightProvider", true},
   };
 }
 
@@ -75,6 +76,7 @@ const std::map<std::string_view, server::request_handler>& server::requests() {
       {"textDocument/prepareRename", &server::on_prepare_rename},
       {"textDocument/rename", &server::on_rename},
       {"textDocument/codeAction", &server::on_code_action},
+      {"textDocument/documentHighlight", &server::on_highlight},
   };
   return table;
 }

@@ -52,6 +52,7 @@ class server {
   json on_prepare_rename(const json& p) { return document_request(p, prepare_rename); }
   json on_rename(const json& p) { return document_request(p, lsp::rename); }
   json on_code_action(const json& p);
+  json on_highlight(const json& p) { return document_request(p, document_highlight); }
 
   void initialized(const json& params);
   void exit(const json& params);

@@ -21,7 +21,8 @@ std::string initialize_reply(std::string_view encoding) {
         "tokenTypes":["keyword","number","string","regexp","function","comment"],
         "tokenModifiers":["declaration"]}},
       "renameProvider":{"prepareProvider":true},
-      "codeActionProvider":{"codeActionKinds":["quickfix","refactor.rewrite"]}},
+      "codeActionProvider":{"codeActionKinds":["quickfix","refactor.rewrite"]},
+      "documentHighlightProvider":true},
     "serverInfo":{"name":"quorvane-lsp","version":"1.1"}}})");
 }
 
