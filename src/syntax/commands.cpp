@@ -53,11 +53,10 @@ void line_checker::def_fn() {
 
 // DIM: an array name and its sizes.
 void line_checker::dim_command() {
-  if (variable v = variable_name(); v.array)
-    note_variable(v, true);
-  else
-    refuse("DIM needs an array name: a letter, or a letter and $, then \"(\"");
-  array_subscripts(false);  // the sizes; a string array's last one is no slice here
+  variable v = variable_name();
+  if (!v.array) refuse("DIM needs an array name: a letter, or a letter and $, then \"(\"");
+  note_variable(v, true);
+  note_array(v, array_use::kind::dim);  // the sizes; a string array's last one is no slice here
 }
 
 // LIST and LLIST: maybe a line number; or a stream, and then a line
