@@ -14,6 +14,7 @@
 #include "syntax/joined_strings.h"
 #include "syntax/label_hints.h"
 #include "syntax/memory_fit.h"
+#include "syntax/program_variables.h"
 #include "syntax/subscripts.h"
 #include "syntax/tiny_numbers.h"
 #include "listing/saved_variables.h"
@@ -51,7 +52,8 @@ using source_reader = std::function<std::string()>;
 
 class listing_checker {
  public:
-  listing_checker(const check_settings& how, source_reader read) : how_(how), read_source_(std::move(read)) {}
+  listing_checker(const check_settings& how, source_reader read)
+      : how_(how), read_source_(std::move(read)), variables_of_program_(how.basic) {}
 
   void on_line(const line_report& r) {
     ++numbered_;
@@ -77,7 +79,9 @@ class listing_checker {
     subscripts_.on_line(r.body, v, at);
     memory_.on_line(r.body, v, at);
     pairs_.on_line(v, at);
+    variables_of_program_.add_line(r, v);
     for (const variable_use& u : v.variables) {
+      if (u.role == variable_role::def_fn || u.role == variable_role::fn_call) continue;  // functions, no variables
       auto [it, added] = variables_.try_emplace(u.name);
       variable_record& rec = it->second;
       if (u.assigned) {
@@ -178,6 +182,19 @@ class listing_checker {
     };
     if (!merges_) take(how_.warn_subscripts, subscripts_.warnings(listing::saved_variables(source())));
     if (!merges_) take(how_.warn_return, pairs_.warnings());
+    if (!merges_ && (how_.warn_next || how_.warn_for)) {
+      variables_of_program_.add_saved(source());
+      for (variable_finding& f : loop_warnings(variables_of_program_.variables(), how_.warn_next, how_.warn_for)) {
+        const std::vector<std::string_view>& lines = source_lines();
+        std::size_t line = static_cast<std::size_t>(f.place.line);
+        std::size_t column = line >= 1 && line <= lines.size() ? character_column(lines[line - 1], f.place.offset) : 1;
+        // The NEXT says it too of a variable with no value: one warning there.
+        std::erase_if(found_, [&](const diagnostic& d) {
+          return d.code == message_code::unassigned_variable && d.line == f.place.line && d.column == column;
+        });
+        found_.push_back({f.place.line, column, severity::warning, std::move(f.text), false, f.code});
+      }
+    }
     if (c.ok) take(how_.warn_memory, memory_.warnings(c.program.size()));
   }
 
@@ -270,6 +287,7 @@ class listing_checker {
   subscript_check subscripts_;
   memory_fit memory_;
   statement_pairs pairs_;
+  variable_collector variables_of_program_;
   bool any_error_ = false, merges_ = false;
 };
 

@@ -38,7 +38,7 @@ class memory_fit {
   };
   struct placed_array {
     array_made array;
-    text_place place;
+    place_in_text place;
   };
   static std::optional<array_made> array_of(std::span<const unsigned char> body, const array_use& a);
   std::vector<placed_array> arrays_;

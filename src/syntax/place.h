@@ -8,7 +8,7 @@
 
 namespace quorvane::check {
 
-using text_place = std::pair<int, std::size_t>;
-using placer = std::function<text_place(std::size_t body_offset)>;
+using place_in_text = std::pair<int, std::size_t>;
+using placer = std::function<place_in_text(std::size_t body_offset)>;
 
 }  // namespace quorvane::check

@@ -31,11 +31,11 @@ class subscript_check {
   struct subscript {
     std::optional<long> value;  // when it is a constant
     std::string digits;
-    text_place place;
+    place_in_text place;
   };
   struct element {
     std::string name;
-    text_place place;  // of its name
+    place_in_text place;  // of its name
     std::vector<subscript> subscripts;
   };
   using sizes = std::vector<long>;

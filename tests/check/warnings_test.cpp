@@ -125,6 +125,28 @@ INSTANTIATE_TEST_SUITE_P(
                              "two strings side by side are stored as one, with a quote inside it where they meet: "
                              "put \";\" or \"+\" between them, or write \"\" inside a string for a quote")},
         warning_case{"joined strings off", joined + "\n", {"-Wno-joined"}, ""},
+        // NEXT of a variable no FOR sets stops for certain; a FOR without a
+        // NEXT may be left on purpose.  A FOR variable saved with the
+        // program may be gone on to.
+        warning_case{"next without for",
+                     "10 FOR i=1 TO 2: NEXT i\n20 LET k=1: NEXT k\n30 FOR m=1 TO 3: PRINT m\n",
+                     {},
+                     "t.bas:2:18: warning: NEXT k, but no FOR in the program sets k: the program stops here with 1 "
+                     "NEXT without FOR (or 2 Variable not found, where k has no value)\n"
+                     "20 LET k=1: NEXT k\n"
+                     "                 ^\n"},
+        warning_case{"next without for off", "10 LET k=1: NEXT k\n", {"-Wno-next"}, ""},
+        warning_case{"for without next asked for",
+                     "10 FOR i=1 TO 2: NEXT i\n30 FOR m=1 TO 3: PRINT m\n",
+                     {"-Wfor"},
+                     "t.bas:2:8: warning: FOR m, but no NEXT in the program names m\n"
+                     "30 FOR m=1 TO 3: PRINT m\n"
+                     "       ^\n"},
+        warning_case{"next of a saved loop",
+                     "10 NEXT i\n# The saved variables, which quorvane does not rebuild:\n"
+                     "# FOR i = 1 TO 3 STEP 1 (line 10, statement 1)\n",
+                     {},
+                     ""},
         // RETURN without GO SUB is a guess: a GO SUB typed may call the program.
         warning_case{"return by default", "10 RETURN\n", {}, ""},
         warning_case{
