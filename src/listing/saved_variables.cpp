@@ -1,7 +1,7 @@
 #include "listing/saved_variables.h"
 
 #include "core/chars.h"
-#include "listing/variables_read.h"
+#include "listing/variables_text.h"
 
 namespace quorvane::listing {
 

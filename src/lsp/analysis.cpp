@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "lsp/line_tokens.h"
+#include "lsp/untranslated.h"
 #include "quorvane/quorvane.h"
 
 namespace quorvane::lsp {
@@ -123,6 +124,7 @@ analysis analyse(std::string_view text, const line_index& lines, const check::ch
   observer.on_line_error = [](const message&) {};  // the diagnostics report them
   convert(text, s, {}, observer);
   find_comments(text, lines, a);
+  add_untranslated_tokens(text, lines, a);
   std::stable_sort(a.tokens.begin(), a.tokens.end(), [](const token& x, const token& y) { return x.at < y.at; });
   return a;
 }
