@@ -31,6 +31,8 @@ json server_capabilities(encoding e) {
       {"inlayHintProvider", true},
       {"codeLensProvider", {{"resolveProvider", false}}},
       {"executeCommandProvider", {{"commands", run_commands()}}},
+      {"documentFormattingProvider", true},
+      {"documentRangeFormattingProvider", true},
   };
 }
 
@@ -89,6 +91,8 @@ const std::map<std::string_view, server::request_handler>& server::requests() {
       {"textDocument/inlayHint", &server::on_inlay_hint},
       {"textDocument/codeLens", &server::on_code_lens},
       {"workspace/executeCommand", &server::on_execute_command},
+      {"textDocument/formatting", &server::on_formatting},
+      {"textDocument/rangeFormatting", &server::on_range_formatting},
   };
   return table;
 }
