@@ -70,10 +70,8 @@ check_options parse_options(io::program_args args) {
         o.files.emplace_back(s.argument);
     }
   } catch (const io::cannot_try& e) {
-    // "quorvane-check: TEXT\n": the run says it again, with the usage.
-    std::string text = e.what();
-    throw usage_error{text.substr(std::string_view("quorvane-check: ").size(),
-                                  text.size() - std::string_view("quorvane-check: ").size() - 1)};
+    // The run says it again, with the usage.
+    throw usage_error{e.text};
   }
   if (o.files.empty()) throw usage_error{"no input file"};
   return o;

@@ -19,14 +19,38 @@ struct line_jump {
   int target = 0;
 };
 
+/// What a statement does with a variable it names.
+enum class variable_role {
+  used,        // read in an expression
+  let,         // given a value by LET
+  input,       // by INPUT
+  input_line,  // by INPUT LINE
+  read,        // by READ
+  for_loop,    // set by FOR
+  next,        // read by NEXT
+  dim,         // made by DIM
+  load_data,   // loaded by LOAD ... DATA
+  parameter,   // a DEF FN parameter, given its value by each call
+  def_fn,      // a function defined by DEF FN
+  fn_call,     // a function called by FN
+  saved,       // saved with the program, as the listing's comments show
+};
+
 /// A variable named in the line: given a value, or read.  The name is in
 /// lower case, as the Spectrum does not tell cases apart; "a$" for a string
 /// (simple or array, which cannot both exist), "a(" for a numeric array,
-/// "a" or "total" for a number.
+/// "a" or "total" for a number (spaces inside a long name dropped, as the
+/// Spectrum reads past them); a function's name for def_fn and fn_call.
 struct variable_use {
   std::string name;
   std::size_t at = 0;  // body offset of its first letter
   bool assigned = false;
+  variable_role role = variable_role::used;
+  std::size_t end = 0;           // body offset behind its last character (the $, not the bracket)
+  std::size_t scope = no_scope;  // a DEF FN parameter, and its use in the function's expression:
+                                 // the body offset of the function's letter
+  std::size_t bounds_end = 0;    // dim: the body offset behind the ")" of its bounds
+  static constexpr std::size_t no_scope = static_cast<std::size_t>(-1);
 };
 
 struct verdict {

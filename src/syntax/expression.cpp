@@ -278,9 +278,15 @@ void line_checker::number() {
 void line_checker::fn_call() {
   unsigned char c = next_char();
   if (!is_letter(c)) refuse_expected("the one-letter name of a function");
+  variable_use name{std::string(1, static_cast<char>(c | 0x20)), pos_, false, variable_role::fn_call, pos_ + 1};
   c = next_char();
   bool string = c == '$';
-  if (string) c = next_char();
+  if (string) {
+    name.name += '$';
+    name.end = pos_ + 1;
+    c = next_char();
+  }
+  variables.push_back(std::move(name));
   if (c != '(') refuse_expected("\"(\"");
   c = next_char();
   if (c != ')')
@@ -316,19 +322,24 @@ variable line_checker::variable_name() {
   v.at = pos_;
   if (!is_letter(v.letter)) refuse_operand("a variable");
   v.name = static_cast<char>(v.letter | 0x20);
+  v.end = pos_ + 1;
   unsigned char c = next_char();
   if (c == '(') {
     v.array = true;
     v.name += '(';
   } else if (c == '$') {
     numeric_ = false;
+    v.end = pos_ + 1;
     v.array = next_char() == '(';
     v.name += '$';
   } else if (!is_alphanumeric(c)) {
     v.single_numeric = true;
   } else {
     v.long_name = true;
-    for (; is_alphanumeric(c); c = next_char()) v.name += static_cast<char>(is_letter(c) ? c | 0x20 : c);
+    for (; is_alphanumeric(c); c = next_char()) {
+      v.name += static_cast<char>(is_letter(c) ? c | 0x20 : c);
+      v.end = pos_ + 1;
+    }
   }
   return v;
 }
@@ -349,6 +360,7 @@ int line_checker::array_subscripts(bool string_array) {
       }
       if (!string_array) {
         if (c != ')') refuse_expected("\",\" or \")\"");
+        last_close_ = pos_;
         next_char();
         return subscripts;
       }

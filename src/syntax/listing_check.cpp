@@ -66,6 +66,7 @@ class listing_checker {
           "with 6 Number too big",
           message_code::refused_when_typed);
     for (const variable_use& u : v.variables) {
+      if (u.role == variable_role::def_fn || u.role == variable_role::fn_call) continue;  // functions, no variables
       auto [it, added] = variables_.try_emplace(u.name);
       variable_record& rec = it->second;
       if (u.assigned) {

@@ -59,7 +59,9 @@ void line_checker::input_items() {
       next_char();
     } else if (c == tok::line) {
       next_char();
+      input_line_ = true;
       assigned_variable();
+      input_line_ = false;
       if (numeric_) refuse("INPUT LINE needs a string variable");
     } else if (is_letter(c)) {
       assigned_variable();

@@ -1,5 +1,6 @@
 // The statements: the ROM's syntax table, its command classes and the
 // commands that check the rest of their statement themselves.
+#include <algorithm>
 #include <array>
 
 #include "syntax/line_checker.h"
@@ -348,7 +349,29 @@ void line_checker::loop_variable() {
   note_variable(v, command_ == tok::for_);
 }
 
-void line_checker::note_variable(const variable& v, bool assigned) { variables.push_back({v.name, v.at, assigned}); }
+void line_checker::note_variable(const variable& v, bool assigned) {
+  bool local = fn_scope_ != variable_use::no_scope &&
+               std::find(fn_params_.begin(), fn_params_.end(), v.name) != fn_params_.end();
+  variables.push_back({v.name, v.at, assigned, role_of(assigned), v.end, local ? fn_scope_ : variable_use::no_scope});
+}
+
+variable_role line_checker::role_of(bool assigned) const {
+  if (!assigned) return command_ == tok::next ? variable_role::next : variable_role::used;
+  switch (command_) {
+    case tok::input:
+      return input_line_ ? variable_role::input_line : variable_role::input;
+    case tok::read:
+      return variable_role::read;
+    case tok::for_:
+      return variable_role::for_loop;
+    case tok::dim:
+      return variable_role::dim;
+    case tok::load:
+      return variable_role::load_data;
+    default:
+      return variable_role::let;
+  }
+}
 
 void line_checker::optional_number() {
   unsigned char c = get_char();
