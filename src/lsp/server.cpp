@@ -32,6 +32,8 @@ json server_capabilities(encoding e) {
       {"codeLensProvider", {{"resolveProvider", false}}},
       {"executeCommandProvider", {{"commands", run_commands()}}},
       {"documentHighlightProvider", true},
+      {"documentFormattingProvider", true},
+      {"documentRangeFormattingProvider", true},
   };
 }
 
@@ -91,6 +93,8 @@ const std::map<std::string_view, server::request_handler>& server::requests() {
       {"textDocument/codeLens", &server::on_code_lens},
       {"workspace/executeCommand", &server::on_execute_command},
       {"textDocument/documentHighlight", &server::on_highlight},
+      {"textDocument/formatting", &server::on_formatting},
+      {"textDocument/rangeFormatting", &server::on_range_formatting},
   };
   return table;
 }
