@@ -121,9 +121,9 @@ TEST(Corpus, RunningLinesThatStopAreWarnedOf) {
       {"4", {code::out_of_memory}},
       {"7", {code::return_without_go_sub}},
   };
-  const std::vector<code> report_codes = {code::colour_out_of_range,   code::subscript_out_of_range,
-                                          code::next_without_for,      code::unassigned_variable,
-                                          code::out_of_memory,         code::return_without_go_sub};
+  const std::vector<code> report_codes = {code::colour_out_of_range, code::subscript_out_of_range,
+                                          code::next_without_for,    code::unassigned_variable,
+                                          code::out_of_memory,       code::return_without_go_sub};
   quorvane::check::check_settings all;
   quorvane::check::all_warnings_on(all);
   std::ifstream in(corpus_dir / "reports.tsv");
@@ -143,9 +143,8 @@ TEST(Corpus, RunningLinesThatStopAreWarnedOf) {
     if (report == "0") {
       EXPECT_TRUE(found.empty()) << text << ": runs to 0 OK, but is warned of";
     } else {
-      bool warned = std::any_of(found.begin(), found.end(), [&](code c) {
-        return std::find(wanted.begin(), wanted.end(), c) != wanted.end();
-      });
+      bool warned = std::any_of(found.begin(), found.end(),
+                                [&](code c) { return std::find(wanted.begin(), wanted.end(), c) != wanted.end(); });
       EXPECT_TRUE(warned) << text << ": stops with report " << report << ", but is not warned of";
     }
     ++compared;
