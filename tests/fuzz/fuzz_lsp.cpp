@@ -54,8 +54,8 @@ json about_document(int id) {
 
 // Every position request at a few columns of one line.
 void ask_at(quorvane::lsp::server& s, int line) {
-  const char* const methods[] = {"textDocument/hover", "textDocument/definition", "textDocument/references",
-                                 "textDocument/completion", "textDocument/prepareRename"};
+  const char* const methods[] = {"textDocument/hover",      "textDocument/definition",    "textDocument/references",
+                                 "textDocument/completion", "textDocument/prepareRename", "textDocument/signatureHelp"};
   int id = 1;
   for (int c : {0, 3, 9, 200})
     for (const char* m : methods) s.handle(at(m, id++, line, c));
@@ -70,6 +70,12 @@ void ask_about_all(quorvane::lsp::server& s, int lines) {
   r = about_document(31);
   r["method"] = "textDocument/documentSymbol";
   s.handle(r);
+  for (const char* method :
+       {"textDocument/foldingRange", "textDocument/inlayHint", "textDocument/codeLens", "textDocument/formatting"}) {
+    r = about_document(33);
+    r["method"] = method;
+    s.handle(r);
+  }
   r = about_document(32);
   r["method"] = "textDocument/codeAction";
   r["params"]["range"] = {{"start", {{"line", 0}, {"character", 0}}}, {"end", {{"line", lines}, {"character", 0}}}};
