@@ -72,6 +72,12 @@ class analyser {
     if (std::optional<token> head = head_token(r, to_document)) p.head = head->at, p.head_size = head->size;
     a_.lines.push_back(p);
     line_tokens(r, to_document, a_.labels, a_.tokens, a_.targets);
+    variables_.add_line(r);
+  }
+
+  std::vector<check::program_variable> variables() {
+    variables_.add_saved(text_);
+    return variables_.variables();
   }
 
  private:
@@ -93,6 +99,7 @@ class analyser {
   std::string_view text_;
   const line_index& lines_;
   analysis& a_;
+  check::variable_collector variables_{a_.how.basic};
 };
 
 // The comment lines, which the converter skips without a word.
@@ -123,6 +130,7 @@ analysis analyse(std::string_view text, const line_index& lines, const check::ch
   observer.on_line = [&](const line_report& r) { reader.on_line(r); };
   observer.on_line_error = [](const message&) {};  // the diagnostics report them
   convert(text, s, {}, observer);
+  a.variables = reader.variables();
   find_comments(text, lines, a);
   add_untranslated_tokens(text, lines, a);
   std::stable_sort(a.tokens.begin(), a.tokens.end(), [](const token& x, const token& y) { return x.at < y.at; });

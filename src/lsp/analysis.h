@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "syntax/listing_check.h"
+#include "syntax/program_variables.h"
 #include "lsp/positions.h"
 
 namespace quorvane::lsp {
@@ -61,6 +62,8 @@ struct analysis {
   std::vector<label_definition> labels;  // in the order of their definitions
   std::vector<line_target> targets;      // in the order of the text
   std::vector<std::size_t> comments;     // the '#' lines, by their first byte
+  // The program's variables by kind, each with its places in the text.
+  std::vector<check::program_variable> variables;
 
   /// The token holding a document offset (or ending there), or nullptr.
   const token* token_at(std::size_t offset) const;

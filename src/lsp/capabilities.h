@@ -26,6 +26,7 @@ json code_lenses(const document& d, const json& params, encoding e);
 json formatting(const document& d, const json& params, encoding e);
 json range_formatting(const document& d, const json& params, encoding e);
 json workspace_symbols(const std::vector<const document*>& open, const json& params, encoding e);
+json document_highlight(const document& d, const json& params, encoding e);
 
 /// The byte offset of params.position in the document.
 std::size_t position_param(const document& d, const json& params, encoding e);

@@ -31,6 +31,7 @@ json server_capabilities(encoding e) {
       {"inlayHintProvider", true},
       {"codeLensProvider", {{"resolveProvider", false}}},
       {"executeCommandProvider", {{"commands", run_commands()}}},
+      {"documentHighlightProvider", true},
       {"documentFormattingProvider", true},
       {"documentRangeFormattingProvider", true},
   };
@@ -91,6 +92,7 @@ const std::map<std::string_view, server::request_handler>& server::requests() {
       {"textDocument/inlayHint", &server::on_inlay_hint},
       {"textDocument/codeLens", &server::on_code_lens},
       {"workspace/executeCommand", &server::on_execute_command},
+      {"textDocument/documentHighlight", &server::on_highlight},
       {"textDocument/formatting", &server::on_formatting},
       {"textDocument/rangeFormatting", &server::on_range_formatting},
   };

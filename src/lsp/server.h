@@ -58,6 +58,7 @@ class server {
   json on_inlay_hint(const json& p) { return document_request(p, inlay_hints); }
   json on_code_lens(const json& p) { return document_request(p, code_lenses); }
   json on_execute_command(const json& p);
+  json on_highlight(const json& p) { return document_request(p, document_highlight); }
   json on_formatting(const json& p) { return document_request(p, formatting); }
   json on_range_formatting(const json& p) { return document_request(p, range_formatting); }
 

@@ -28,6 +28,7 @@ std::string initialize_reply(std::string_view encoding) {
         "tokenModifiers":["declaration"]}},
       "renameProvider":{"prepareProvider":true},
       "codeActionProvider":{"codeActionKinds":["quickfix","refactor.rewrite"]},
+      "documentHighlightProvider":true,
       "signatureHelpProvider":{"triggerCharacters":[" ",","]},
       "foldingRangeProvider":true,"workspaceSymbolProvider":true,"inlayHintProvider":true,
       "codeLensProvider":{"resolveProvider":false},"executeCommandProvider":{"commands":)" +
