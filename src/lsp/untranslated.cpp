@@ -142,13 +142,17 @@ std::size_t statements_from(std::string_view line, bool labels, std::size_t base
 void add_untranslated_tokens(std::string_view text, const line_index& lines, analysis& a) {
   std::vector<bool> done = translated_lines(a, lines.lines());
   std::unique_ptr<line_context> ctx;
+  bool continued = false;  // the line before ended in a backslash: this one goes on with it
   for (int l = 0; l < lines.lines(); ++l) {
     std::string_view line = lines.text_of(text, l);
+    bool continuation = continued;
+    continued = !line.empty() && line.back() == '\\' && line[0] != '#';
     if (done[static_cast<std::size_t>(l)] || line.empty() || line[0] == '#') continue;
     if (!ctx) ctx = std::make_unique<line_context>();
     std::size_t base = lines.start(l);
-    std::size_t from = statements_from(line, a.how.labels, base, a.tokens);
-    line_scan(*ctx, line, base, a.how.labels, a.tokens).run(from);
+    std::size_t from = continuation ? 0 : statements_from(line, a.how.labels, base, a.tokens);
+    if (continued) line.remove_suffix(1);  // the backslash that joins the next line on
+    line_scan(*ctx, line, base, a.how.labels, a.tokens).run(std::min(from, line.size()));
   }
 }
 
