@@ -94,13 +94,20 @@ const std::map<std::string_view, server::notification_handler>& server::notifica
 void server::receive(std::string_view body) {
   json message = json::parse(body, nullptr, false);
   if (message.is_discarded()) {
+    settle();
     send_(error_response(nullptr, parse_error, "the message is no JSON"));
     return;
   }
   handle(message);
 }
 
+// A change is applied to the text at once, but analysed only when no other
+// change follows it straight away: a burst of changes is analysed once, in
+// its last state.  Any other message sees every document analysed.
 void server::handle(const json& message) {
+  if (!message.is_object() || !message.contains("method") || message["method"] != "textDocument/didChange" ||
+      message.contains("id"))
+    settle();
   if (!message.is_object()) {
     send_(error_response(nullptr, invalid_request, "a message is a JSON object"));
     return;
@@ -203,9 +210,12 @@ void server::did_change(const json& params) {
   document& d = docs_.named_in(params);
   if (!params.contains("contentChanges") || !params["contentChanges"].is_array())
     throw request_error{invalid_params, "contentChanges missing"};
-  for (const json& change : params["contentChanges"]) apply_change(d, change, encoding_);
+  // Each change applied is analysed, even when a later one is refused.
+  for (const json& change : params["contentChanges"]) {
+    apply_change(d, change, encoding_);
+    changed_.insert(d.uri);
+  }
   d.version = version_field(params["textDocument"]);
-  refresh(d);
 }
 
 void server::did_close(const json& params) {
@@ -243,6 +253,13 @@ void server::refresh(document& d) {
     if (r.text == d.text)
       for (const json& n : r.diagnostics) params["diagnostics"].push_back(n);
   send_(notification("textDocument/publishDiagnostics", params));
+}
+
+void server::settle() {
+  std::set<std::string> changed = std::move(changed_);
+  changed_.clear();
+  for (const std::string& uri : changed)
+    if (document* d = docs_.find(uri)) refresh(*d);
 }
 
 void server::refresh_all() {

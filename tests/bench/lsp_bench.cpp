@@ -77,6 +77,7 @@ void change_and_diagnose(benchmark::State& state) {
            {"contentChanges",
             {{{"range", {{"start", {{"line", 350}, {"character", 20}}}, {"end", {{"line", 350}, {"character", 21}}}}},
               {"text", c}}}}}}});
+    s.idle();  // nothing more has come: the change is analysed
   }
   benchmark::DoNotOptimize(written);
 }
