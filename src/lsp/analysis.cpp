@@ -51,48 +51,40 @@ std::vector<label_definition> find_labels(std::string_view text, const line_inde
   return found;
 }
 
-class analyser {
- public:
-  analyser(std::string_view text, const line_index& lines, analysis& a) : text_(text), lines_(lines), a_(a) {}
+// Document offsets of the offsets in a line's logical text, through its
+// physical pieces.
+offset_map document_offsets(const line_report& r, const line_index& lines) {
+  return [&r, &lines](std::size_t o) {
+    std::size_t k = 0;
+    while (k + 1 < r.pieces.size() && r.pieces[k + 1].offset <= o) ++k;
+    return lines.start(r.pieces[k].line - 1) + (o - r.pieces[k].offset);
+  };
+}
 
-  void on_line(const line_report& r) {
-    offset_map to_document = [&](std::size_t o) {
-      std::size_t k = 0;
-      while (k + 1 < r.pieces.size() && r.pieces[k + 1].offset <= o) ++k;
-      return lines_.start(r.pieces[k].line - 1) + (o - r.pieces[k].offset);
-    };
-    program_line p;
-    p.number = r.number;
-    p.first = r.pieces.front().line - 1;
-    p.last = r.pieces.back().line - 1;
-    p.start = lines_.start(p.first);
-    p.text_start = to_document(r.text_start);
-    p.end = to_document(r.text.size());
-    if (std::optional<token> head = head_token(r, to_document)) p.head = head->at, p.head_size = head->size;
-    a_.lines.push_back(p);
-    line_tokens(r, to_document, a_.labels, a_.tokens, a_.targets);
+// A line of the program in the analysis, its facts at document offsets.
+void place_line(analysis& a, const line_report& r, const line_facts& f, const line_index& lines) {
+  offset_map to_document = document_offsets(r, lines);
+  program_line p;
+  p.number = r.number;
+  p.first = r.pieces.front().line - 1;
+  p.last = r.pieces.back().line - 1;
+  p.start = lines.start(p.first);
+  p.text_start = to_document(r.text_start);
+  p.end = to_document(r.text.size());
+  if (f.head_size > 0) p.head = to_document(f.head), p.head_size = f.head_size;
+  a.lines.push_back(p);
+  if (f.head_is_token) a.tokens.push_back(token{p.head, p.head_size, token_kind::line_number});
+  for (const token& t : f.tokens) {
+    token& placed = a.tokens.emplace_back(t);
+    placed.at = to_document(t.at);
+    placed.size = to_document(t.at + t.size) - placed.at;
   }
-
- private:
-  // The line number in front of the statements, or the label definition.
-  // (The definitions' tokens are made with the labels, lone ones too.)
-  std::optional<token> head_token(const line_report& r, const offset_map& to_document) {
-    std::size_t p = 0;
-    while (p < r.text_start && is_white(r.text[p])) ++p;
-    std::size_t q = p;
-    if (a_.how.labels) {
-      if (p >= r.text.size() || r.text[p] != '@') return std::nullopt;
-      return token{to_document(p), r.text.find(':', p) - p, token_kind::label};
-    }
-    while (q < r.text_start && r.text[q] >= '0' && r.text[q] <= '9') ++q;
-    if (q == p) return std::nullopt;
-    return a_.tokens.emplace_back(token{to_document(p), q - p, token_kind::line_number});
+  for (const line_target& t : f.targets) {
+    line_target& placed = a.targets.emplace_back(t);
+    placed.at = to_document(t.at);
+    placed.size = to_document(t.at + t.size) - placed.at;
   }
-
-  std::string_view text_;
-  const line_index& lines_;
-  analysis& a_;
-};
+}
 
 // The comment lines, which the converter skips without a word.
 void find_comments(std::string_view text, const line_index& lines, analysis& a) {
@@ -107,24 +99,51 @@ void find_comments(std::string_view text, const line_index& lines, analysis& a) 
 
 }  // namespace
 
-analysis analyse(std::string_view text, const line_index& lines, const check::check_settings& how) {
+line_facts facts_of_line(const line_report& r, const std::vector<label_definition>& labels, bool labels_mode) {
+  line_facts f;
+  // The line number in front of the statements, or the label definition.
+  // (The definitions' tokens are made with the labels, lone ones too.)
+  std::size_t p = 0;
+  while (p < r.text_start && is_white(r.text[p])) ++p;
+  if (labels_mode) {
+    if (p < r.text.size() && r.text[p] == '@') f.head = p, f.head_size = r.text.find(':', p) - p;
+  } else {
+    std::size_t q = p;
+    while (q < r.text_start && r.text[q] >= '0' && r.text[q] <= '9') ++q;
+    if (q > p) f.head = p, f.head_size = q - p, f.head_is_token = true;
+  }
+  line_tokens(
+      r, [](std::size_t o) { return o; }, labels, f.tokens, f.targets);
+  return f;
+}
+
+analysis analyse_lines(std::string_view text, const line_index& lines, const check::check_settings& how,
+                       const line_run& run, const facts_source& facts) {
   analysis a;
   a.how = how;
   if (how.labels) a.labels = find_labels(text, lines, how);
   for (const label_definition& l : a.labels) a.tokens.push_back({l.at, 1 + l.name.size(), token_kind::label});
+  line_observer observer;
+  observer.on_line = [&](const line_report& r) { place_line(a, r, facts(r, a.labels), lines); };
+  observer.on_line_error = [](const message&) {};  // the diagnostics report them
+  run(observer);
+  find_comments(text, lines, a);
+  std::stable_sort(a.tokens.begin(), a.tokens.end(), [](const token& x, const token& y) { return x.at < y.at; });
+  return a;
+}
+
+analysis analyse(std::string_view text, const line_index& lines, const check::check_settings& how) {
   settings s;
   s.form = output_form::raw;
   s.labels = how.labels;
   s.label_start = how.label_start;
   s.label_step = how.label_step;
-  analyser reader(text, lines, a);
-  line_observer observer;
-  observer.on_line = [&](const line_report& r) { reader.on_line(r); };
-  observer.on_line_error = [](const message&) {};  // the diagnostics report them
-  convert(text, s, {}, observer);
-  find_comments(text, lines, a);
-  std::stable_sort(a.tokens.begin(), a.tokens.end(), [](const token& x, const token& y) { return x.at < y.at; });
-  return a;
+  line_facts kept;
+  return analyse_lines(
+      text, lines, how, [&](const line_observer& observer) { convert(text, s, {}, observer); },
+      [&](const line_report& r, const std::vector<label_definition>& labels) -> const line_facts& {
+        return kept = facts_of_line(r, labels, how.labels);
+      });
 }
 
 const token* analysis::token_at(std::size_t offset) const {

@@ -7,12 +7,14 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "syntax/listing_check.h"
 #include "lsp/positions.h"
+#include "quorvane/convert.h"
+#include "syntax/listing_check.h"
 
 namespace quorvane::lsp {
 
@@ -76,5 +78,29 @@ struct analysis {
 };
 
 analysis analyse(std::string_view text, const line_index& lines, const check::check_settings& how);
+
+/// The tokens of a line read off its body, at offsets in its logical line:
+/// what the analysis keeps of a line between changes.
+struct line_facts {
+  std::size_t head = 0, head_size = 0;  // the number or label definition in front (size 0: none)
+  bool head_is_token = false;           // a line number, which is a token of its own
+  std::vector<token> tokens;
+  std::vector<line_target> targets;
+  unsigned labels = 0;  // the version of the label table they were read with, for their keeper
+};
+
+/// The facts of a translated line, its label references read with labels.
+line_facts facts_of_line(const quorvane::line_report& r, const std::vector<label_definition>& labels, bool labels_mode);
+
+/// The facts of each line, made by facts_of_line or kept from before.
+using facts_source =
+    std::function<const line_facts&(const quorvane::line_report&, const std::vector<label_definition>&)>;
+/// Hands the lines of a conversion to an observer.
+using line_run = std::function<void(const quorvane::line_observer&)>;
+
+/// The analysis of the lines that run gives, text being the listing they
+/// came from: what analyse() makes of the conversion of text.
+analysis analyse_lines(std::string_view text, const line_index& lines, const check::check_settings& how,
+                       const line_run& run, const facts_source& facts);
 
 }  // namespace quorvane::lsp

@@ -247,8 +247,9 @@ void server::ask_configuration() {
 // The diagnostics, and the notes of a rewrite offered when the text is now
 // what it gives.
 void server::refresh(document& d) {
-  d.facts = analyse(d.text, d.lines, mode_of(d.text, settings_));
-  json params = diagnostics_of(d, encoding_);
+  d.converted.update(d.text, d.lines, mode_of(d.text, settings_));
+  d.facts = d.converted.facts(d.text, d.lines);
+  json params = diagnostics_of(d, d.converted.diagnose(d.text), encoding_);
   for (const offered_rewrite& r : offered_[d.uri])
     if (r.text == d.text)
       for (const json& n : r.diagnostics) params["diagnostics"].push_back(n);
