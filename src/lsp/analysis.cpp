@@ -53,17 +53,28 @@ std::vector<label_definition> find_labels(std::string_view text, const line_inde
 
 // Document offsets of the offsets in a line's logical text, through its
 // physical pieces.
-offset_map document_offsets(const line_report& r, const line_index& lines) {
-  return [&r, &lines](std::size_t o) {
+class document_offsets {
+ public:
+  document_offsets(const line_report& r, const line_index& lines) : r_(r), lines_(lines) {
+    if (r.pieces.size() == 1) alone_ = lines.start(r.pieces[0].line - 1);
+  }
+  std::size_t operator()(std::size_t o) const {
+    if (alone_ != none) return alone_ + o;
     std::size_t k = 0;
-    while (k + 1 < r.pieces.size() && r.pieces[k + 1].offset <= o) ++k;
-    return lines.start(r.pieces[k].line - 1) + (o - r.pieces[k].offset);
-  };
-}
+    while (k + 1 < r_.pieces.size() && r_.pieces[k + 1].offset <= o) ++k;
+    return lines_.start(r_.pieces[k].line - 1) + (o - r_.pieces[k].offset);
+  }
+
+ private:
+  static constexpr std::size_t none = static_cast<std::size_t>(-1);
+  const line_report& r_;
+  const line_index& lines_;
+  std::size_t alone_ = none;  // a line of one piece: where it starts
+};
 
 // A line of the program in the analysis, its facts at document offsets.
 void place_line(analysis& a, const line_report& r, const line_facts& f, const line_index& lines) {
-  offset_map to_document = document_offsets(r, lines);
+  document_offsets to_document(r, lines);
   program_line p;
   p.number = r.number;
   p.first = r.pieces.front().line - 1;
@@ -97,6 +108,22 @@ void find_comments(std::string_view text, const line_index& lines, analysis& a) 
   }
 }
 
+// The tokens by their offsets, those of the same offset in the order they
+// were made: the labels' definitions, the lines' tokens, the comments.
+// Each of the three comes in the order of the text already, and is merged.
+void in_text_order(std::vector<token>& tokens, std::size_t lines_from, std::size_t comments_from) {
+  auto by_offset = [](const token& x, const token& y) { return x.at < y.at; };
+  auto at = [&](std::size_t k) { return tokens.begin() + static_cast<long>(k); };
+  if (!std::is_sorted(at(0), at(lines_from), by_offset) ||
+      !std::is_sorted(at(lines_from), at(comments_from), by_offset) ||
+      !std::is_sorted(at(comments_from), tokens.end(), by_offset)) {
+    std::stable_sort(tokens.begin(), tokens.end(), by_offset);
+    return;
+  }
+  std::inplace_merge(at(0), at(lines_from), at(comments_from), by_offset);
+  std::inplace_merge(at(0), at(comments_from), tokens.end(), by_offset);
+}
+
 }  // namespace
 
 line_facts facts_of_line(const line_report& r, const std::vector<label_definition>& labels, bool labels_mode) {
@@ -127,8 +154,9 @@ analysis analyse_lines(std::string_view text, const line_index& lines, const che
   observer.on_line = [&](const line_report& r) { place_line(a, r, facts(r, a.labels), lines); };
   observer.on_line_error = [](const message&) {};  // the diagnostics report them
   run(observer);
+  std::size_t labels_end = a.labels.size();
   find_comments(text, lines, a);
-  std::stable_sort(a.tokens.begin(), a.tokens.end(), [](const token& x, const token& y) { return x.at < y.at; });
+  in_text_order(a.tokens, labels_end, a.tokens.size() - a.comments.size());
   return a;
 }
 

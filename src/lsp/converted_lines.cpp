@@ -186,10 +186,14 @@ bool converted_lines::convert_changed(std::string_view text, const line_index& l
     alone += '\n';
     if (!rec.run(alone, s).ok) return false;
     image_ = image_ - (was == e ? 0 : 4 + was->body.size()) + rec.image;
-    std::size_t at = static_cast<std::size_t>(b - events_.begin());
-    events_.erase(b, e);
-    events_.insert(events_.begin() + static_cast<long>(at), std::make_move_iterator(got.begin()),
-                   std::make_move_iterator(got.end()));
+    if (e - b == static_cast<long>(got.size())) {
+      std::move(got.begin(), got.end(), b);
+    } else {
+      std::size_t at = static_cast<std::size_t>(b - events_.begin());
+      events_.erase(b, e);
+      events_.insert(events_.begin() + static_cast<long>(at), std::make_move_iterator(got.begin()),
+                     std::make_move_iterator(got.end()));
+    }
   }
   return image_ < image_size;
 }
