@@ -72,6 +72,8 @@ class document_offsets {
   std::size_t alone_ = none;  // a line of one piece: where it starts
 };
 
+}  // namespace
+
 // A line of the program in the analysis, its facts at document offsets.
 void place_line(analysis& a, const line_report& r, const line_facts& f, const line_index& lines) {
   document_offsets to_document(r, lines);
@@ -96,6 +98,8 @@ void place_line(analysis& a, const line_report& r, const line_facts& f, const li
     placed.size = to_document(t.at + t.size) - placed.at;
   }
 }
+
+namespace {
 
 // The comment lines, which the converter skips without a word.
 void find_comments(std::string_view text, const line_index& lines, analysis& a) {
@@ -145,13 +149,13 @@ line_facts facts_of_line(const line_report& r, const std::vector<label_definitio
 }
 
 analysis analyse_lines(std::string_view text, const line_index& lines, const check::check_settings& how,
-                       const line_run& run, const facts_source& facts) {
+                       const line_run& run, const line_placer& place) {
   analysis a;
   a.how = how;
   if (how.labels) a.labels = find_labels(text, lines, how);
   for (const label_definition& l : a.labels) a.tokens.push_back({l.at, 1 + l.name.size(), token_kind::label});
   line_observer observer;
-  observer.on_line = [&](const line_report& r) { place_line(a, r, facts(r, a.labels), lines); };
+  observer.on_line = [&](const line_report& r) { place(a, r); };
   observer.on_line_error = [](const message&) {};  // the diagnostics report them
   run(observer);
   std::size_t labels_end = a.labels.size();
@@ -166,12 +170,9 @@ analysis analyse(std::string_view text, const line_index& lines, const check::ch
   s.labels = how.labels;
   s.label_start = how.label_start;
   s.label_step = how.label_step;
-  line_facts kept;
   return analyse_lines(
       text, lines, how, [&](const line_observer& observer) { convert(text, s, {}, observer); },
-      [&](const line_report& r, const std::vector<label_definition>& labels) -> const line_facts& {
-        return kept = facts_of_line(r, labels, how.labels);
-      });
+      [&](analysis& a, const line_report& r) { place_line(a, r, facts_of_line(r, a.labels, how.labels), lines); });
 }
 
 const token* analysis::token_at(std::size_t offset) const {

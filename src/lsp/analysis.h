@@ -86,21 +86,23 @@ struct line_facts {
   bool head_is_token = false;           // a line number, which is a token of its own
   std::vector<token> tokens;
   std::vector<line_target> targets;
-  unsigned labels = 0;  // the version of the label table they were read with, for their keeper
 };
 
 /// The facts of a translated line, its label references read with labels.
 line_facts facts_of_line(const quorvane::line_report& r, const std::vector<label_definition>& labels, bool labels_mode);
 
-/// The facts of each line, made by facts_of_line or kept from before.
-using facts_source =
-    std::function<const line_facts&(const quorvane::line_report&, const std::vector<label_definition>&)>;
+/// Puts a translated line and its facts in the analysis.
+void place_line(analysis& a, const quorvane::line_report& r, const line_facts& f, const line_index& lines);
+
+/// Puts each line in the analysis, a.labels made already: with place_line,
+/// or from what an analysis before knew of the same line.
+using line_placer = std::function<void(analysis& a, const quorvane::line_report&)>;
 /// Hands the lines of a conversion to an observer.
 using line_run = std::function<void(const quorvane::line_observer&)>;
 
 /// The analysis of the lines that run gives, text being the listing they
 /// came from: what analyse() makes of the conversion of text.
 analysis analyse_lines(std::string_view text, const line_index& lines, const check::check_settings& how,
-                       const line_run& run, const facts_source& facts);
+                       const line_run& run, const line_placer& place);
 
 }  // namespace quorvane::lsp

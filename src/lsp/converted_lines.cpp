@@ -97,6 +97,39 @@ bool same_line(const line_event& a, const line_event& b) {
   return a.text == b.text && a.body == b.body && a.origin == b.origin && a.text_start == b.text_start;
 }
 
+// The line of one piece that began at from in the analysis before, put in
+// the analysis at start: its tokens and targets are those of [from, end of
+// the line] there, but for its label definition's, which goes with the
+// labels, and a comment line's.  False when before has no such line.
+bool copy_line(analysis& a, const analysis& before, std::size_t from, const line_report& r, std::size_t start) {
+  auto line = std::lower_bound(before.lines.begin(), before.lines.end(), from,
+                               [](const program_line& l, std::size_t o) { return l.start < o; });
+  if (line == before.lines.end() || line->start != from || line->first != line->last ||
+      line->end - line->start != r.text.size())
+    return false;
+  auto moved = [&](std::size_t o) { return o - from + start; };
+  program_line& p = a.lines.emplace_back(*line);
+  p.number = r.number;
+  p.first = p.last = r.pieces.front().line - 1;
+  p.start = start, p.text_start = moved(p.text_start), p.end = moved(p.end);
+  if (p.head_size > 0) p.head = moved(p.head);
+  auto first_token = std::lower_bound(before.tokens.begin(), before.tokens.end(), from,
+                                      [](const token& t, std::size_t o) { return t.at < o; });
+  for (auto t = first_token; t != before.tokens.end() && t->at <= line->end; ++t) {
+    if (before.how.labels && line->head_size > 0 && t->at == line->head && t->kind == token_kind::label) continue;
+    // A continued line may go on in a line that starts with '#', which is
+    // a comment line's token as well.
+    if (t->kind == token_kind::comment && std::binary_search(before.comments.begin(), before.comments.end(), t->at))
+      continue;
+    a.tokens.emplace_back(*t).at = moved(t->at);
+  }
+  auto first_target = std::lower_bound(before.targets.begin(), before.targets.end(), from,
+                                       [](const line_target& t, std::size_t o) { return t.at < o; });
+  for (auto t = first_target; t != before.targets.end() && t->at <= line->end; ++t)
+    a.targets.emplace_back(*t).at = moved(t->at);
+  return true;
+}
+
 }  // namespace
 
 line_report line_event::report() const {
@@ -212,19 +245,20 @@ void converted_lines::convert_whole(std::string_view text) {
   // What was kept of a line goes to a line of the same text and body.
   std::unordered_multimap<std::size_t, const line_event*> kept;
   for (const line_event& e : old)
-    if (e.kind == line_event::line && (e.verdict || e.facts)) kept.emplace(line_key(e), &e);
+    if (e.kind == line_event::line && (e.verdict || e.placed_labels)) kept.emplace(line_key(e), &e);
   for (line_event& e : events_) {
     if (e.kind != line_event::line) continue;
     auto [b, end] = kept.equal_range(line_key(e));
     for (auto it = b; it != end; ++it)
       if (same_line(*it->second, e)) {
-        e.verdict = it->second->verdict, e.verdict_for = it->second->verdict_for, e.facts = it->second->facts;
+        e.verdict = it->second->verdict, e.verdict_for = it->second->verdict_for;
+        e.placed_at = it->second->placed_at, e.placed_labels = it->second->placed_labels;
         break;
       }
   }
 }
 
-analysis converted_lines::facts(std::string_view text, const line_index& lines) {
+analysis converted_lines::facts(std::string_view text, const line_index& lines, const analysis& before) {
   line_event* current = nullptr;
   bool labels_seen = false;
   auto run = [&](const line_observer& observer) {
@@ -234,20 +268,21 @@ analysis converted_lines::facts(std::string_view text, const line_index& lines) 
         observer.on_line(e.report());
       }
   };
-  auto facts_of = [&](const line_report& r, const std::vector<label_definition>& labels) -> const line_facts& {
+  auto place = [&](analysis& a, const line_report& r) {
     if (!labels_seen) {
       labels_seen = true;
       std::vector<std::string> names;
-      for (const label_definition& d : labels) names.push_back(d.name);
+      for (const label_definition& d : a.labels) names.push_back(d.name);
       if (names != label_names_) label_names_ = std::move(names), ++labels_;
     }
-    if (!current->facts || current->facts->labels != labels_) {
-      current->facts = facts_of_line(r, labels, how_.labels);
-      current->facts->labels = labels_;
-    }
-    return *current->facts;
+    line_event& e = *current;
+    std::size_t start = lines.start(r.pieces.front().line - 1);
+    bool copied = e.placed_labels == labels_ && r.pieces.size() == 1 && copy_line(a, before, e.placed_at, r, start);
+    if (!copied) place_line(a, r, facts_of_line(r, a.labels, how_.labels), lines);
+    e.placed_at = start;
+    e.placed_labels = labels_;
   };
-  return analyse_lines(text, lines, how_, run, facts_of);
+  return analyse_lines(text, lines, how_, run, place);
 }
 
 std::vector<check::diagnostic> converted_lines::diagnose(std::string_view text) {

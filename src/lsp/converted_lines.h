@@ -44,7 +44,10 @@ struct line_event {
   // Kept for the next analysis of the same line.
   std::optional<check::verdict> verdict;
   check::machine verdict_for = check::machine::zx48;
-  std::optional<line_facts> facts;
+  // Where the last analysis put the line, for the next one to copy it
+  // from: its first byte there, and the label table's version then.
+  std::size_t placed_at = 0;
+  unsigned placed_labels = 0;  // 0: not placed
 
   line_report report() const;
 };
@@ -61,8 +64,10 @@ class converted_lines {
   void update(std::string_view text, const line_index& lines, const check::check_settings& how);
 
   /// The analysis and the diagnostics of the events, as analyse() and
-  /// check::diagnose_listing() make them from the text.
-  analysis facts(std::string_view text, const line_index& lines);
+  /// check::diagnose_listing() make them from the text.  before is what
+  /// the last call of facts returned (or an empty analysis): the lines
+  /// that did not change are copied from it.
+  analysis facts(std::string_view text, const line_index& lines, const analysis& before);
   std::vector<check::diagnostic> diagnose(std::string_view text);
 
   /// How the last update went: every line converted, or only those changed.
@@ -79,7 +84,7 @@ class converted_lines {
   std::size_t image_ = 0;           // the program's bytes, as the converter counts them
   bool whole_ = true, last_whole_ = true;
   std::set<int> changed_;  // physical lines, from 0, changed within themselves
-  unsigned labels_ = 0;    // the label table's version, for the facts kept
+  unsigned labels_ = 1;    // the label table's version, for the lines placed
   std::vector<std::string> label_names_;
 };
 

@@ -248,7 +248,7 @@ void server::ask_configuration() {
 // what it gives.
 void server::refresh(document& d) {
   d.converted.update(d.text, d.lines, mode_of(d.text, settings_));
-  d.facts = d.converted.facts(d.text, d.lines);
+  d.facts = d.converted.facts(d.text, d.lines, d.facts);
   json params = diagnostics_of(d, d.converted.diagnose(d.text), encoding_);
   for (const offered_rewrite& r : offered_[d.uri])
     if (r.text == d.text)

@@ -113,7 +113,8 @@ void edit_and_compare(const std::string& name, std::string text, unsigned seed, 
     quorvane::check::check_settings how = mode_of(d.text, client);
     d.converted.update(d.text, d.lines, how);
     ++(d.converted.converted_whole() ? counts.whole : counts.alone);
-    std::string incremental = dump(d.converted.facts(d.text, d.lines));
+    d.facts = d.converted.facts(d.text, d.lines, d.facts);
+    std::string incremental = dump(d.facts);
     std::string fresh = dump(analyse(d.text, d.lines, how));
     ASSERT_EQ(incremental, fresh) << name << " seed " << seed << " edit " << k << "\n" << d.text;
     ASSERT_EQ(dump(d.converted.diagnose(d.text)), dump(quorvane::check::diagnose_listing(d.text, how)))
