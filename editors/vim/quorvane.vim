@@ -1,9 +1,6 @@
-" quorvane-lsp for Spectrum BASIC listings, through vim-lsp.
-augroup quorvane_filetype
-  autocmd!
-  autocmd BufRead,BufNewFile *.bas,*.zxbas setfiletype spectrum-basic
-augroup END
-
+" quorvane-lsp for Spectrum BASIC listings, through vim-lsp.  The filetype
+" spectrum-basic and its colours come from ftdetect/ and syntax/ beside
+" this file (editors/vim on the runtimepath).
 if executable('quorvane-lsp')
   augroup quorvane_lsp
     autocmd!

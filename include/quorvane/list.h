@@ -11,10 +11,11 @@ namespace quorvane::list {
 
 struct listed {
   bool ok = false;
-  std::string error;  // why there is no listing, when not ok
+  std::string error;  // why there is no listing, when not ok: "NAME: TEXT", a line
   std::string text;   // the listing, with the options line that rebuilds the tape first
   bool exact = true;  // the listing converts back into the program byte for byte
-  std::string notes;  // what the listing loses (warnings) or keeps through escapes (notes), a line each
+  std::string notes;  // what the listing loses (warnings) or keeps through escapes (notes), a line
+                      // each: "NAME: warning: TEXT", "NAME: note: line 10: TEXT"
 };
 
 /// The first BASIC program of the file (a TAP or TZX tape, else a raw

@@ -162,7 +162,9 @@ void adapter::start_program() {
   for (const std::string& w : p->warnings) out_.output(w + "\n", "stderr");
   auto s = p->snapshot ? std::make_unique<spectrum::session>(p->rom, *p->snapshot, p->how)
                        : std::make_unique<spectrum::session>(p->rom, p->tape, config_.program, p->how);
+  boots_->give(*s, p->rom);
   s->run_until({}, 0);  // boots the machine and puts LOAD "" in
+  boots_->keep(*s, p->rom);
   source_lines_.clear();
   if (!p->places.empty()) source_lines_ = lines_of(io_.read(config_.program));
   program_ = std::move(p);

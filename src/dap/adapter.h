@@ -24,6 +24,8 @@ namespace quorvane::dap {
 class adapter {
  public:
   adapter(outbox::sink send, io::program_io& io) : out_(std::move(send)), io_(io) {}
+  adapter(const adapter&) = delete;
+  adapter& operator=(const adapter&) = delete;
 
   /// One message body as it came: parsed, then handled.  A body that is no
   /// JSON, or no request, is answered with a failure.
@@ -39,6 +41,9 @@ class adapter {
   void idle();
   /// The client has disconnected.
   bool finished() const { return disconnected_; }
+  /// The boots that launches and restarts start from: the adapter's own
+  /// unless a caller that makes many adapters shares one among them.
+  void share_boots(spectrum::boot_cache& boots) { boots_ = &boots; }
 
  private:
   enum class state { fresh, initialized, launched, running, stopped, ended };
@@ -118,6 +123,8 @@ class adapter {
   std::vector<int> hit_ids_;
   std::optional<spectrum::run_result> ending_;  // the run is over, stopped to show it
   inspector inspect_;
+  spectrum::boot_cache own_boots_;
+  spectrum::boot_cache* boots_ = &own_boots_;
 };
 
 }  // namespace quorvane::dap

@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <span>
 
-#include "core/codes.h"
 #include "core/variables_area.h"
 #include "listing/variables_read.h"
+#include "listing/variables_text.h"
+#include "spectrum/edit_line.h"
 #include "spectrum/system_vars.h"
-#include "translate/encode.h"
 #include "translate/numbers.h"
 
 namespace quorvane::dap {
@@ -17,87 +17,43 @@ namespace {
 
 using namespace variables_area;
 
-std::uint16_t after(std::uint16_t at, unsigned n) { return static_cast<std::uint16_t>(at + n); }
+std::uint16_t after(std::uint16_t at, std::size_t n) { return static_cast<std::uint16_t>(at + n); }
 
-// One variable at `at`, up to `end`; nothing when it cannot be read.
-std::optional<program_variable> read_one(const spectrum::machine& m, std::uint16_t at, std::uint16_t end) {
-  unsigned char first = m.peek(at);
-  unsigned letter = letter_of(first);
-  if (first < first_variable_byte || letter < 1 || letter > last_letter) return std::nullopt;
-  program_variable v;
-  v.at = at;
-  v.name = std::string(1, static_cast<char>('a' + letter - 1));
-  std::uint16_t p = after(at, 1);
-  auto fits = [&](unsigned n) { return p + n <= end; };
-  switch (kind_of(first)) {
+program_variable::kind_t kind_in_memory(kind k) {
+  switch (k) {
     case number_kind:
-      if (!fits(number_form_size)) return std::nullopt;
-      v.value = p;
-      return v;
     case long_number:
-      while (p < end && !(m.peek(p) & 0x80)) v.name += static_cast<char>(std::tolower(m.peek(p++)));
-      if (!fits(1 + number_form_size)) return std::nullopt;
-      v.name += static_cast<char>(std::tolower(m.peek(p++) & 0x7F));
-      v.value = p;
-      return v;
-    case for_control:
-      if (!fits(for_control_size)) return std::nullopt;
-      v.kind = program_variable::for_loop;
-      v.value = p;
-      return v;
+      return program_variable::number;
     case string_kind:
-      if (!fits(2) || !fits(2u + m.peek16(p))) return std::nullopt;
-      v.kind = program_variable::string;
-      v.name += '$';
-      v.value = p;
-      return v;
-    default: {
-      bool chars = kind_of(first) == char_array;
-      v.kind = chars ? program_variable::char_array : program_variable::number_array;
-      if (chars) v.name += '$';
-      if (!fits(3) || !fits(2u + m.peek16(p))) return std::nullopt;
-      unsigned dims = m.peek(after(p, 2));
-      std::uint16_t q = after(p, 3);
-      unsigned long elements = 1;
-      for (unsigned d = 0; d < dims; ++d, q = after(q, 2)) {
-        if (q + 2 > end) return std::nullopt;
-        v.dimensions.push_back(m.peek16(q));
-        elements *= m.peek16(q);
-        if (elements > 65536) return std::nullopt;
-      }
-      if (dims == 0 || q + elements * (chars ? 1 : number_form_size) != after(p, 2u + m.peek16(p))) return std::nullopt;
-      v.value = q;
-      return v;
-    }
+      return program_variable::string;
+    case number_array:
+      return program_variable::number_array;
+    case char_array:
+      return program_variable::char_array;
+    default:
+      return program_variable::for_loop;
   }
 }
 
-// The bytes a variable takes, its first included.
-unsigned size_of(const spectrum::machine& m, const program_variable& v) {
-  switch (v.kind) {
-    case program_variable::number:
-      return static_cast<unsigned>(v.value - v.at) + number_form_size;
-    case program_variable::for_loop:
-      return 1 + for_control_size;
-    case program_variable::string:
-      return 3u + m.peek16(v.value);
-    default:
-      return 3u + m.peek16(after(v.at, 1));
-  }
+// The variable as the debugger names and places it, the area at vars.
+program_variable in_memory(const listing::area_variable& a, std::uint16_t vars) {
+  program_variable v;
+  v.kind = kind_in_memory(a.kind);
+  for (char c : a.name) v.name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (a.kind == string_kind || a.kind == char_array) v.name += '$';
+  v.at = after(vars, a.at);
+  v.value = after(vars, a.value_at);
+  for (std::size_t d : a.dimensions) v.dimensions.push_back(static_cast<unsigned>(d));
+  return v;
 }
 
 }  // namespace
 
 std::vector<program_variable> read_variables(const spectrum::machine& m) {
-  namespace sv = spectrum::sysvar;
-  std::uint16_t at = m.peek16(sv::vars), end = m.peek16(sv::e_line);
+  std::uint16_t from = m.peek16(spectrum::sysvar::vars);
   std::vector<program_variable> vars;
-  while (at < end && m.peek(at) != end_marker) {
-    auto v = read_one(m, at, end);
-    if (!v) break;
-    at = after(at, size_of(m, *v));
-    vars.push_back(std::move(*v));
-  }
+  for (const listing::area_variable& a : listing::read_variables(spectrum::variables_bytes(m)).variables)
+    vars.push_back(in_memory(a, from));
   return vars;
 }
 

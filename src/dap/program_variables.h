@@ -1,7 +1,8 @@
-// The program's variables as they lie in the Spectrum's variables area
-// (from VARS to the 0x80 that ends it), each with the address of its value
-// so that a debugger can read an element or write a value back in the
-// ROM's own form.
+// The program's variables as the debugger sees them in the Spectrum's
+// memory: the listing layer's reader over the variables area (from VARS to
+// the edit line), each variable named as BASIC spells it and placed at the
+// address of its value, so that a debugger can read an element or write a
+// value back in the ROM's own form.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +24,8 @@ struct program_variable {
 };
 
 /// The variables in the order they lie; a damaged area ends the list where
-/// it can no longer be read.
+/// it can no longer be read.  Names are in lower case, as the ROM matches
+/// them.
 std::vector<program_variable> read_variables(const spectrum::machine& m);
 
 /// The value of the 5-byte form at `at`.

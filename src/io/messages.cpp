@@ -17,6 +17,21 @@ std::string about_place(std::string_view file, int line, int column, std::string
          ": " + std::string(text) + "\n";
 }
 
-void usage_failure(std::string_view program, std::string_view text) { throw cannot_try(about_program(program, text)); }
+namespace {
+
+std::string lead(std::string_view program) { return program.empty() ? std::string() : std::string(program) + ": "; }
+
+}  // namespace
+
+cannot_try::cannot_try(std::string_view program, std::string_view file_named, std::string_view words)
+    : fatal_error(lead(program) + shown_name(file_named) + ": " + std::string(words) + "\n"),
+      names_file(true),
+      file(shown_name(file_named)),
+      text(words) {}
+
+cannot_try::cannot_try(std::string_view program, std::string_view words)
+    : fatal_error(lead(program) + std::string(words) + "\n"), text(words) {}
+
+void usage_failure(std::string_view program, std::string_view text) { throw cannot_try(program, text); }
 
 }  // namespace quorvane::io

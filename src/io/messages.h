@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/diag.h"
 
@@ -19,9 +20,21 @@ enum exit_status : int {
 
 /// A failure before the job could be tried (a bad command line, a file
 /// that cannot be read or written): status not_tried where every other
-/// fatal_error is the input's fault.
+/// fatal_error is the input's fault.  One made of its parts keeps them, so
+/// that a program may say it again otherwise (of the ROM, or behind its
+/// usage) without taking the text apart.
 struct cannot_try : fatal_error {
-  using fatal_error::fatal_error;
+  /// A text of its own, printed as it is (a program's usage).
+  explicit cannot_try(std::string whole) : fatal_error(std::move(whole)) {}
+  /// "PROGRAM: FILE: TEXT\n"; without a program the message starts at
+  /// FILE.
+  cannot_try(std::string_view program, std::string_view file, std::string_view text);
+  /// "PROGRAM: TEXT\n", about no file.
+  cannot_try(std::string_view program, std::string_view text);
+
+  bool names_file = false;  // about a file, named in file
+  std::string file;         // the file as messages name it ("<stdin>")
+  std::string text;         // the words behind the file: the reason ("No such file or directory")
 };
 
 /// The name a message gives a file: standard input ("-") is <stdin>.

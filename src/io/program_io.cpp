@@ -16,10 +16,8 @@
 namespace quorvane::io {
 namespace {
 
-std::string prefix(std::string_view program) { return program.empty() ? std::string() : std::string(program) + ": "; }
-
 [[noreturn]] void fail_on(std::string_view program, const std::string& name, int error) {
-  throw cannot_try(prefix(program) + name + ": " + std::strerror(error) + "\n");
+  throw cannot_try(program, name, std::strerror(error));
 }
 
 }  // namespace
@@ -47,14 +45,14 @@ std::vector<unsigned char> program_io::read(const std::string& name, std::size_t
   int error = read_all(f, bytes, limit);
   close_read(f, in);
   if (error == EFBIG && limit != SIZE_MAX)
-    throw cannot_try(prefix(program) + shown + ": more than " + std::to_string(limit) + " bytes\n");
+    throw cannot_try(program, shown, "more than " + std::to_string(limit) + " bytes");
   if (error) fail_on(program, shown, error);
   return bytes;
 }
 
 void program_io::refuse_over_input(const std::string& output) const {
   if (output == "-" || !inputs.holds(output)) return;
-  throw cannot_try(prefix(program) + "The output file \"" + output + "\" is the input file; it is left as it is.\n");
+  throw cannot_try(program, "The output file \"" + output + "\" is the input file; it is left as it is.");
 }
 
 void program_io::write(const std::string& name, std::string_view bytes) const {

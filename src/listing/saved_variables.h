@@ -6,6 +6,7 @@
 // was saved with it.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,8 +21,21 @@ inline constexpr std::string_view saved_variables_heading = "The saved variables
 /// area: one per variable, then why decoding stopped, in parentheses.
 std::vector<std::string> saved_variable_comments(std::span<const unsigned char> area);
 
-/// The names of the variables given in the comment lines of the text, as a
-/// variable_use names them ("a", "total", "k$", "d(", "c$").
+/// A variable given in a comment line, and where its name stands.
+struct saved_variable {
+  std::string name;      // as a variable_use names it ("a", "total", "k$", "d(", "c$")
+  int line = 0;          // the comment's line, from 1
+  std::size_t at = 0;    // byte offset of the name in that line
+  std::size_t size = 0;  // the name's bytes, its $ included
+  bool loop = false;     // "# FOR i = ...": a FOR's control variable
+  bool array = false;    // "# DIM ...": an array
+};
+
+/// The variables given in the comment lines of the text.
+std::vector<saved_variable> saved_variable_places(std::string_view text);
+
+/// Their names alone, as a variable_use names them ("a", "total", "k$",
+/// "d(", "c$").
 std::vector<std::string> saved_variables(std::string_view text);
 
 }  // namespace quorvane::listing

@@ -4,8 +4,6 @@
 #include <cstdio>
 
 #include "core/codes.h"
-#include "core/variables_area.h"
-#include "translate/encode.h"
 #include "translate/numbers.h"
 
 namespace quorvane::listing {
@@ -15,58 +13,35 @@ using namespace variables_area;
 
 constexpr std::size_t form_size = number_form_size;
 
-// What PRINT would show: eight significant digits.
-std::string number_text(std::span<const unsigned char> form) { return listing::number_text(form_value(form)); }
-
-// A character of a string as the listing writes it inside quotes.
-void append_char(std::string& s, unsigned char c) {
-  if (c == '"') {
-    s += "\"\"";
-  } else if (c == '\\') {
-    s += "\\\\";
-  } else if (c >= ' ' && c < copyright) {
-    s += static_cast<char>(c);
-  } else if (c == copyright) {
-    s += "\\*";
-  } else if (c >= block_graphics && c < udg_a) {
-    s += '\\';
-    s += lookup[c - block_graphics];
-  } else if (c >= udg_a && c <= udg_u) {
-    s += '\\';
-    s += static_cast<char>('a' + c - udg_a);
-  } else {
-    s += "\\{" + std::to_string(c) + "}";
-  }
-}
-
-
-class decoder {
+class reader {
  public:
-  explicit decoder(std::span<const unsigned char> area) : a_(area) {}
+  explicit reader(std::span<const unsigned char> area) : a_(area) {}
 
-  decoded_variables run() {
-    while (p_ < a_.size() && a_[p_] != end_marker && out_.fault.empty()) decode_variable();
-    return out_;
+  area_variables run() {
+    while (p_ < a_.size() && a_[p_] != end_marker && out_.fault.empty()) read_variable();
+    return std::move(out_);
   }
 
  private:
   std::span<const unsigned char> a_;
   std::size_t p_ = 0;
-  std::size_t start_ = 0;  // where the variable being decoded begins
-  decoded_variables out_;
+  area_variable v_;  // the variable being read
+  area_variables out_;
 
   bool need(std::size_t n, const char* what) {
     if (a_.size() - p_ >= n) return true;
     char msg[96];
-    std::snprintf(msg, sizeof msg, "the %s at byte %zu of the variables runs past their end", what, start_);
+    std::snprintf(msg, sizeof msg, "the %s at byte %zu of the variables runs past their end", what, v_.at);
     out_.fault = msg;
     return false;
   }
 
   unsigned word(std::size_t at) const { return a_[at] | a_[at + 1] << 8; }
+  double number(std::size_t at) const { return form_value(a_.subspan(at, form_size)); }
 
-  void decode_variable() {
-    start_ = p_;
+  void read_variable() {
+    v_ = area_variable{};
+    v_.at = p_;
     unsigned char first = a_[p_];
     unsigned letter = letter_of(first);
     if (first < first_variable_byte || letter < 1 || letter > last_letter) {
@@ -75,76 +50,82 @@ class decoder {
       out_.fault = msg;
       return;
     }
-    std::string name(1, static_cast<char>('a' + letter - 1));
+    v_.kind = kind_of(first);
+    v_.name = std::string(1, static_cast<char>('a' + letter - 1));
     ++p_;
-    switch (kind_of(first)) {
-      case number_kind:
-        if (need(form_size, "number")) number(name);
-        break;
-      case long_number:
-        while (p_ < a_.size() && !(a_[p_] & 0x80)) name += static_cast<char>(a_[p_++]);
-        if (!need(1 + form_size, "number")) break;
-        name += static_cast<char>(a_[p_++] & 0x7F);
-        number(name);
-        break;
-      case for_control:
-        if (need(for_control_size, "FOR control variable")) for_loop(name);
-        break;
-      case string_kind:
-        if (need(2, "string") && need(2 + word(p_), "string")) {
-          std::size_t n = word(p_);
-          out_.lines.push_back(name + "$ = " + quoted(a_.subspan(p_ + 2, n)));
-          p_ += 2 + n;
-        }
-        break;
-      default:
-        array(name, kind_of(first) == char_array);
+    if (read_body()) {
+      v_.size = p_ - v_.at;
+      out_.variables.push_back(std::move(v_));
     }
   }
 
-  void number(const std::string& name) {
-    out_.lines.push_back(name + " = " + number_text(a_.subspan(p_, form_size)));
+  // What follows the first byte, p_ left behind it; false at a fault.
+  bool read_body() {
+    switch (v_.kind) {
+      case number_kind:
+        return need(form_size, "number") && simple_number();
+      case long_number:
+        while (p_ < a_.size() && !(a_[p_] & 0x80)) v_.name += static_cast<char>(a_[p_++]);
+        if (!need(1 + form_size, "number")) return false;
+        v_.name += static_cast<char>(a_[p_++] & 0x7F);
+        return simple_number();
+      case for_control:
+        return need(for_control_size, "FOR control variable") && for_loop();
+      case string_kind:
+        return need(2, "string") && need(2 + word(p_), "string") && characters();
+      default:
+        return array();
+    }
+  }
+
+  bool simple_number() {
+    v_.value_at = p_;
+    v_.value = number(p_);
     p_ += form_size;
+    return true;
   }
 
-  void for_loop(const std::string& name) {
-    auto f = [&](int k) { return number_text(a_.subspan(p_ + k * form_size, form_size)); };
+  bool for_loop() {
+    v_.value_at = p_;
+    v_.value = number(p_);
+    v_.limit = number(p_ + form_size);
+    v_.step = number(p_ + 2 * form_size);
     std::size_t q = p_ + 3 * form_size;
-    out_.lines.push_back("FOR " + name + " = " + f(0) + " TO " + f(1) + " STEP " + f(2) + " (looping to line " +
-                         std::to_string(word(q)) + ":" + std::to_string(a_[q + 2]) + ")");
+    v_.looping_line = word(q);
+    v_.looping_statement = a_[q + 2];
     p_ = q + 3;
+    return true;
   }
 
-  void array(const std::string& name, bool chars) {
-    if (!need(3, "array") || !need(2 + word(p_), "array")) return;
+  bool characters() {
+    v_.value_at = p_;
+    v_.data = a_.subspan(p_ + 2, word(p_));
+    p_ += 2 + v_.data.size();
+    return true;
+  }
+
+  bool array() {
+    if (!need(3, "array") || !need(2 + word(p_), "array")) return false;
     std::size_t end = p_ + 2 + word(p_);
-    std::optional<array_shape> shape = array_shape_of(a_.subspan(p_ + 2, end - p_ - 2), chars ? 1 : form_size);
+    std::size_t element_size = v_.kind == char_array ? 1 : form_size;
+    std::optional<array_shape> shape = array_shape_of(a_.subspan(p_ + 2, end - p_ - 2), element_size);
     if (!shape) {
       char msg[96];
-      std::snprintf(msg, sizeof msg, "the array at byte %zu of the variables does not hold what its sizes say", start_);
+      std::snprintf(msg, sizeof msg, "the array at byte %zu of the variables does not hold what its sizes say", v_.at);
       out_.fault = msg;
-      return;
+      return false;
     }
-    std::string line = "DIM " + name + (chars ? "$(" : "(");
-    for (std::size_t d = 0; d < shape->dimensions.size(); ++d)
-      line += (d ? "," : "") + std::to_string(shape->dimensions[d]);
-    line += ") =";
-    std::size_t q = p_ + 2 + shape->elements_at, last = shape->dimensions.back();
-    for (std::size_t e = 0; e < shape->count; chars ? e += last : ++e) {
-      line += e ? "," : " ";
-      if (chars)
-        line += quoted(a_.subspan(q + e, last));
-      else
-        line += number_text(a_.subspan(q + e * form_size, form_size));
-    }
-    out_.lines.push_back(line);
+    v_.dimensions = std::move(shape->dimensions);
+    v_.value_at = p_ + 2 + shape->elements_at;
+    v_.data = a_.subspan(v_.value_at, shape->count * element_size);
     p_ = end;
+    return true;
   }
 };
 
 }  // namespace
 
-decoded_variables decode_variables(std::span<const unsigned char> area) { return decoder(area).run(); }
+area_variables read_variables(std::span<const unsigned char> area) { return reader(area).run(); }
 
 std::optional<array_shape> array_shape_of(std::span<const unsigned char> data, std::size_t element_size) {
   if (data.empty() || data[0] == 0) return std::nullopt;
@@ -162,18 +143,6 @@ std::optional<array_shape> array_shape_of(std::span<const unsigned char> data, s
   }
   if (data.size() != shape.elements_at + shape.count * element_size) return std::nullopt;
   return shape;
-}
-
-std::string quoted(std::span<const unsigned char> chars) {
-  std::string s = "\"";
-  for (unsigned char c : chars) append_char(s, c);
-  return s + "\"";
-}
-
-std::string number_text(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.8g", value);
-  return text;
 }
 
 }  // namespace quorvane::listing

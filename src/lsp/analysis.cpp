@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "lsp/line_tokens.h"
+#include "lsp/untranslated.h"
 #include "quorvane/quorvane.h"
 
 namespace quorvane::lsp {
@@ -113,19 +114,18 @@ void find_comments(std::string_view text, const line_index& lines, analysis& a) 
 }
 
 // The tokens by their offsets, those of the same offset in the order they
-// were made: the labels' definitions, the lines' tokens, the comments.
-// Each of the three comes in the order of the text already, and is merged.
-void in_text_order(std::vector<token>& tokens, std::size_t lines_from, std::size_t comments_from) {
+// were made: the labels' definitions, the lines' tokens, the comments, the
+// tokens of the lines not translated.  Each run (from runs[k] to
+// runs[k + 1]) comes in the order of the text already, and they are merged.
+void in_text_order(std::vector<token>& tokens, const std::vector<std::size_t>& runs) {
   auto by_offset = [](const token& x, const token& y) { return x.at < y.at; };
   auto at = [&](std::size_t k) { return tokens.begin() + static_cast<long>(k); };
-  if (!std::is_sorted(at(0), at(lines_from), by_offset) ||
-      !std::is_sorted(at(lines_from), at(comments_from), by_offset) ||
-      !std::is_sorted(at(comments_from), tokens.end(), by_offset)) {
-    std::stable_sort(tokens.begin(), tokens.end(), by_offset);
-    return;
-  }
-  std::inplace_merge(at(0), at(lines_from), at(comments_from), by_offset);
-  std::inplace_merge(at(0), at(comments_from), tokens.end(), by_offset);
+  for (std::size_t k = 0; k + 1 < runs.size(); ++k)
+    if (!std::is_sorted(at(runs[k]), at(runs[k + 1]), by_offset)) {
+      std::stable_sort(tokens.begin(), tokens.end(), by_offset);
+      return;
+    }
+  for (std::size_t k = 1; k + 1 < runs.size(); ++k) std::inplace_merge(at(0), at(runs[k]), at(runs[k + 1]), by_offset);
 }
 
 }  // namespace
@@ -149,18 +149,31 @@ line_facts facts_of_line(const line_report& r, const std::vector<label_definitio
 }
 
 analysis analyse_lines(std::string_view text, const line_index& lines, const check::check_settings& how,
-                       const line_run& run, const line_placer& place) {
+                       const line_sources& from) {
   analysis a;
   a.how = how;
   if (how.labels) a.labels = find_labels(text, lines, how);
   for (const label_definition& l : a.labels) a.tokens.push_back({l.at, 1 + l.name.size(), token_kind::label});
+  std::vector<std::size_t> runs = {0, a.tokens.size()};
+  check::variable_collector variables(how.basic);
   line_observer observer;
-  observer.on_line = [&](const line_report& r) { place(a, r); };
+  observer.on_line = [&](const line_report& r) {
+    from.place(a, r);
+    if (from.verdicts)
+      variables.add_line(r, from.verdicts(r, how.basic));
+    else
+      variables.add_line(r);
+  };
   observer.on_line_error = [](const message&) {};  // the diagnostics report them
-  run(observer);
-  std::size_t labels_end = a.labels.size();
+  from.run(observer);
+  variables.add_saved(text);
+  a.variables = variables.variables();
+  runs.push_back(a.tokens.size());
   find_comments(text, lines, a);
-  in_text_order(a.tokens, labels_end, a.tokens.size() - a.comments.size());
+  runs.push_back(a.tokens.size());
+  from.others(a);
+  runs.push_back(a.tokens.size());
+  in_text_order(a.tokens, runs);
   return a;
 }
 
@@ -170,9 +183,13 @@ analysis analyse(std::string_view text, const line_index& lines, const check::ch
   s.labels = how.labels;
   s.label_start = how.label_start;
   s.label_step = how.label_step;
-  return analyse_lines(
-      text, lines, how, [&](const line_observer& observer) { convert(text, s, {}, observer); },
-      [&](analysis& a, const line_report& r) { place_line(a, r, facts_of_line(r, a.labels, how.labels), lines); });
+  line_sources from;
+  from.run = [&](const line_observer& observer) { convert(text, s, {}, observer); };
+  from.place = [&](analysis& a, const line_report& r) {
+    place_line(a, r, facts_of_line(r, a.labels, how.labels), lines);
+  };
+  from.others = [&](analysis& a) { add_untranslated_tokens(text, lines, a); };
+  return analyse_lines(text, lines, how, from);
 }
 
 const token* analysis::token_at(std::size_t offset) const {

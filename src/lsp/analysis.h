@@ -15,6 +15,7 @@
 #include "lsp/positions.h"
 #include "quorvane/convert.h"
 #include "syntax/listing_check.h"
+#include "syntax/program_variables.h"
 
 namespace quorvane::lsp {
 
@@ -63,6 +64,8 @@ struct analysis {
   std::vector<label_definition> labels;  // in the order of their definitions
   std::vector<line_target> targets;      // in the order of the text
   std::vector<std::size_t> comments;     // the '#' lines, by their first byte
+  // The program's variables by kind, each with its places in the text.
+  std::vector<check::program_variable> variables;
 
   /// The token holding a document offset (or ending there), or nullptr.
   const token* token_at(std::size_t offset) const;
@@ -100,9 +103,17 @@ using line_placer = std::function<void(analysis& a, const quorvane::line_report&
 /// Hands the lines of a conversion to an observer.
 using line_run = std::function<void(const quorvane::line_observer&)>;
 
-/// The analysis of the lines that run gives, text being the listing they
+/// Where analyse_lines takes what it knows of the lines from.
+struct line_sources {
+  line_run run;                           // the lines of the conversion
+  line_placer place;                      // each line put in the analysis
+  check::verdict_source verdicts;         // the checker's verdict on a line, for its variables; empty: made here
+  std::function<void(analysis&)> others;  // the tokens of the lines not translated
+};
+
+/// The analysis of the lines that from gives, text being the listing they
 /// came from: what analyse() makes of the conversion of text.
 analysis analyse_lines(std::string_view text, const line_index& lines, const check::check_settings& how,
-                       const line_run& run, const line_placer& place);
+                       const line_sources& from);
 
 }  // namespace quorvane::lsp

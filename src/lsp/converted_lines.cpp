@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <unordered_map>
 
 #include "core/chars.h"
 #include "core/limits.h"
+#include "lsp/untranslated.h"
 
 namespace quorvane::lsp {
 
@@ -130,6 +132,23 @@ bool copy_line(analysis& a, const analysis& before, std::size_t from, const line
   return true;
 }
 
+// The tokens of a line not translated, of size bytes, that began at from
+// in the analysis before, put in the analysis at start: those of [from,
+// from + size] there but for a label definition's, which goes with the
+// labels.  False when before has none.
+bool copy_others(analysis& a, const analysis& before, std::size_t from, std::size_t size, std::size_t start) {
+  auto first = std::lower_bound(before.tokens.begin(), before.tokens.end(), from,
+                                [](const token& t, std::size_t o) { return t.at < o; });
+  auto definition = [&](std::size_t at) {
+    auto d = std::lower_bound(before.labels.begin(), before.labels.end(), at,
+                              [](const label_definition& l, std::size_t o) { return l.at < o; });
+    return d != before.labels.end() && d->at == at;
+  };
+  for (auto t = first; t != before.tokens.end() && t->at <= from + size; ++t)
+    if (!(t->kind == token_kind::label && definition(t->at))) a.tokens.emplace_back(*t).at = t->at - from + start;
+  return true;
+}
+
 }  // namespace
 
 line_report line_event::report() const {
@@ -144,8 +163,19 @@ line_report line_event::report() const {
   return r;
 }
 
+// The physical lines [from, to) touches are new; those behind them move.
+void converted_lines::note_lines(const line_index& lines, std::size_t from, std::size_t to, std::string_view with) {
+  if (others_.empty()) return;
+  std::size_t first = std::min(others_.size(), static_cast<std::size_t>(lines.line_of(from)));
+  std::size_t last = std::min(others_.size(), static_cast<std::size_t>(lines.line_of(to)) + 1);
+  auto at = [&](std::size_t k) { return others_.begin() + static_cast<long>(k); };
+  others_.erase(at(first), at(last));
+  others_.insert(at(first), static_cast<std::size_t>(std::count(with.begin(), with.end(), '\n')) + 1, other_line{});
+}
+
 void converted_lines::note_change(std::string_view text, const line_index& lines, std::size_t from, std::size_t to,
                                   std::string_view with) {
+  note_lines(lines, from, to, with);
   if (whole_) return;
   int l = lines.line_of(from);
   std::string_view before = lines.text_of(text, l);
@@ -282,7 +312,34 @@ analysis converted_lines::facts(std::string_view text, const line_index& lines, 
     e.placed_at = start;
     e.placed_labels = labels_;
   };
-  return analyse_lines(text, lines, how_, run, place);
+  // The tokens of the lines not translated, as the analysis before had
+  // them where a line is the same.
+  auto others = [&](analysis& a) {
+    std::vector<bool> done = translated_lines(a, lines.lines());
+    others_.resize(static_cast<std::size_t>(lines.lines()));
+    std::unique_ptr<line_context> ctx;
+    for (int l = 0; l < lines.lines(); ++l) {
+      std::string_view line = lines.text_of(text, l);
+      other_line& known = others_[static_cast<std::size_t>(l)];
+      std::size_t start = lines.start(l);
+      bool wanted = !done[static_cast<std::size_t>(l)] && !line.empty() && line[0] != '#';
+      if (wanted && !(known.labels == labels_ && copy_others(a, before, known.start, line.size(), start))) {
+        if (!ctx) ctx = std::make_unique<line_context>();
+        add_untranslated_line(*ctx, line, start, how_.labels, a.tokens);
+      }
+      known = {start, wanted ? labels_ : 0};
+    }
+  };
+  line_sources from{
+      run, place,
+      [&](const line_report&, check::machine m) -> const check::verdict& { return verdict_of(*current, m); }, others};
+  return analyse_lines(text, lines, how_, from);
+}
+
+const check::verdict& converted_lines::verdict_of(line_event& e, check::machine m) {
+  if (!e.verdict || e.verdict_for != m) e.verdict = check::check_body(e.body, m);
+  e.verdict_for = m;
+  return *e.verdict;
 }
 
 std::vector<check::diagnostic> converted_lines::diagnose(std::string_view text) {
@@ -303,12 +360,9 @@ std::vector<check::diagnostic> converted_lines::diagnose(std::string_view text) 
     if (stopped_) c.error = *stopped_;
     return c;
   };
-  auto verdict_of = [&](const line_report& r, check::machine m) -> const check::verdict& {
-    if (!current->verdict || current->verdict_for != m) current->verdict = check::check_body(r.body, m);
-    current->verdict_for = m;
-    return *current->verdict;
-  };
-  return check::diagnose_run(text, how_, run, verdict_of);
+  return check::diagnose_run(text, how_, run, [&](const line_report&, check::machine m) -> const check::verdict& {
+    return verdict_of(*current, m);
+  });
 }
 
 }  // namespace quorvane::lsp

@@ -58,7 +58,7 @@ class converted_lines {
   void note_change(std::string_view text, const line_index& lines, std::size_t from, std::size_t to,
                    std::string_view with);
   /// The whole text is new.
-  void note_new_text() { whole_ = true; }
+  void note_new_text() { whole_ = true, others_.clear(); }
 
   /// Brings the events up to date with the text, in the mode how.
   void update(std::string_view text, const line_index& lines, const check::check_settings& how);
@@ -78,6 +78,16 @@ class converted_lines {
   void convert_whole(std::string_view text);
   conversion replay(const warning_sink& warn, const line_observer& observer);
 
+  const check::verdict& verdict_of(line_event& e, check::machine m);
+  void note_lines(const line_index& lines, std::size_t from, std::size_t to, std::string_view with);
+
+  // What the analysis before knew of a physical line that is not
+  // translated: where it began then, and its tokens were those there.
+  struct other_line {
+    std::size_t start = 0;
+    unsigned labels = 0;  // 0: nothing known
+  };
+
   check::check_settings how_;
   std::vector<line_event> events_;  // in the order of their tags
   std::optional<message> stopped_;  // an error about the whole run, which ended it
@@ -86,6 +96,7 @@ class converted_lines {
   std::set<int> changed_;  // physical lines, from 0, changed within themselves
   unsigned labels_ = 1;    // the label table's version, for the lines placed
   std::vector<std::string> label_names_;
+  std::vector<other_line> others_;  // by physical line, moved with the changes since
 };
 
 }  // namespace quorvane::lsp

@@ -6,6 +6,8 @@
 #include "core/keywords.h"
 #include "lsp/capabilities.h"
 #include "lsp/keyword_help.h"
+#include "lsp/value_text.h"
+#include "lsp/variables.h"
 #include "translate/numbers.h"
 
 namespace quorvane::lsp {
@@ -18,18 +20,6 @@ std::string hex_bytes(const unsigned char* b, std::size_t n) {
   for (std::size_t i = 0; i < n; ++i) {
     std::snprintf(two, sizeof two, "%02X", b[i]);
     s += (i ? " " : "") + std::string(two);
-  }
-  return s;
-}
-
-// A value as the Spectrum holds it, with the digits that give it exactly.
-std::string value_text(double v) {
-  char s[40];
-  std::snprintf(s, sizeof s, "%.17g", v);
-  for (int digits = 1; digits < 17; ++digits) {
-    char shorter[40];
-    std::snprintf(shorter, sizeof shorter, "%.*g", digits, v);
-    if (std::stod(shorter) == v) return shorter;
   }
   return s;
 }
@@ -110,7 +100,9 @@ std::size_t position_param(const document& d, const json& params, encoding e) {
 }
 
 json hover(const document& d, const json& params, encoding e) {
-  const token* t = d.facts.token_at(position_param(d, params, e));
+  std::size_t at = position_param(d, params, e);
+  if (std::optional<variable_here> v = variable_at(d, at)) return variable_hover(d, *v, e);
+  const token* t = d.facts.token_at(at);
   if (!t) return nullptr;
   std::string text = hover_text(d, *t);
   if (text.empty()) return nullptr;

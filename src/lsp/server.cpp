@@ -4,7 +4,9 @@
 
 #include "io/program_io.h"
 #include "lsp/capabilities.h"
+#include "lsp/commands.h"
 #include "lsp/diagnostics.h"
+#include "lsp/run_program.h"
 
 namespace quorvane::lsp {
 
@@ -23,6 +25,15 @@ json server_capabilities(encoding e) {
       {"semanticTokensProvider", {{"legend", semantic_tokens_legend()}, {"full", true}}},
       {"renameProvider", {{"prepareProvider", true}}},
       {"codeActionProvider", {{"codeActionKinds", {"quickfix", "refactor.rewrite"}}}},
+      {"signatureHelpProvider", {{"triggerCharacters", {" ", ","}}}},
+      {"foldingRangeProvider", true},
+      {"workspaceSymbolProvider", true},
+      {"inlayHintProvider", true},
+      {"codeLensProvider", {{"resolveProvider", false}}},
+      {"executeCommandProvider", {{"commands", run_commands()}}},
+      {"documentHighlightProvider", true},
+      {"documentFormattingProvider", true},
+      {"documentRangeFormattingProvider", true},
   };
 }
 
@@ -75,6 +86,15 @@ const std::map<std::string_view, server::request_handler>& server::requests() {
       {"textDocument/prepareRename", &server::on_prepare_rename},
       {"textDocument/rename", &server::on_rename},
       {"textDocument/codeAction", &server::on_code_action},
+      {"textDocument/signatureHelp", &server::on_signature_help},
+      {"textDocument/foldingRange", &server::on_folding_range},
+      {"workspace/symbol", &server::on_workspace_symbol},
+      {"textDocument/inlayHint", &server::on_inlay_hint},
+      {"textDocument/codeLens", &server::on_code_lens},
+      {"workspace/executeCommand", &server::on_execute_command},
+      {"textDocument/documentHighlight", &server::on_highlight},
+      {"textDocument/formatting", &server::on_formatting},
+      {"textDocument/rangeFormatting", &server::on_range_formatting},
   };
   return table;
 }
@@ -188,6 +208,14 @@ json server::document_request(const json& params, json (*capability)(const docum
 
 json server::on_symbols(const json& p) { return document_symbols(docs_.named_in(p), encoding_); }
 json server::on_semantic_tokens(const json& p) { return semantic_tokens(docs_.named_in(p), encoding_); }
+
+json server::on_workspace_symbol(const json& p) {
+  std::vector<const document*> open;
+  for (const auto& [uri, d] : docs_.all()) open.push_back(d.get());
+  return workspace_symbols(open, p, encoding_);
+}
+
+json server::on_execute_command(const json& p) { return execute_command(p, docs_, send_); }
 
 json server::on_code_action(const json& p) {
   document& d = docs_.named_in(p);

@@ -56,6 +56,15 @@ class server {
   json on_prepare_rename(const json& p) { return document_request(p, prepare_rename); }
   json on_rename(const json& p) { return document_request(p, lsp::rename); }
   json on_code_action(const json& p);
+  json on_signature_help(const json& p) { return document_request(p, signature_help); }
+  json on_folding_range(const json& p) { return document_request(p, folding_ranges); }
+  json on_workspace_symbol(const json& p);
+  json on_inlay_hint(const json& p) { return document_request(p, inlay_hints); }
+  json on_code_lens(const json& p) { return document_request(p, code_lenses); }
+  json on_execute_command(const json& p);
+  json on_highlight(const json& p) { return document_request(p, document_highlight); }
+  json on_formatting(const json& p) { return document_request(p, formatting); }
+  json on_range_formatting(const json& p) { return document_request(p, range_formatting); }
 
   void initialized(const json& params);
   void exit(const json& params);

@@ -29,9 +29,10 @@ indexed_image screen_picture(std::span<const std::uint8_t> screen, const picture
 rgb_image rgb_of(const indexed_image& picture) {
   static constexpr auto colours = display::palette();
   rgb_image image{picture.width, picture.height, {}};
-  image.rgb.reserve(picture.index.size() * 3);
-  for (std::uint8_t i : picture.index)
-    image.rgb.insert(image.rgb.end(), colours[i & 15].begin(), colours[i & 15].end());
+  // Sized once and written in place: a debugger makes one at every stop.
+  image.rgb.resize(picture.index.size() * 3);
+  std::uint8_t* out = image.rgb.data();
+  for (std::uint8_t i : picture.index) out = std::copy(colours[i & 15].begin(), colours[i & 15].end(), out);
   return image;
 }
 

@@ -152,7 +152,6 @@ request request_for(const options& o, std::string_view listing) {
         "quorvane-renumber: a labels-mode listing is numbered by quorvane -l's -s and -i; --to-numbers writes "
         "those numbers\n");
   if (o.how == mode::move) {
-    if (r.listing.labels) fatal("quorvane-renumber: a labels-mode listing has no line numbers to move by\n");
     r.first = *o.move_first;
     r.last = *o.move_last;
     r.to = *o.move_to;

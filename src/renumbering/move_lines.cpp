@@ -11,6 +11,7 @@
 #include "core/limits.h"
 #include "renumbering/modes.h"
 #include "renumbering/numbered_listing.h"
+#include "listing/options_line.h"
 
 namespace quorvane::renumber {
 namespace {
@@ -70,7 +71,26 @@ std::vector<int> numbers_between(int below, int above, std::size_t count, const 
 class mover {
  public:
   mover(const source_text& source, const numbered_listing& listing, const block& b)
-      : source_(source), lines_(listing.lines), b_(b) {}
+      : source_(source),
+        lines_(listing.lines),
+        b_(b),
+        options_line_(listing::read_options_line(source.text()).has_value()),
+        labels_(listing.labels) {}
+
+  // In labels mode a line's number is its place: quorvane -l numbers the
+  // lines from the start in steps of the step, in their new order.
+  numbering placed_numbers(const settings& labels) const {
+    std::vector<int> now(lines_.size());
+    int place = 0;
+    auto number = [&](std::size_t from, std::size_t to) {
+      for (std::size_t i = from; i < to; ++i) now[i] = labels.label_start + place++ * labels.label_step;
+    };
+    if (b_.before < b_.begin)
+      number(0, b_.before), number(b_.begin, b_.end), number(b_.before, b_.begin), number(b_.end, lines_.size());
+    else
+      number(0, b_.begin), number(b_.end, b_.before), number(b_.begin, b_.end), number(b_.before, lines_.size());
+    return numbering(numbers(), std::move(now));
+  }
 
   numbering new_numbers(const request& how) const {
     std::vector<int> old = numbers(), now = old;
@@ -82,8 +102,10 @@ class mover {
   }
 
   // The text in its new order: the block cut out and put before its line.
+  // A comment right above a line belongs to it: the block's go with the
+  // block, and the block goes above its line's.
   std::vector<text_range> order() const {
-    std::size_t from = start_of(b_.begin), to = end_of(b_.end - 1), at = start_of(b_.before);
+    std::size_t from = start_with_comments(b_.begin), to = end_of(b_.end - 1), at = start_with_comments(b_.before);
     std::size_t end = source_.text().size();
     if (at < from) return {{0, at}, {from, to}, {at, from}, {to, end}};
     return {{0, from}, {to, at}, {from, to}, {at, end}};
@@ -105,10 +127,23 @@ class mover {
     return n;
   }
 
-  // Where line i's text begins: its first physical line (the end of the
-  // text for the end of the program).
-  std::size_t start_of(std::size_t i) const {
-    return i < lines_.size() ? source_.line_start(lines_[i].first_line) : source_.text().size();
+  // Where line i's text begins with the comment lines right above it: no
+  // empty line between, and never the options line.  In labels mode a
+  // definition alone on its line names the next line: from the first such
+  // definition above the line on, and the comments right above it, the
+  // text goes with the line.
+  std::size_t start_with_comments(std::size_t i) const {
+    if (i >= lines_.size()) return source_.text().size();
+    int first = lines_[i].first_line;
+    int floor = i > 0 ? lines_[i - 1].last_line + 1 : options_line_ ? 2 : 1;
+    if (labels_)
+      for (int l = floor; l < first; ++l)
+        if (std::string_view t = source_.line_text(l); !t.empty() && !t.starts_with('#')) {
+          first = l;
+          break;
+        }
+    while (first > floor && source_.line_text(first - 1).starts_with('#')) --first;
+    return source_.line_start(first);
   }
 
   // Where the text behind line i begins: the comments behind the block
@@ -132,17 +167,25 @@ class mover {
   const source_text& source_;
   const std::vector<numbered_line>& lines_;
   block b_;
+  bool options_line_;  // the first line says the options, and stays first
+  bool labels_;        // a labels-mode listing
 };
 
 outcome move_in(const source_text& source, const request& how) {
-  if (how.listing.labels) fatal("a labels-mode listing has no line numbers to move by; move its text\n");
-  numbered_listing listing = read_numbered(source);
+  if (how.listing.labels && how.new_numbers)
+    fatal("in labels mode a line's number is its place in the listing; -s and -i do not apply to --move\n");
+  numbered_listing listing = how.listing.labels ? read_labelled(source, how.listing) : read_numbered(source);
   block b = block_of(listing, how);
   mover m(source, listing, b);
-  numbering numbers = m.new_numbers(how);
+  numbering numbers = how.listing.labels ? m.placed_numbers(how.listing) : m.new_numbers(how);
   std::vector<text_range> order = m.order();
   outcome out = rewrite_numbers(source, listing, numbers, &order);
   m.warn_of_running_on(out.notes);
+  if (how.listing.labels) {
+    settings labels = how.listing;
+    labels.form = output_form::raw;
+    check_converts(out.text, labels, "moved");
+  }
   return out;
 }
 

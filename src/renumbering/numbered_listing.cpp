@@ -57,8 +57,14 @@ class line_reader {
     std::vector<operand> operands = find_operands(r.body);
     std::size_t first_jump = out_.jumps.size();
     for (const operand& o : operands) out_.jumps.push_back(placed(r, o));
-    for (const variable_use& u : find_variable_uses(r.body, operands)) place_use(r, u, operands, first_jump);
+    body_variables found = find_variables(r.body, operands);
+    for (const variable_use& u : found.uses) place_use(r, u, operands, first_jump);
+    for (std::vector<std::string>& names : found.reads) out_.reads.push_back(std::move(names));
+    for (const data_item& d : found.data) place_data(r, d);
     l.uses_end = static_cast<std::uint32_t>(out_.uses.size());
+    l.reads_end = static_cast<std::uint32_t>(out_.reads.size());
+    l.data_end = static_cast<std::uint32_t>(out_.data.size());
+    l.data_in_comment = found.data_in_comment;
     for (std::size_t at : find_split_jumps(r.body)) {
       std::string go = r.body[at + 2] == tok::to ? "GO TO" : "GO SUB";
       out_.computed.push_back(source_.note_at(source_.place(r, r.origin[at]), true,
@@ -89,6 +95,9 @@ class line_reader {
       warn_computed(j, written);
     } else if (plain_digits(r, o.digits, o.digits_end)) {
       j.digits = source_.ranges(r, r.origin[o.digits], r.origin[o.digits_end - 1] + 1);
+    } else if (by_label(r, o.digits, o.digits_end)) {
+      j.kind = operand_kind::computed;  // nothing to rewrite, nothing to warn of
+      j.by_label = true;
     } else {
       j.kind = operand_kind::computed;  // digits an escape wrote: not to be rewritten as text
       warn_computed(j, r.text.substr(start, r.origin[o.digits_end - 1] + 1 - start));
@@ -103,13 +112,17 @@ class line_reader {
     p.kind = u.kind;
     p.keyword = u.keyword;
     p.at = source_.place(r, r.origin[u.at]);
-    if (u.kind == use_kind::constant) {
-      if (plain_digits(r, u.digits, u.digits_end)) {
-        p.digits = source_.ranges(r, r.origin[u.digits], r.origin[u.digits_end - 1] + 1);
-        p.value = u.value;
-      } else {
-        p.kind = use_kind::assigned;  // digits an escape wrote
-      }
+    if (u.kind == use_kind::constant && !place_constant(r, u.value, p.digits, p.value)) {
+      p.by_label = by_label(r, u.value.digits, u.value.digits_end);
+      if (!p.by_label) p.kind = use_kind::assigned;
+    }
+    if (u.kind == use_kind::loop) {
+      placed_loop& l = p.loop;
+      l.has_step = u.loop.has_step, l.step_negative = u.loop.step_negative;
+      bool plain = place_constant(r, u.loop.start, l.start.digits, l.start.value) &&
+                   place_constant(r, u.loop.limit, l.limit.digits, l.limit.value) &&
+                   (!l.has_step || place_constant(r, u.loop.step, l.step.digits, l.step.value));
+      if (!plain) p.kind = use_kind::assigned;
     } else if (u.kind == use_kind::jump) {
       for (std::size_t k = 0; k < operands.size(); ++k)
         if (operands[k].start == u.at) out_.jumps[first_jump + k].variable = u.name;
@@ -117,11 +130,39 @@ class line_reader {
     out_.uses.push_back(std::move(p));
   }
 
+  void place_data(const line_report& r, const data_item& d) {
+    placed_data& p = out_.data.emplace_back();
+    p.constant = d.constant && place_constant(r, d.value, p.value.digits, p.value.value);
+    if (p.constant) p.at = p.value.digits.first.begin;
+    p.by_label = d.constant && !p.constant && by_label(r, d.value.digits, d.value.digits_end);
+    p.constant = p.constant || p.by_label;
+  }
+
+  // A constant's digits in the text, unless an escape wrote them: those
+  // are not to be rewritten as text.
+  bool place_constant(const line_report& r, const body_constant& c, text_ranges& digits, int& value) const {
+    if (!plain_digits(r, c.digits, c.digits_end)) return false;
+    digits = source_.ranges(r, r.origin[c.digits], r.origin[c.digits_end - 1] + 1);
+    value = c.value;
+    return true;
+  }
+
   void warn_computed(jump& j, std::string_view written) const {
     j.warning = out_.computed.size();
     out_.computed.push_back(source_.note_at(j.at, true,
                                             "the " + keyword_name(j.keyword) + " target `" + std::string(written) +
                                                 "' is not a line number in digits; it is left as it is"));
+  }
+
+  // The digits are those of a label reference that the converter replaced.
+  static bool by_label(const line_report& r, std::size_t digits, std::size_t digits_end) {
+    for (const label_reference& ref : r.references) {
+      bool inside = true;
+      for (std::size_t i = digits; i < digits_end; ++i)
+        inside = inside && r.origin[i] >= ref.at && r.origin[i] < ref.at + ref.length;
+      if (inside) return true;
+    }
+    return false;
   }
 
   // Each digit of the body is the same character of the text, one after the other.
@@ -156,18 +197,34 @@ void keep_jump_variables(numbered_listing& listing) {
 
 }  // namespace
 
-numbered_listing read_numbered(const source_text& source, bool at_signs) {
+namespace {
+
+numbered_listing read_listing(const source_text& source, bool at_signs, const settings& how) {
   numbered_listing listing;
+  listing.labels = how.labels;
   listing.lines.reserve(source.line_count());
   line_reader reader(source, listing, at_signs);
   line_observer observer;
   observer.on_line = [&reader](const line_report& r) { reader.read(r); };
-  settings how;
-  how.form = output_form::raw;
   conversion c = convert(source.text(), how, {}, observer);
   if (!c.ok) throw fatal_error(c.error);
   keep_jump_variables(listing);
   return listing;
+}
+
+}  // namespace
+
+numbered_listing read_numbered(const source_text& source, bool at_signs) {
+  settings how;
+  how.form = output_form::raw;
+  return read_listing(source, at_signs, how);
+}
+
+numbered_listing read_labelled(const source_text& source, const settings& how) {
+  settings labels = how;
+  labels.form = output_form::raw;
+  labels.labels = true;
+  return read_listing(source, false, labels);
 }
 
 std::vector<int> numbered_listing::numbers() const {

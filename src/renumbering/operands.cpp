@@ -2,12 +2,10 @@
 
 #include "core/chars.h"
 #include "core/codes.h"
+#include "renumbering/body_walk.h"
 
 namespace quorvane::renumber {
 namespace {
-
-// The ROM ends a statement at ':' or ENTER; THEN begins a new one too.
-bool ends_statement(unsigned char c) { return c == ':' || c == enter; }
 
 // The characters that a number's digits may hold (1.5, 1e3, 1E-2).
 bool in_number_text(unsigned char c) { return is_digit(c) || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-'; }
@@ -18,26 +16,14 @@ class operand_scanner {
 
   std::vector<operand> scan() {
     unsigned char command = 0;
-    bool statement_start = true, in_string = false;
-    for (std::size_t i = 0; i < b_.size(); ++i) {
-      unsigned char c = b_[i];
-      if (in_string) {
-        in_string = c != '"';
-        continue;
+    walk_body(b_, [&](const body_byte& b) {
+      if (b.starts_statement) command = b.c;
+      if (is_jump(b.c, command) && b.at + 1 < b_.size()) {
+        std::size_t at = operand_start(b.c, b.at + 1);
+        if (at < b_.size() && !ends_statement(b_[at]) && !found_at(at)) found_.push_back(read_operand(b.c, at));
       }
-      if (statement_start) command = c;
-      statement_start = c == ':' || c == tok::then;
-      if (c == '"') {
-        in_string = true;
-      } else if (c == number_marker) {
-        i += number_form_size;  // the form may hold any byte
-      } else if (c == tok::rem) {
-        break;  // the rest is a comment
-      } else if (is_jump(c, command) && i + 1 < b_.size()) {
-        std::size_t at = operand_start(c, i + 1);
-        if (at < b_.size() && !ends_statement(b_[at]) && !found_at(at)) found_.push_back(read_operand(c, at));
-      }
-    }
+      return b.at;
+    });
     return std::move(found_);
   }
 
@@ -101,42 +87,28 @@ class operand_scanner {
     return true;
   }
 
-  // The end of the statement that an operand begins, over strings and
-  // forms: a ':', ENTER, or a REM that ends the line.
-  std::size_t statement_end(std::size_t at) const {
-    bool in_string = false;
-    for (; at < b_.size(); ++at) {
-      unsigned char c = b_[at];
-      if (c == '"') in_string = !in_string;
-      if (in_string) continue;
-      if (ends_statement(c) || c == tok::rem) break;
-      if (c == number_marker) at += number_form_size;
-    }
-    return at < b_.size() ? at : b_.size() - 1;
-  }
-
   // LIST and LLIST may name a stream first, "LIST #3;100": the line is
   // behind the ';' or ',', and without one there is none.
   std::size_t operand_start(unsigned char keyword, std::size_t at) const {
     if ((keyword != tok::list && keyword != tok::llist) || b_[at] != '#') return at;
-    std::size_t end = statement_end(at);
-    bool in_string = false;
-    for (std::size_t p = at; p < end; ++p) {
-      if (b_[p] == '"') in_string = !in_string;
-      if (in_string) continue;
-      if (b_[p] == number_marker)
-        p += number_form_size;
-      else if (b_[p] == ';' || b_[p] == ',')
-        return p + 1;
-    }
-    return end;
+    std::size_t found = statement_end(b_, at);
+    walk_body(
+        b_,
+        [&](const body_byte& b) {
+          if (ends_statement(b.c)) return b_.size();
+          if (b.c != ';' && b.c != ',') return b.at;
+          found = b.at + 1;
+          return b_.size();
+        },
+        at);
+    return found;
   }
 
   operand read_operand(unsigned char keyword, std::size_t at) const {
     operand o;
     o.keyword = keyword;
     o.start = at;
-    if (!read_number(at, o) && !read_val_string(at, o)) o.end = statement_end(at);
+    if (!read_number(at, o) && !read_val_string(at, o)) o.end = statement_end(b_, at);
     return o;
   }
 
@@ -162,23 +134,13 @@ bool split_jump_at(std::span<const unsigned char> b, std::size_t at) {
 
 bool runs_on(std::span<const unsigned char> body) {
   unsigned char command = 0;
-  bool statement_start = true, in_string = false, conditional = false;
-  for (std::size_t i = 0; i < body.size(); ++i) {
-    unsigned char c = body[i];
-    if (in_string) {
-      in_string = c != '"';
-      continue;
-    }
-    if (statement_start) {
-      if (c == tok::rem || c == enter) break;  // the statement before says what happens
-      command = c;
-    }
-    statement_start = c == ':' || c == tok::then;
-    conditional = conditional || c == tok::then;
-    if (c == '"') in_string = true;
-    if (c == number_marker) i += number_form_size;
-    if (c == tok::rem) break;
-  }
+  bool conditional = false;
+  walk_body(body, [&](const body_byte& b) {
+    // A statement that is nothing but the line's end: the one before says.
+    if (b.starts_statement && b.c != enter) command = b.c;
+    conditional = conditional || b.c == tok::then;
+    return b.at;
+  });
   if (conditional) return true;
   switch (command) {
     case tok::go_to:
@@ -194,19 +156,10 @@ bool runs_on(std::span<const unsigned char> body) {
 
 std::vector<std::size_t> find_split_jumps(std::span<const unsigned char> body) {
   std::vector<std::size_t> found;
-  bool statement_start = true, in_string = false;
-  for (std::size_t i = 0; i < body.size(); ++i) {
-    unsigned char c = body[i];
-    if (in_string) {
-      in_string = c != '"';
-      continue;
-    }
-    if (statement_start && split_jump_at(body, i)) found.push_back(i);
-    statement_start = c == ':' || c == tok::then;
-    if (c == '"') in_string = true;
-    if (c == number_marker) i += number_form_size;
-    if (c == tok::rem) break;
-  }
+  walk_body(body, [&](const body_byte& b) {
+    if (b.starts_statement && split_jump_at(body, b.at)) found.push_back(b.at);
+    return b.at;
+  });
   return found;
 }
 

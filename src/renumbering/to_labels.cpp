@@ -11,6 +11,7 @@
 #include "core/keywords.h"
 #include "core/limits.h"
 #include "core/tokens.h"
+#include "renumbering/jump_variables.h"
 #include "renumbering/modes.h"
 #include "renumbering/numbered_listing.h"
 #include "listing/options_line.h"
@@ -40,6 +41,13 @@ int new_step(const std::vector<int>& numbers) {
   return numbers.size() < 2 ? 10 : step;
 }
 
+// quorvane -l's numbers: from the first line's on, in steps of `step`.
+std::vector<int> labels_numbers(const std::vector<int>& old, int step) {
+  std::vector<int> now(old.size());
+  for (std::size_t i = 0; i < old.size(); ++i) now[i] = old.front() + static_cast<int>(i) * step;
+  return now;
+}
+
 bool evenly_numbered(const std::vector<int>& numbers, int step) {
   for (std::size_t i = 1; i < numbers.size(); ++i)
     if (numbers[i] - numbers[i - 1] != step) return false;
@@ -55,10 +63,12 @@ class labeller {
         prefix_(prefix),
         numbers_(listing.numbers()),
         step_(new_step(numbers_.old_numbers())),
-        even_(evenly_numbered(numbers_.old_numbers(), step_)) {}
+        even_(evenly_numbered(numbers_.old_numbers(), step_)),
+        labelled_(numbers_.old_numbers(), labels_numbers(numbers_.old_numbers(), step_)),
+        plan_(plan_variables(source, listing, labelled_)) {}
 
   void run(const std::optional<listing::options_line>& o) {
-    notes_ = listing_.computed;
+    notes_ = plan_.warnings;
     for (std::size_t i = 0; i < lines_.size(); ++i) find_targets(i);
     options(o);
     for (std::size_t i = 0; i < lines_.size(); ++i) write_line(i);
@@ -86,24 +96,35 @@ class labeller {
  private:
   std::string name(int line) const { return prefix_ + std::to_string(line); }
 
+  // The line a jump names: LIST keeps 14 bits of its number, so that
+  // LIST 16394 is LIST 10.
+  static int listed(const jump& j) {
+    return j.keyword == tok::list || j.keyword == tok::llist ? j.value & 0x3FFF : j.value;
+  }
+
   // Which lines need a name: those jumped to, those whose jumps the user
   // must find again, those whose text labels mode would misread.
   void find_targets(std::size_t index) {
     const numbered_line& l = lines_[index];
     for (const jump& j : listing_.jumps_of(index)) {
       if (j.kind == operand_kind::computed) {
-        named_.insert(l.number);
+        if (!plan_.rewritten.count(j.variable)) named_.insert(l.number);
       } else if (j.kind == operand_kind::val_string) {
         // A reference in a string ends at a space, never at the quote.
         named_.insert(l.number);
         notes_.push_back(source_.note_at(j.at, true,
                                          "the " + keyword_name(j.keyword) + " target VAL \"" + std::to_string(j.value) +
                                              "\" cannot name a label; it is left as it is"));
-      } else if (target t = numbers_.resolve(j.value); t.line >= 0) {
+      } else if (target t = numbers_.resolve(listed(j)); t.line >= 0) {
         named_.insert(t.line);
       }
     }
     if (l.text_needs_label) named_.insert(l.number);
+    // The constants that variables jumped to hold become references too.
+    for (const placed_use& u : listing_.uses_of(index))
+      if (u.kind == use_kind::constant && plan_.rewritten.count(u.name)) named_.insert(u.value);
+    for (std::size_t k = listing_.first_data(index); k < l.data_end; ++k)
+      if (plan_.data[k]) named_.insert(listing_.data[k].value.value);
   }
 
   // The options line says labels mode and its numbering, and the
@@ -145,15 +166,57 @@ class labeller {
       rewrite(l.digits, " ", edits_);  // an empty line would be skipped; a blank one is an empty line
     else
       delete_number(l);
-    for (const jump& j : listing_.jumps_of(index)) {
-      if (j.kind != operand_kind::number) continue;
+    for (const jump& written : listing_.jumps_of(index)) {
+      if (written.kind != operand_kind::number) continue;
+      bool lists = written.keyword == tok::list || written.keyword == tok::llist;
+      jump j = written;
+      if (lists && j.value != listed(j)) {
+        j.value = listed(j);
+        notes_.push_back(source_.note_at(j.at, false,
+                                         keyword_name(j.keyword) + " " + std::to_string(written.value) + " is " +
+                                             keyword_name(j.keyword) + " " + std::to_string(j.value) +
+                                             " (the Spectrum takes its number modulo 16384)"));
+      }
       target t = numbers_.resolve(j.value);
-      if (t.missing && (j.keyword == tok::list || j.keyword == tok::llist))
+      if (t.missing && lists)
         relist(j, t);
       else
         refer(j.digits, j.value, t, j.at, keyword_name(j.keyword));
     }
+    held(index);
     for (std::size_t at : listing_.at_signs_of(index)) edits_.push_back({at, 0, "\\"});  // a plain '@', as typed
+  }
+
+  // The values of the variables that jumps go to: constants become the
+  // names of their lines, loops count through quorvane -l's numbers.
+  void held(std::size_t index) {
+    const numbered_line& l = lines_[index];
+    for (std::size_t k = index ? lines_[index - 1].uses_end : 0; k < l.uses_end; ++k) {
+      const placed_use& u = listing_.uses[k];
+      if (!plan_.rewritten.count(u.name)) continue;
+      if (u.kind == use_kind::constant) refer_held(u.digits, u.value, u.name, u.at);
+      std::string said;
+      if (u.kind == use_kind::loop && plan_.loops[k] && rewrite_loop(u, *plan_.loops[k], edits_, said))
+        notes_.push_back(source_.note_at(u.at, false, said));
+    }
+    for (std::size_t k = listing_.first_data(index); k < l.data_end; ++k)
+      if (plan_.data[k])
+        refer_held(listing_.data[k].value.digits, listing_.data[k].value.value, plan_.data_names[k],
+                   listing_.data[k].at);
+  }
+
+  void refer_held(const text_ranges& digits, int value, const std::string& variable, std::size_t at) {
+    std::string reference = "@" + name(value);
+    // A name goes on up to a space, a ':' or a byte that is no character
+    // (the ',' of DATA 40,50 would be read as part of it).
+    std::size_t behind = (digits.more.empty() ? digits.first : digits.more.back()).end;
+    std::string_view text = source_.text();
+    unsigned char next = behind < text.size() ? static_cast<unsigned char>(text[behind]) : ' ';
+    bool ends_name = next < '!' || next > '~' || next == ':';
+    rewrite(digits, ends_name ? reference : reference + " ", edits_);
+    notes_.push_back(source_.note_at(at, false,
+                                     "`" + variable + "' holds a line number that the program jumps to: " +
+                                         std::to_string(value) + " is now " + reference));
   }
 
   // The digits go, and the one space or tab behind them.
@@ -207,6 +270,8 @@ class labeller {
   numbering numbers_;
   int step_;                          // of quorvane -l's numbering
   bool even_;                         // the lines keep their numbers
+  numbering labelled_;                // as quorvane -l numbers the lines
+  variable_plan plan_;                // the variables that jumps go to
   listing::listing_options written_;  // the new options line
   std::set<int> named_;
   std::vector<edit> edits_;

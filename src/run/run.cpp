@@ -9,9 +9,10 @@
 #include "core/diag.h"
 #include "io/files.h"
 #include "io/messages.h"
-#include "listing/variables_read.h"
+#include "listing/variables_text.h"
 #include "run/options.h"
 #include "run/statement_files.h"
+#include "spectrum/edit_line.h"
 #include "spectrum/program_file.h"
 #include "spectrum/screen.h"
 #include "spectrum/session.h"
@@ -53,10 +54,10 @@ rom_image read_rom(const options& o, io::program_io& io) {
   rom_image rom{name, {}};
   try {
     rom.bytes = io.read(name, 16384);
-  } catch (const fatal_error& e) {
-    // "quorvane-run: NAME: reason", said of the ROM.
-    std::string what = e.what();
-    throw fatal_error("quorvane-run: ROM " + what.substr(io.program.size() + 2));
+  } catch (const io::cannot_try& e) {
+    // Said of the ROM: "quorvane-run: ROM NAME: reason".
+    if (!e.names_file) throw;
+    throw fatal_error(io::about_file(io.program, "ROM " + e.file, e.text));
   }
   if (rom.bytes.size() != 16384)
     throw fatal_error("quorvane-run: ROM " + name + ": " + std::to_string(rom.bytes.size()) +
@@ -66,10 +67,7 @@ rom_image read_rom(const options& o, io::program_io& io) {
 
 // The variables area, from VARS up to the edit line.
 std::string variables(const machine& m) {
-  std::uint16_t from = m.peek16(sysvar::vars), to = m.peek16(sysvar::e_line);
-  if (to < from) to = from;
-  std::span<const unsigned char> area(m.memory().data() + from, to - from);
-  listing::decoded_variables d = listing::decode_variables(area);
+  listing::decoded_variables d = listing::decode_variables(variables_bytes(m));
   std::string out;
   for (const auto& line : d.lines) out += line + "\n";
   if (!d.fault.empty()) out += "# " + d.fault + "\n";

@@ -22,6 +22,11 @@ void move_pointers(machine& m, std::uint16_t at, int delta) {
 
 }  // namespace
 
+std::span<const std::uint8_t> variables_bytes(const machine& m) {
+  std::uint16_t from = m.peek16(sysvar::vars), to = m.peek16(sysvar::e_line);
+  return {m.memory().data() + from, to < from ? 0u : static_cast<std::size_t>(to - from)};
+}
+
 std::uint16_t keyboard_input(const machine& m) { return m.peek16(std::uint16_t(m.peek16(sysvar::chans) + 2)); }
 
 // Only in the ROM, with the channels in RAM: a program may leave anything

@@ -33,6 +33,10 @@ void put_edit_line(machine& m, std::span<const std::uint8_t> line);
 void make_room(machine& m, std::uint16_t at, std::uint16_t n);
 void reclaim(machine& m, std::uint16_t at, std::uint16_t n);
 
+/// The variables area as it lies in memory: from VARS up to the edit line
+/// (empty where E_LINE stands below VARS).
+std::span<const std::uint8_t> variables_bytes(const machine& m);
+
 /// The ENTER key on the matrix.
 inline constexpr int enter_row = 6, enter_bit = 0;
 

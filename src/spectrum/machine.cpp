@@ -94,6 +94,25 @@ void machine::restore(const machine_image& image) {
   resume_ = false;
 }
 
+machine_image machine::image() const {
+  machine_image image;
+  std::copy(mem_.begin() + 0x4000, mem_.end(), image.ram.begin());
+  const std::pair<Z80_REG_T, std::uint16_t*> regs[] = {{regAF, &image.af},   {regBC, &image.bc},   {regDE, &image.de},
+                                                       {regHL, &image.hl},   {regAF_, &image.af_}, {regBC_, &image.bc_},
+                                                       {regDE_, &image.de_}, {regHL_, &image.hl_}, {regIX, &image.ix},
+                                                       {regIY, &image.iy},   {regSP, &image.sp},   {regPC, &image.pc}};
+  for (const auto& [r, v] : regs) *v = reg(r);
+  image.i = static_cast<std::uint8_t>(reg(regI));
+  image.r = static_cast<std::uint8_t>((reg(regR) & 0x7F) | (reg(regR7) & 0x80));
+  image.im = static_cast<std::uint8_t>(reg(regIM));
+  image.iff1 = reg(regIFF1) != 0;
+  image.iff2 = reg(regIFF2) != 0;
+  image.halted = halted();
+  image.tstates = t_;
+  image.out_ula = ula_out_;
+  return image;
+}
+
 void machine::return_from_call() {
   std::uint16_t sp = reg(regSP);
   set_reg(regPC, peek16(sp));

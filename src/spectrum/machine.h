@@ -107,6 +107,14 @@ class machine {
   /// The machine as a snapshot left it: RAM, registers, the border and the
   /// point in the frame.
   void restore(const machine_image& image);
+  /// The machine as it stands, as restore() takes it back.
+  machine_image image() const;
+  /// The frames counted since power on, for a machine put back where
+  /// another stood: the clock FLASH and the tape's timing run on.
+  void set_frames(std::uint64_t frames) {
+    frames_ = frames;
+    frame_start_ = frames * frame_tstates;
+  }
 
  private:
   bool run_to_frame_end();

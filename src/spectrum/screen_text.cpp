@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -70,23 +71,53 @@ struct fonts {
   std::uint16_t chars, udg;
 };
 
-std::optional<int> char_match(const machine& m, const glyph& cell, std::uint16_t chars, bool inverted) {
-  for (int c = 32; c < 128; ++c)
-    if (same(cell, glyph_at(m, std::uint16_t(chars + 8 * c)), inverted)) return c;
-  return std::nullopt;
+// A glyph's eight bytes as one number, for a table to look up.
+std::uint64_t bits_of(const glyph& g) {
+  std::uint64_t bits = 0;
+  for (std::uint8_t b : g) bits = bits << 8 | b;
+  return bits;
 }
 
-cell_reading read_cell(const machine& m, const glyph& cell, const fonts& f) {
-  if (auto c = char_match(m, cell, f.chars, false)) return {cell_reading::plain, char_text(*c)};
+// The glyphs of a set (the 96 characters from the space, the 21 UDGs),
+// read once a screen and sorted by their bits, each with its place in the
+// set: a cell is looked up in a few steps, not compared with each glyph
+// in turn, and of glyphs drawn alike the first in the set is found.
+class glyph_table {
+ public:
+  glyph_table(const machine& m, std::uint16_t first, int count) {
+    for (int i = 0; i < count; ++i) entries_.push_back({bits_of(glyph_at(m, std::uint16_t(first + 8 * i))), i});
+    std::stable_sort(entries_.begin(), entries_.end(), [](const entry& a, const entry& b) { return a.bits < b.bits; });
+  }
+  std::optional<int> find(std::uint64_t bits) const {
+    auto at = std::lower_bound(entries_.begin(), entries_.end(), bits,
+                               [](const entry& e, std::uint64_t b) { return e.bits < b; });
+    if (at == entries_.end() || at->bits != bits) return std::nullopt;
+    return at->place;
+  }
+
+ private:
+  struct entry {
+    std::uint64_t bits;
+    int place;
+  };
+  std::vector<entry> entries_;
+};
+
+struct glyph_tables {
+  glyph_table chars, udg;
+  glyph_tables(const machine& m, const fonts& f) : chars(m, std::uint16_t(f.chars + 8 * 32), 96), udg(m, f.udg, 21) {}
+};
+
+cell_reading read_cell(const glyph& cell, const glyph_tables& t) {
+  std::uint64_t bits = bits_of(cell);
+  if (auto c = t.chars.find(bits)) return {cell_reading::plain, char_text(32 + *c)};
   bool all_ink = same(cell, block_glyph(15), false);
-  if (auto c = char_match(m, cell, f.chars, true))
-    return {all_ink && *c == ' ' ? cell_reading::full : cell_reading::inverse, char_text(*c), 15};
+  if (auto c = t.chars.find(~bits))
+    return {all_ink && *c == 0 ? cell_reading::full : cell_reading::inverse, char_text(32 + *c), 15};
   for (int n = 0; n < 16; ++n)
     if (same(cell, block_glyph(n), false)) return {cell_reading::block, block_escape(n), n};
-  for (int inv = 0; inv < 2; ++inv)
-    for (int n = 0; n < 21; ++n)
-      if (same(cell, glyph_at(m, std::uint16_t(f.udg + 8 * n)), inv))
-        return {inv ? cell_reading::inverse : cell_reading::plain, {'\\', char('a' + n)}};
+  if (auto n = t.udg.find(bits)) return {cell_reading::plain, {'\\', char('a' + *n)}};
+  if (auto n = t.udg.find(~bits)) return {cell_reading::inverse, {'\\', char('a' + *n)}};
   return {cell_reading::unknown, "\\?"};
 }
 
@@ -135,13 +166,14 @@ std::string screen_text(const machine& m, std::optional<std::uint16_t> rom_chars
   // none (Manic Miner sets CHARS to 0): then the ROM's own is read.
   fonts f{m.peek16(sysvar::chars), m.peek16(sysvar::udg)};
   if (rom_chars && glyph_at(m, std::uint16_t(f.chars + 8 * ' ')) != glyph{}) f.chars = *rom_chars;
+  glyph_tables tables(m, f);
   std::string text;
   for (unsigned row = 0; row < display::rows; ++row) {
     std::vector<cell_reading> cells;
     for (unsigned col = 0; col < display::columns; ++col) {
       glyph cell;
       for (unsigned line = 0; line < 8; ++line) cell[line] = m.peek(cell_line_addr(row, col, line));
-      cells.push_back(read_cell(m, cell, f));
+      cells.push_back(read_cell(cell, tables));
     }
     settle_full_cells(cells);
     text += row_text(cells) + '\n';

@@ -83,6 +83,13 @@ session::session(std::span<const unsigned char> rom, const machine_image& snapsh
 }
 
 void session::boot() {
+  if (booted_) {
+    m_.restore(booted_->image);
+    m_.set_frames(booted_->frames);
+    editor_ = booted_->editor;
+    fresh_ = {booted_->ppc, booted_->subppc, booted_->flags};
+    return;
+  }
   std::uint16_t watched = 0;
   for (int frame = 0; frame < boot_frames; ++frame) {
     // The channel table is only set up a few frames after reset.
@@ -94,6 +101,7 @@ void session::boot() {
         m_.unwatch(watched);
         editor_ = editor_frame_of(m_);
         fresh_ = {m_.peek16(sysvar::ppc), m_.peek(sysvar::subppc), m_.peek(sysvar::flags)};
+        booted_ = booted_machine{m_.image(), m_.frames(), editor_, fresh_.ppc, fresh_.subppc, fresh_.flags};
         return;
       }
   }

@@ -5,6 +5,7 @@
 // statement and go on from there, which is all a debugger needs of it.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -58,6 +59,19 @@ struct rom_not_started : std::runtime_error {
   rom_not_started() : std::runtime_error("the ROM did not start: it reached no editor in six seconds") {}
 };
 
+/// What a boot leaves: the machine at its editor's first wait, and what the
+/// session learnt of its ROM there.  A session on the same ROM given one
+/// starts from it instead of booting again, which spares it the 16 to 100
+/// frames a boot runs: for a caller that starts many runs (a fuzzer, a
+/// debugger's restarts).
+struct booted_machine {
+  machine_image image;
+  std::uint64_t frames = 0;  // the machine's clock there
+  editor_frame editor;
+  std::uint16_t ppc = 0;  // PPC, SUBPPC and FLAGS as the boot left them
+  std::uint8_t subppc = 0, flags = 0;
+};
+
 class session {
  public:
   session(std::span<const unsigned char> rom, std::span<const unsigned char> tape, const std::string& tape_name,
@@ -80,6 +94,11 @@ class session {
   /// (a wait for INPUT, machine code).
   std::optional<run_result> run_until(const statement_test& stop, unsigned long frames);
   run_result run();
+  /// The machine starts from `b`, a boot of another session on the same
+  /// ROM, instead of booting: before the first run only.
+  void boot_from(booted_machine b) { booted_ = std::move(b); }
+  /// What this session's boot left, once it has booted.
+  const std::optional<booted_machine>& booted() const { return booted_; }
 
   const std::optional<run_result>& ended() const { return ended_; }
   const std::optional<statement_start>& where() const { return where_; }
@@ -159,8 +178,30 @@ class session {
   std::optional<statement_start> where_;
   std::optional<run_result> ended_;
   std::optional<machine_image> snapshot_;
+  std::optional<booted_machine> booted_;
   run_watcher* watcher_ = nullptr;
   std::optional<std::uint16_t> rom_chars_;
+};
+
+/// The boot of one ROM kept for the sessions to come: a debugger's
+/// restarts, a fuzzer's runs.
+class boot_cache {
+ public:
+  /// Before the session's first run: it starts from the boot kept, when
+  /// that was made on `rom`.
+  void give(session& s, std::span<const unsigned char> rom) const {
+    if (booted_ && std::equal(rom.begin(), rom.end(), rom_.begin(), rom_.end())) s.boot_from(*booted_);
+  }
+  /// After its first run: its boot is kept, in place of one on another ROM.
+  void keep(const session& s, std::span<const unsigned char> rom) {
+    if (!s.booted()) return;
+    rom_.assign(rom.begin(), rom.end());
+    booted_ = s.booted();
+  }
+
+ private:
+  std::vector<unsigned char> rom_;
+  std::optional<booted_machine> booted_;
 };
 
 }  // namespace quorvane::spectrum

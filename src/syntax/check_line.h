@@ -19,14 +19,67 @@ struct line_jump {
   int target = 0;
 };
 
+/// What a statement does with a variable it names.
+enum class variable_role {
+  used,        // read in an expression
+  let,         // given a value by LET
+  input,       // by INPUT
+  input_line,  // by INPUT LINE
+  read,        // by READ
+  for_loop,    // set by FOR
+  next,        // read by NEXT
+  dim,         // made by DIM
+  load_data,   // loaded by LOAD ... DATA
+  parameter,   // a DEF FN parameter, given its value by each call
+  def_fn,      // a function defined by DEF FN
+  fn_call,     // a function called by FN
+  saved,       // saved with the program, as the listing's comments show
+};
+
 /// A variable named in the line: given a value, or read.  The name is in
 /// lower case, as the Spectrum does not tell cases apart; "a$" for a string
 /// (simple or array, which cannot both exist), "a(" for a numeric array,
-/// "a" or "total" for a number.
+/// "a" or "total" for a number (spaces inside a long name dropped, as the
+/// Spectrum reads past them); a function's name for def_fn and fn_call.
 struct variable_use {
   std::string name;
   std::size_t at = 0;  // body offset of its first letter
   bool assigned = false;
+  variable_role role = variable_role::used;
+  std::size_t end = 0;           // body offset behind its last character (the $, not the bracket)
+  std::size_t scope = no_scope;  // a DEF FN parameter, and its use in the function's expression:
+                                 // the body offset of the function's letter
+  std::size_t bounds_end = 0;    // dim: the body offset behind the ")" of its bounds
+  static constexpr std::size_t no_scope = static_cast<std::size_t>(-1);
+};
+
+/// The bytes [from, to) of the body that an operand takes: from its first
+/// byte up to the next character the ROM looks at behind it.
+struct operand {
+  std::size_t from = 0, to = 0;
+};
+
+/// INK, PAPER, FLASH, BRIGHT, INVERSE or OVER, as a statement or a colour
+/// item, or BORDER, with its number.
+struct colour_use {
+  unsigned char command = 0;  // the token
+  std::size_t at = 0;         // body offset of the token
+  operand value;
+};
+
+/// An array made by DIM, loaded by LOAD ... DATA, or an element of one.
+struct array_use {
+  enum class kind { dim, element, loaded };
+  std::string name;  // "a(" or "a$", as a variable_use names it
+  std::size_t at = 0;
+  kind what = kind::element;
+  std::vector<operand> subscripts;  // DIM's sizes; of a string array, those in front of any slice
+};
+
+/// A statement: its command's token and where it stands.
+struct statement_use {
+  unsigned char command = 0;
+  std::size_t at = 0;
 };
 
 struct verdict {
@@ -38,6 +91,10 @@ struct verdict {
   std::vector<variable_use> variables;             // the variables met before any error
   bool merges = false;                             // a MERGE, which may bring variables
   std::vector<std::size_t> long_bins;              // body offsets of BINs of more than 16 digits
+  std::vector<statement_use> statements;           // the statements met before any error
+  std::vector<colour_use> colours;                 // the colour numbers met before any error
+  std::vector<array_use> arrays;                   // the arrays met before any error
+  std::vector<std::size_t> doubled_quotes;         // body offsets of each "" inside a string
 };
 
 /// Checks the stored body of one line (ENTER at its end; a body without

@@ -21,25 +21,35 @@ bool jumps_to_a_line(unsigned char c) {
 // holds a slot for its value, which the cursor steps over.
 void line_checker::def_fn() {
   numeric_ = true;
-  if (!is_letter(get_char())) refuse_operand("the one-letter name of the function");
-  unsigned char c = next_char();
+  unsigned char c = get_char();
+  if (!is_letter(c)) refuse_operand("the one-letter name of the function");
+  std::size_t scope = pos_;
+  variable_use function{std::string(1, static_cast<char>(c | 0x20)), pos_, true, variable_role::def_fn, pos_ + 1};
+  c = next_char();
   if (c == '$') {
     numeric_ = false;
+    function.name += '$';
+    function.end = pos_ + 1;
     c = next_char();
   }
+  variables.push_back(std::move(function));
   if (c != '(') refuse_expected("\"(\"");
   c = next_char();
+  std::vector<std::string> params;
   if (c != ')')
     for (;;) {
       if (!is_letter(c)) refuse_operand("a parameter: one letter, or a letter and $");
-      std::size_t at = pos_;
+      std::size_t at = pos_, end = pos_ + 1;
       std::string name(1, static_cast<char>(c | 0x20));
       c = next_char();
       if (c == '$') {
         name += '$';
+        end = pos_ + 1;
         c = next_char();
       }
-      variables.push_back({name, at, true});  // its value comes from the call
+      // Its value comes from the call.
+      variables.push_back({name, at, true, variable_role::parameter, end, scope});
+      params.push_back(std::move(name));
       if (c != ',') break;
       c = next_char();
     }
@@ -47,17 +57,24 @@ void line_checker::def_fn() {
   if (next_char() != '=') refuse_expected("\"=\"");
   next_char();
   bool wanted = numeric_;
+  // The names of the parameters in the expression are the parameters: the
+  // ROM looks them up in the DEF FN statement first while FN runs.
+  fn_scope_ = scope;
+  fn_params_ = std::move(params);
   expression();
+  fn_scope_ = variable_use::no_scope;
+  fn_params_.clear();
   if (numeric_ != wanted) refuse_type(wanted);
 }
 
 // DIM: an array name and its sizes.
 void line_checker::dim_command() {
-  if (variable v = variable_name(); v.array)
-    note_variable(v, true);
-  else
-    refuse("DIM needs an array name: a letter, or a letter and $, then \"(\"");
-  array_subscripts(false);  // the sizes; a string array's last one is no slice here
+  variable v = variable_name();
+  if (!v.array) refuse("DIM needs an array name: a letter, or a letter and $, then \"(\"");
+  note_variable(v, true);
+  std::size_t made = variables.size() - 1;
+  note_array(v, array_use::kind::dim);  // the sizes; a string array's last one is no slice here
+  variables[made].bounds_end = last_close_ + 1;
 }
 
 // LIST and LLIST: maybe a line number; or a stream, and then a line

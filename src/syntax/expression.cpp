@@ -166,7 +166,7 @@ pending_operation line_checker::variable_operand() {
   variable v = variable_name();
   note_variable(v, false);
   if (v.array) {
-    int subscripts = array_subscripts(!numeric_);
+    int subscripts = note_array(v, array_use::kind::element);
     if (numeric_) return {static_cast<unsigned char>(256 - subscripts), array_remains};
   } else if (v.long_name) {
     return {static_cast<unsigned char>((0x20 | (v.letter & 0x1F)) << 1), long_name_remains};
@@ -211,7 +211,9 @@ void line_checker::string_literal() {
   for (;;) {
     unsigned char c = next_raw();
     if (c == enter) refuse("the string has no closing quote");
-    if (c == '"' && next_raw() != '"') return;
+    if (c != '"') continue;
+    if (next_raw() != '"') return;
+    doubled_quotes.push_back(pos_ - 1);
   }
 }
 
@@ -278,9 +280,15 @@ void line_checker::number() {
 void line_checker::fn_call() {
   unsigned char c = next_char();
   if (!is_letter(c)) refuse_expected("the one-letter name of a function");
+  variable_use name{std::string(1, static_cast<char>(c | 0x20)), pos_, false, variable_role::fn_call, pos_ + 1};
   c = next_char();
   bool string = c == '$';
-  if (string) c = next_char();
+  if (string) {
+    name.name += '$';
+    name.end = pos_ + 1;
+    c = next_char();
+  }
+  variables.push_back(std::move(name));
   if (c != '(') refuse_expected("\"(\"");
   c = next_char();
   if (c != ')')
@@ -316,39 +324,47 @@ variable line_checker::variable_name() {
   v.at = pos_;
   if (!is_letter(v.letter)) refuse_operand("a variable");
   v.name = static_cast<char>(v.letter | 0x20);
+  v.end = pos_ + 1;
   unsigned char c = next_char();
   if (c == '(') {
     v.array = true;
     v.name += '(';
   } else if (c == '$') {
     numeric_ = false;
+    v.end = pos_ + 1;
     v.array = next_char() == '(';
     v.name += '$';
   } else if (!is_alphanumeric(c)) {
     v.single_numeric = true;
   } else {
     v.long_name = true;
-    for (; is_alphanumeric(c); c = next_char()) v.name += static_cast<char>(is_letter(c) ? c | 0x20 : c);
+    for (; is_alphanumeric(c); c = next_char()) {
+      v.name += static_cast<char>(is_letter(c) ? c | 0x20 : c);
+      v.end = pos_ + 1;
+    }
   }
   return v;
 }
 
 // Subscripts of an array; a string array's last subscript may be a slice.
 // Returns how many subscripts there were.
-int line_checker::array_subscripts(bool string_array) {
+int line_checker::array_subscripts(bool string_array, array_use* use) {
   int subscripts = 0;
   unsigned char c = next_char();  // behind the "("
   for (;;) {
     if (!string_array || (c != ')' && c != tok::to)) {
+      std::size_t from = pos_;
       expect_number();
       if (++subscripts == 256) refuse("more than 255 subscripts");
       c = get_char();
+      if (use && (c != tok::to || !string_array)) use->subscripts.push_back({from, pos_});
       if (c == ',') {
         c = next_char();
         continue;
       }
       if (!string_array) {
         if (c != ')') refuse_expected("\",\" or \")\"");
+        last_close_ = pos_;
         next_char();
         return subscripts;
       }

@@ -35,6 +35,7 @@ struct variable {
   unsigned char letter = 0;     // the first letter
   std::string name;             // as a variable_use names it
   std::size_t at = 0;           // body offset of the first letter
+  std::size_t end = 0;          // body offset behind the last character of the name
 };
 
 /// An operation of the expression scanner: its priority and its code, as
@@ -54,6 +55,10 @@ class line_checker {
   std::vector<variable_use> variables;
   bool merges = false;
   std::vector<std::size_t> long_bins;  // the first digit of each BIN of more than 16 digits
+  std::vector<statement_use> statements;
+  std::vector<colour_use> colours;
+  std::vector<array_use> arrays;
+  std::vector<std::size_t> doubled_quotes;
 
  private:
   // The cursor (cursor.cpp).
@@ -82,6 +87,7 @@ class line_checker {
   void expect_two_numbers();
   void colour_items();
   void note_variable(const variable& v, bool assigned);
+  variable_role role_of(bool assigned) const;
 
   // DEF FN, DIM, LIST, PLAY and the jumps (commands.cpp).
   void def_fn();
@@ -95,7 +101,9 @@ class line_checker {
   void expect_number();
   void expect_string();
   variable variable_name();
-  int array_subscripts(bool string_array);
+  int array_subscripts(bool string_array, array_use* use = nullptr);
+  int note_array(const variable& v, array_use::kind what);
+  void colour_number_of(unsigned char command, std::size_t at);
   void slicing();
   void string_literal();
   void number();
@@ -123,6 +131,12 @@ class line_checker {
   unsigned char command_ = 0;               // the statement being checked, for messages
   bool interface_form_ = false;             // a statement whose forms with operands need an interface
   std::vector<pending_operation> pending_;  // the scanner's stack
+  bool input_line_ = false;                 // the variable being read is INPUT LINE's
+  std::size_t last_close_ = 0;              // the ")" that ended the last subscripts
+  // Inside a DEF FN's expression: its letter, and its parameters, which
+  // the expression's names of the same spelling mean.
+  std::size_t fn_scope_ = variable_use::no_scope;
+  std::vector<std::string> fn_params_;
 };
 
 /// How a byte is named in a message: "the end of the line", "\"TO\"", ...

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <set>
-#include <sstream>
 
 #include "core/limits.h"
 #include "core/memory_map.h"
@@ -259,8 +258,8 @@ std::string extractor::listing_file(const tape::header& h, std::span<const unsig
   prog.autostart = h.param1;
   prog.program_length = h.param2;
   prog.image.assign(payload.begin(), payload.end());
-  std::ostringstream notes;
-  list::listing l = list::list_program(prog, tzx_ ? list::tape_form::tzx : list::tape_form::tap, notes);
+  // What the listing loses the rebuild finds out and says itself.
+  list::listing l = list::list_program(prog, tzx_ ? list::tape_form::tzx : list::tape_form::tap, {});
   std::string file = file_name(stem, ".bas");
   write(file, l.text);
   return file;

@@ -1,6 +1,7 @@
 #include "tapebuilder/parts.h"
 
 #include "tapebuilder/failure.h"
+#include "unparse/programs_on_tape.h"
 
 namespace quorvane::tapebuilder {
 
@@ -26,7 +27,9 @@ std::string header_name(const part_settings& settings, const part_word& part, co
   std::string name = settings.text("name").value_or(default_name(part.file));
   if (name.size() > tape::name_size) {
     std::string cut = name.substr(0, tape::name_size);
-    warn(context.warn, part.file, "name \"" + name + "\" cut to 10 characters: \"" + cut + "\"");
+    // Control bytes shown as escapes keep the warning on one line.
+    warn(context.warn, part.file,
+         "name \"" + list::escaped_name(name) + "\" cut to 10 characters: \"" + list::escaped_name(cut) + "\"");
     name = cut;
   }
   return name;

@@ -31,8 +31,8 @@ std::size_t line_prefix(int number, char (&p)[8]) {
 
 class lister {
  public:
-  lister(const program& prog, tape_form form, std::ostream& err, bool readable)
-      : prog_(prog), form_(form), err_(err), readable_(readable) {}
+  lister(const program& prog, tape_form form, const notice_sink& notes, bool readable)
+      : prog_(prog), form_(form), notes_(notes), readable_(readable) {}
 
   listing run() {
     out_.text.reserve(2 * prog_.image.size() + 64);  // a listing is about as long as its program
@@ -70,7 +70,7 @@ class lister {
  private:
   const program& prog_;
   tape_form form_;
-  std::ostream& err_;
+  const notice_sink& notes_;
   bool readable_;
   listing out_;
   line_lister lines_;
@@ -81,11 +81,11 @@ class lister {
 
   // Messages about a line name it first, the way quorvane's do; line -1
   // is the program as a whole (0 is a line number like any other).
-  void report(const char* kind, int line, const char* fmt, va_list ap) {
+  void report(severity kind, int line, const char* fmt, va_list ap) {
+    if (!notes_) return;
     char msg[512];
     std::vsnprintf(msg, sizeof msg, fmt, ap);
-    if (line >= 0) err_ << "line " << line << ": ";
-    err_ << kind << ": " << msg << "\n";
+    notes_({kind, line >= 0 ? "line " + std::to_string(line) + ": " + msg : std::string(msg)});
   }
 
   // Something that the rebuilt program will not have, in the program or
@@ -93,14 +93,14 @@ class lister {
   void warn(const char* fmt, ...) __attribute__((format(printf, 2, 3))) {
     va_list ap;
     va_start(ap, fmt);
-    report("warning", -1, fmt, ap);
+    report(severity::warning, -1, fmt, ap);
     va_end(ap);
     out_.exact = false;
   }
   void warn_at(int line, const char* fmt, ...) __attribute__((format(printf, 3, 4))) {
     va_list ap;
     va_start(ap, fmt);
-    report("warning", line, fmt, ap);
+    report(severity::warning, line, fmt, ap);
     va_end(ap);
     out_.exact = false;
   }
@@ -109,13 +109,13 @@ class lister {
   void note(const char* fmt, ...) __attribute__((format(printf, 2, 3))) {
     va_list ap;
     va_start(ap, fmt);
-    report("note", -1, fmt, ap);
+    report(severity::note, -1, fmt, ap);
     va_end(ap);
   }
   void note_at(int line, const char* fmt, ...) __attribute__((format(printf, 3, 4))) {
     va_list ap;
     va_start(ap, fmt);
-    report("note", line, fmt, ap);
+    report(severity::note, line, fmt, ap);
     va_end(ap);
   }
 
@@ -253,8 +253,8 @@ class lister {
 
 }  // namespace
 
-listing list_program(const program& prog, tape_form form, std::ostream& err, bool readable) {
-  return lister(prog, form, err, readable).run();
+listing list_program(const program& prog, tape_form form, const notice_sink& notes, bool readable) {
+  return lister(prog, form, notes, readable).run();
 }
 
 }  // namespace quorvane::list

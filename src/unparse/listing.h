@@ -1,10 +1,10 @@
 // A whole program as a listing in quorvane's input form.
 #pragma once
 
-#include <ostream>
 #include <string>
 
 #include "core/limits.h"
+#include "unparse/notices.h"
 #include "unparse/programs_on_tape.h"
 
 namespace quorvane::list {
@@ -16,9 +16,10 @@ struct listing {
 
 /// Lists the program.  The first line is a comment with the quorvane options
 /// that rebuild the same tape.  What the listing loses is warned about on
-/// err and makes it inexact; what it keeps through escapes is only noted.
+/// notes and makes it inexact; what it keeps through escapes is only
+/// noted.  A notice about a line names it first: "line 10: ...".
 /// readable lists numbers that the ROM rounded in its own way as their
 /// digits alone, which quorvane then stores with its exact rounding.
-listing list_program(const program& prog, tape_form form, std::ostream& err, bool readable = false);
+listing list_program(const program& prog, tape_form form, const notice_sink& notes, bool readable = false);
 
 }  // namespace quorvane::list

@@ -34,16 +34,16 @@ bool looks_like_program(const std::vector<unsigned char>& b) {
 
 // One note for every TZX block that is neither standard data nor a text
 // description: a tape of a hundred pauses gives one line, not a hundred.
-void note_skipped(const std::vector<qt::block>& blocks, std::ostream& notes) {
+void note_skipped(const std::vector<qt::block>& blocks, const notice_sink& notes) {
   std::vector<const qt::block*> skipped;
   for (const qt::block& b : blocks)
     if (b.id != qt::tzx_standard && b.id != qt::tzx_text) skipped.push_back(&b);
+  if (skipped.empty()) return;
   if (skipped.size() == 1) {
-    notes << text("note: skipping TZX block %d (ID 0x%02X, %s)\n", skipped[0]->number, skipped[0]->id,
-                  skipped[0]->what);
+    notes({severity::note,
+           text("skipping TZX block %d (ID 0x%02X, %s)", skipped[0]->number, skipped[0]->id, skipped[0]->what)});
     return;
   }
-  if (skipped.empty()) return;
   // The kinds in the order they first appear, each with its count.
   std::vector<std::pair<const qt::block*, int>> kinds;
   for (const qt::block* b : skipped) {
@@ -53,10 +53,10 @@ void note_skipped(const std::vector<qt::block>& blocks, std::ostream& notes) {
     else
       ++k->second;
   }
-  notes << "note: skipping " << skipped.size() << " TZX blocks:";
+  std::string words = "skipping " + std::to_string(skipped.size()) + " TZX blocks:";
   for (std::size_t k = 0; k < kinds.size(); ++k)
-    notes << (k ? ", " : " ") << text("%d %s (ID 0x%02X)", kinds[k].second, kinds[k].first->what, kinds[k].first->id);
-  notes << "\n";
+    words += (k ? ", " : " ") + text("%d %s (ID 0x%02X)", kinds[k].second, kinds[k].first->what, kinds[k].first->id);
+  notes({severity::note, words});
 }
 
 std::string checksum_fault(std::span<const unsigned char> loaded) {
@@ -146,27 +146,23 @@ class finder {
     std::size_t extra = data.data.size() - 2 - length;
     if (extra)
       p.note = text(
-          "note: block %d: the data block of \"%s\" holds %zu byte%s more than its header says; the "
-          "Spectrum loads the first %zu, which are listed\n",
+          "block %d: the data block of \"%s\" holds %zu byte%s more than its header says; the Spectrum loads the "
+          "first %zu, which are listed",
           data.number, shown().c_str(), extra, plural(extra), length);
   }
 };
 
 }  // namespace
 
-tape read_tape(const std::vector<unsigned char>& bytes, const std::string& input_name, bool force_raw,
-               std::ostream& notes) {
+tape read_tape(const std::vector<unsigned char>& bytes, bool force_raw, const notice_sink& notes) {
   tape t;
   std::optional<qt::image_form> form = force_raw ? std::nullopt : qt::form_of(bytes);
   if (!form) {
     if (!force_raw && bytes.empty())
-      fatal("%s is empty: no tape and no program (-r lists it as an empty program image)\n",
-            shown_file(input_name).c_str());
+      throw unlistable("is empty: no tape and no program (-r lists it as an empty program image)");
     if (!force_raw && !looks_like_program(bytes))
-      fatal(
-          "%s is neither a TAP or TZX tape nor a BASIC program image (-r reads it as a program image "
-          "anyway)\n",
-          shown_file(input_name).c_str());
+      throw unlistable(
+          "is neither a TAP or TZX tape nor a BASIC program image (-r reads it as a program image anyway)");
     program prog;
     prog.image = bytes;
     prog.program_length = bytes.size();
@@ -174,17 +170,17 @@ tape read_tape(const std::vector<unsigned char>& bytes, const std::string& input
     return t;
   }
   qt::tape_image image = qt::read_tape(bytes, *form);
-  if (!image.error.empty()) throw fatal_error(image.error + "\n");
+  if (!image.error.empty()) throw unlistable(image.error);
   t.form = *form == qt::image_form::tzx ? tape_form::tzx : tape_form::tap;
-  if (t.form == tape_form::tzx) note_skipped(image.blocks, notes);
+  if (t.form == tape_form::tzx && notes) note_skipped(image.blocks, notes);
   t.programs = finder(image.blocks).run();
-  if (t.programs.empty()) fatal("no BASIC program on the tape\n");
+  if (t.programs.empty()) throw unlistable("no BASIC program on the tape");
   return t;
 }
 
-std::string shown_name(const std::string& name) {
+std::string escaped_name(std::string_view name) {
   std::string shown;
-  for (unsigned char c : quorvane::tape::trimmed_name(name)) {
+  for (unsigned char c : name) {
     if (c >= 0x20 && c < 0x7F)
       shown += static_cast<char>(c);
     else
@@ -192,5 +188,7 @@ std::string shown_name(const std::string& name) {
   }
   return shown;
 }
+
+std::string shown_name(const std::string& name) { return escaped_name(quorvane::tape::trimmed_name(name)); }
 
 }  // namespace quorvane::list

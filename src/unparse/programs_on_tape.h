@@ -2,11 +2,12 @@
 // image as it is.
 #pragma once
 
-#include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "quorvane/quorvane.h"
+#include "unparse/notices.h"
 
 namespace quorvane::list {
 
@@ -27,7 +28,7 @@ struct program {
   std::vector<unsigned char> image;   // what the Spectrum loads of the data block: program and variables
   std::string fault;                  // why it cannot be read, when it cannot: the words alone
   int fault_block = -1;               // the block the fault is in
-  std::string note;                   // what a listing of it should say first: bytes the Spectrum ignores
+  std::string note;                   // what a listing of it should note first, in words: bytes the Spectrum ignores
 };
 
 struct tape {
@@ -35,18 +36,20 @@ struct tape {
   std::vector<program> programs;
 };
 
-/// Reads the file's bytes; input_name is shown in messages.  TZX is known
-/// by its signature, TAP by its chain of blocks, a raw program image by a
-/// first line record that is whole; with force_raw every file is a raw
-/// image.  Skipped TZX blocks are noted on notes.  A file
-/// that is none of these, a truncated tape and a tape without any BASIC
-/// program are fatal errors; a damaged program has its fault noted, which
-/// is fatal only when that program is chosen.
-tape read_tape(const std::vector<unsigned char>& bytes, const std::string& input_name, bool force_raw,
-               std::ostream& notes);
+/// Reads the file's bytes.  TZX is known by its signature, TAP by its
+/// chain of blocks, a raw program image by a first line record that is
+/// whole; with force_raw every file is a raw image.  Skipped TZX blocks are
+/// noted on notes.  A file that is none of these, a truncated tape and a
+/// tape without any BASIC program are unlistable; a damaged program has its
+/// fault kept with it, which is fatal only when that program is chosen.
+tape read_tape(const std::vector<unsigned char>& bytes, bool force_raw, const notice_sink& notes);
 
 /// A tape name as messages and the catalogue show it: the padding left
-/// off, bytes outside printable ASCII as \{n}.
+/// off, bytes outside printable ASCII as \{n}, so that a message stays
+/// one line whatever the name holds.
 std::string shown_name(const std::string& name);
+/// A name as it was given (a -n argument), its bytes outside printable
+/// ASCII as \{n}.
+std::string escaped_name(std::string_view name);
 
 }  // namespace quorvane::list

@@ -17,6 +17,4 @@ std::string text(const char* fmt, ...) {
   return msg;
 }
 
-std::string shown_file(const std::string& name) { return name == "-" ? "standard input" : "\"" + name + "\""; }
-
 }  // namespace quorvane::list

@@ -9,9 +9,6 @@ namespace quorvane::list {
 /// A message formatted printf-style.
 std::string text(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
-/// An input file as messages name it: "NAME" in quotes, or standard input.
-std::string shown_file(const std::string& name);
-
 /// "s" for every count but 1, for "1 byte" and "2 bytes".
 inline const char* plural(std::size_t n) { return n == 1 ? "" : "s"; }
 

@@ -4,6 +4,12 @@
 // program with breakpoints, so that stepping, variables and writes run on
 // a live machine.  A crash, a sanitizer report or an exception out of the
 // adapter is a finding.
+//
+// Every adapter starts its machine from one boot, kept for the process,
+// and the requests come as a client's burst: with bit 1 of the first byte
+// the adapter is idle (and sends the screen of its last stop, a PNG) once,
+// after the last of them, else never.  Booting and a PNG at every stop
+// were four fifths of the time an input took.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -38,14 +44,16 @@ std::string program_file() {
   return name;
 }
 
+quorvane::spectrum::boot_cache boots;
+
 // The adapter is given time to run: as many slices as a short program needs.
 void let_run(quorvane::dap::adapter& a) {
   for (int i = 0; i < 200 && a.running(); ++i) a.run_slice();
-  a.idle();
 }
 
-void serve_raw(std::string_view bytes, quorvane::io::program_io& io) {
+void serve_raw(std::string_view bytes, quorvane::io::program_io& io, bool idle) {
   quorvane::dap::adapter a([](const std::string&) {}, io);
+  a.share_boots(boots);
   quorvane::wire::frame_parser parser;
   parser.feed(bytes);
   while (parser.ready() && !a.finished()) {
@@ -53,14 +61,16 @@ void serve_raw(std::string_view bytes, quorvane::io::program_io& io) {
     if (f.what == quorvane::wire::frame::message) a.receive(f.body);
     let_run(a);
   }
+  if (idle) a.idle();
 }
 
 json request(int seq, const char* command, json arguments) {
   return {{"seq", seq}, {"type", "request"}, {"command", command}, {"arguments", arguments}};
 }
 
-void serve_session(std::string_view lines, quorvane::io::program_io& io) {
+void serve_session(std::string_view lines, quorvane::io::program_io& io, bool idle) {
   quorvane::dap::adapter a([](const std::string&) {}, io);
+  a.share_boots(boots);
   int seq = 1;
   a.handle(request(seq++, "initialize", json::object()));
   a.handle(request(seq++, "launch", {{"program", program_file()}, {"stopOnEntry", true}}));
@@ -76,6 +86,7 @@ void serve_session(std::string_view lines, quorvane::io::program_io& io) {
     a.receive(line);
     let_run(a);
   }
+  if (idle) a.idle();
 }
 
 }  // namespace
@@ -86,10 +97,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::FILE* null = std::fopen("/dev/null", "r+b");
   quorvane::io::program_io io;
   io.in = null, io.out = null, io.err = null;
+  bool idle = (data[0] & 2) != 0;
   if (data[0] & 1)
-    serve_raw(rest, io);
+    serve_raw(rest, io, idle);
   else
-    serve_session(rest, io);
+    serve_session(rest, io, idle);
   std::fclose(null);
   return 0;
 }

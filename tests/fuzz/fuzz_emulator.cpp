@@ -10,6 +10,10 @@
 // and a short run lets the fuzzer try hundreds of inputs a second, where
 // 60 frames allowed 130).
 //
+// OpenSE BASIC is booted once, in LLVMFuzzerInitialize, and each run on it
+// starts from that boot, as a run on another ROM boots its own: a boot is
+// up to as many frames again as the run.
+//
 // A fatal error (a tape that cannot be read, a listing that does not
 // convert, keys that no key types) is a normal end.  A run always ends
 // within its frames, and the screen is always read back: 24 rows, 6912
@@ -34,6 +38,7 @@
 namespace {
 
 std::vector<unsigned char> rom;
+std::optional<quorvane::spectrum::booted_machine> booted;
 
 void check(bool ok) {
   if (!ok) std::abort();
@@ -50,6 +55,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::ifstream f("/usr/share/spectrum-roms/opense.rom", std::ios::binary);
   rom.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
   check(rom.size() == 16384);
+  const std::string listing = "10 REM\n";
+  quorvane::spectrum::session s(
+      rom, quorvane::spectrum::tape_of({listing.begin(), listing.end()}, "boot", {}, {}).bytes, "boot", {});
+  s.run_until({}, 0);
+  booted = s.booted();
+  check(booted.has_value());
   return 0;
 }
 
@@ -74,8 +85,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (tape.snapshot) {
       quorvane::spectrum::machine_image image = quorvane::spectrum::read_snapshot(tape.bytes, name);
       made.emplace(image.rom.empty() ? std::span<const unsigned char>(rom) : image.rom, image, how);
+      if (image.rom.empty()) made->boot_from(*booted);
     } else {
       made.emplace(rom, tape.bytes, name, how);
+      made->boot_from(*booted);
     }
     quorvane::spectrum::session& s = *made;
     quorvane::spectrum::run_result r = s.run();

@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <ostream>
+#include <string>
 #include <vector>
 
 #include "core/diag.h"
@@ -42,7 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 1) return 0;
   bool raw = data[0] & 1, readable = data[0] & 2, catalogue = data[0] & 4;
   std::vector<unsigned char> file(data + 1, data + size);
-  std::ostream quiet(nullptr);  // notes and warnings are not looked at
+  // Every note and warning is one line of words: a tape name or a byte
+  // of the program never breaks it.
+  quorvane::list::notice_sink quiet = [](const quorvane::list::notice& n) {
+    check(!n.text.empty() && n.text.find('\n') == std::string::npos);
+  };
 
   if (catalogue) {
     if (std::optional<quorvane::tape::image_form> form = quorvane::tape::form_of(file)) {
@@ -51,14 +55,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   try {
-    quorvane::list::tape t = quorvane::list::read_tape(file, "fuzz", raw, quiet);
+    quorvane::list::tape t = quorvane::list::read_tape(file, raw, quiet);
     check(!t.programs.empty());
     for (const quorvane::list::program& p : t.programs) {
       if (!p.fault.empty()) continue;
       quorvane::list::listing l = quorvane::list::list_program(p, t.form, quiet, readable);
       if (l.exact) check_rebuilds(p, l);
     }
-  } catch (const quorvane::fatal_error&) {
+  } catch (const quorvane::list::unlistable& e) {
+    check(!e.words.empty() && e.words.find('\n') == std::string::npos);
   }
   return 0;
 }

@@ -8,7 +8,9 @@
 // the line (modulo the document's lines).  Each input asks one of these,
 // never all of them at every line, so that it takes a few milliseconds and
 // the fuzzer tries hundreds a second.  A crash, a sanitizer report, an
-// exception out of the server or a token outside the text is a finding.
+// exception out of the server or a token outside the text is a finding
+// (the tokens are checked on the inputs that ask about the whole
+// document).
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -52,12 +54,15 @@ json about_document(int id) {
   return {{"jsonrpc", "2.0"}, {"id", id}, {"params", {{"textDocument", {{"uri", "file:///f.bas"}}}}}};
 }
 
-// Every position request at a few columns of one line.
-void ask_at(quorvane::lsp::server& s, int line) {
+// Every position request at two columns of one line: the line number and
+// inside a statement, or the first keyword and past the line's end, by
+// the document's length.
+void ask_at(quorvane::lsp::server& s, int line, std::size_t size) {
   const char* const methods[] = {"textDocument/hover", "textDocument/definition", "textDocument/references",
                                  "textDocument/completion", "textDocument/prepareRename"};
   int id = 1;
-  for (int c : {0, 3, 9, 200})
+  const int columns[2][2] = {{0, 9}, {3, 200}};
+  for (int c : columns[size % 2])
     for (const char* m : methods) s.handle(at(m, id++, line, c));
 }
 
@@ -93,7 +98,7 @@ void serve_document(std::string_view text, unsigned char how) {
   const int line = (how >> 5) % (lines + 1);
   switch (how >> 3 & 3) {
     case 0:
-      ask_at(s, line);
+      ask_at(s, line, t.size());
       break;
     case 1:
       s.handle(at("textDocument/rename", 20, line, 9));
@@ -111,7 +116,7 @@ void serve_document(std::string_view text, unsigned char how) {
                   {"contentChanges",
                    {{{"range", {{"start", {{"line", 0}, {"character", 1}}}, {"end", {{"line", 0}, {"character", 2}}}}},
                      {"text", "\n"}}}}}}});
-      ask_at(s, line + 1);
+      ask_at(s, line + 1, t.size());
       break;
   }
 }
@@ -138,7 +143,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (data[0] & 1) {
     serve_raw(rest);
   } else {
-    check_tokens(rest, data[0]);
+    // The tokens are checked where the whole document is asked about,
+    // the semantic tokens among it: a fourth of the inputs, each a
+    // conversion more.
+    if ((data[0] >> 3 & 3) == 2) check_tokens(rest, data[0]);
     serve_document(rest, data[0]);
   }
   return 0;

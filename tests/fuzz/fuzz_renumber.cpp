@@ -68,7 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       require(renumber::renumber(out.text, how).text == out.text);
       break;
     case renumber::mode::move:
-      require(converted(out.text, false).ok);
+      // A labels-mode listing moved is one still, numbered as it says.
+      require(converted(out.text, how.listing.labels, how.listing.label_start, how.listing.label_step).ok);
       break;
     case renumber::mode::to_labels:
       require(converted(out.text, true, 0, 1).ok);

@@ -27,7 +27,7 @@ std::string bytes_tap() {
 struct failing_case {
   std::string input;
   std::vector<std::string> options;
-  const char* message;
+  std::string message;
   int status;
 };
 
@@ -37,14 +37,19 @@ TEST(ListCli, DamagedAndUnfitTapes) {
   bad_sum.back() = static_cast<char>(bad_sum.back() ^ 1);
   std::string no_data = good.substr(0, 21);
   const failing_case cases[] = {
-      {bytes_tap(), {}, "no BASIC program on the tape\n", 1},
-      {good.substr(0, 30), {}, "truncated TAP file: block 1 needs 11 bytes, 7 are left\n", 1},
-      {bad_sum, {}, "block 1: bad checksum (0x48 in the file, 0x49 computed)\n", 1},
-      {no_data, {}, "block 0: program \"hello\" has no data block behind its header\n", 1},
-      {tzx_of(good).substr(0, 40), {}, "truncated TZX file: block 1 (ID 0x10) runs past the end\n", 1},
-      {tzx_of(bytes_tap()), {}, "no BASIC program on the tape\n", 1},
-      {good, {"-p", "2"}, "no program 2 on the tape, which holds 1\n", 1},
-      {good, {"-n", "other"}, "no program named \"other\" on the tape, which holds \"hello\"\n", 1},
+      {bytes_tap(), {}, "no BASIC program on the tape", 1},
+      {good.substr(0, 30), {}, "truncated TAP file: block 1 needs 11 bytes, 7 are left", 1},
+      {bad_sum, {}, "block 1: bad checksum (0x48 in the file, 0x49 computed)", 1},
+      {no_data, {}, "block 0: program \"hello\" has no data block behind its header", 1},
+      {tzx_of(good).substr(0, 40), {}, "truncated TZX file: block 1 (ID 0x10) runs past the end", 1},
+      {tzx_of(bytes_tap()), {}, "no BASIC program on the tape", 1},
+      {good, {"-p", "2"}, "no program 2 on the tape, which holds 1", 1},
+      {good, {"-n", "other"}, "no program named \"other\" on the tape, which holds \"hello\"", 1},
+      // A name given or held with a control byte stays on the message's one line.
+      {tap_of(hello, "x\ty"),
+       {"-n", "two\nlines"},
+       "no program named \"two\\{10}lines\" on the tape, which holds \"x\\{9}y\"",
+       1},
   };
   for (const auto& c : cases) {
     test::temp_dir dir;
@@ -52,7 +57,7 @@ TEST(ListCli, DamagedAndUnfitTapes) {
     std::vector<std::string> args = c.options;
     args.insert(args.end(), {"-o", (dir / "out").string(), (dir / "in").string()});
     test::result r = run_list(args);
-    EXPECT_EQ(r.err, c.message);
+    EXPECT_EQ(r.err, "quorvane-list: " + (dir / "in").string() + ": " + c.message + "\n");
     EXPECT_EQ(r.status, c.status) << c.message;
     EXPECT_FALSE(std::filesystem::exists(dir / "out")) << "an error leaves no output: " << c.message;
   }
@@ -66,7 +71,7 @@ TEST(ListCli, ChoosesAProgramByNumberOrName) {
   test::result first = run_list({path});
   EXPECT_EQ(first.status, 0);
   EXPECT_EQ(first.out, "# quorvane -n first -a 10 -t 1\n10 PRINT \"A\"\n");
-  EXPECT_EQ(first.err, "note: the tape holds 2 programs; listing number 1\n");
+  EXPECT_EQ(first.err, "quorvane-list: " + path + ": note: the tape holds 2 programs; listing number 1\n");
   EXPECT_EQ(run_list({"-p", "2", path}).out, "# quorvane -n second -t 1\n5 CLS\n");
   EXPECT_EQ(run_list({"-n", "second", path}).out, "# quorvane -n second -t 1\n5 CLS\n");
   test::result to_file = run_list({"-p", "2", "-o", (dir / "out.bas").string(), path});
@@ -83,8 +88,8 @@ TEST(ListCli, ADamagedProgramStopsOnlyItsOwnListing) {
   test::result second = run_list({"-p", "2", "-"}, tape);
   EXPECT_EQ(second.status, 1);
   EXPECT_EQ(second.err,
-            "note: the tape holds 2 programs; listing number 2\n"
-            "block 3: bad checksum (0x4E in the file, 0x0E computed)\n");
+            "quorvane-list: <stdin>: note: the tape holds 2 programs; listing number 2\n"
+            "quorvane-list: <stdin>: block 3: bad checksum (0x4E in the file, 0x0E computed)\n");
 }
 
 TEST(ListCli, TzxBlocksOfOtherKindsAreSkippedWithANote) {
@@ -92,7 +97,7 @@ TEST(ListCli, TzxBlocksOfOtherKindsAreSkippedWithANote) {
   std::string tzx = tzx_of(tap_of(hello, "hi"), pause);
   test::result r = run_list({"-"}, tzx);
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, "note: skipping TZX block 0 (ID 0x20, pause)\n");
+  EXPECT_EQ(r.err, "quorvane-list: <stdin>: note: skipping TZX block 0 (ID 0x20, pause)\n");
   EXPECT_EQ(r.out, "# quorvane -n hi\n10 PRINT \"A\"\n");
   // Not quorvane's own TZX, so only the program and its header come back.
   test::temp_dir dir;
@@ -115,20 +120,22 @@ TEST(ListCli, WarnsAboutWhatCannotBeExpressed) {
   const warn_case cases[] = {
       {hello + record(10000, hex("F5 22 78 22 3A EC 31 30 0E 00 00 0A 00 00 0D")),
        "10 PRINT \"A\"\n# 10000 PRINT \"x\": GO TO 10\n",
-       "line 10000: warning: line number above 9999; listed as a comment\n"},
+       "quorvane-list: <stdin>: warning: line 10000: line number above 9999; listed as a comment\n"},
       {hello + record(5, hex("FB 0D")), "10 PRINT \"A\"\n# 5 CLS\n",
-       "line 5: warning: not greater than the line before it (10); listed as a comment\n"},
+       "quorvane-list: <stdin>: warning: line 5: not greater than the line before it (10); listed as a comment\n"},
       {hello + record(20, hex("FB")), "10 PRINT \"A\"\n# 20 CLS\n",
-       "line 20: warning: does not end with ENTER (0x0D); listed as a comment\n"},
+       "quorvane-list: <stdin>: warning: line 20: does not end with ENTER (0x0D); listed as a comment\n"},
       {hello + record(20, hex("FB 0D")).substr(0, 5), "10 PRINT \"A\"\n# 20 CLS\n",
-       "line 20: warning: its record runs 1 byte past the end of the program; listed as a comment\n"},
+       "quorvane-list: <stdin>: warning: line 20: its record runs 1 byte past the end of the program; listed as a "
+       "comment\n"},
       {hello + hex("61 00 00 0C 00 00"),
        "10 PRINT \"A\"\n#\n# The saved variables, which quorvane does not rebuild:\n# a = 12\n",
-       "warning: the saved variables (6 bytes) are listed as comments; quorvane does not rebuild them\n"},
+       "quorvane-list: <stdin>: warning: the saved variables (6 bytes) are listed as comments; quorvane does not "
+       "rebuild them\n"},
       {hello + hex("00 01"), "10 PRINT \"A\"\n",
-       "warning: 2 bytes after the last line are not a line record; they are not listed\n"},
+       "quorvane-list: <stdin>: warning: 2 bytes after the last line are not a line record; they are not listed\n"},
       {hello + hex("00"), "10 PRINT \"A\"\n",
-       "warning: 1 byte after the last line is not a line record; it is not listed\n"},
+       "quorvane-list: <stdin>: warning: 1 byte after the last line is not a line record; it is not listed\n"},
   };
   for (const auto& c : cases) {
     test::result r = run_list({"-r", "-"}, c.image);
@@ -141,14 +148,17 @@ TEST(ListCli, WarnsAboutWhatCannotBeExpressed) {
 TEST(ListCli, WarnsAboutHeadersThatCannotBeRebuilt) {
   test::result vars = run_list({"-"}, tap_of(hello + hex("81 00 00"), "v", 32768, hello.size()));
   EXPECT_EQ(vars.err,
-            "warning: the saved variables (3 bytes) are listed as comments; quorvane does not rebuild them\n");
+            "quorvane-list: <stdin>: warning: the saved variables (3 bytes) are listed as comments; quorvane does not "
+            "rebuild them\n");
   EXPECT_EQ(vars.out,
             "# quorvane -n v -t 1\n10 PRINT \"A\"\n#\n# The saved variables, which quorvane does not rebuild:\n"
             "# (the array at byte 0 of the variables runs past their end)\n");
   EXPECT_EQ(vars.status, 0);
   test::result start = run_list({"-"}, tap_of(hello, "s", 20000));
   EXPECT_EQ(start.out, "# quorvane -n s -t 1\n10 PRINT \"A\"\n");
-  EXPECT_EQ(start.err, "warning: the auto-start value 20000 is none that -a can give (0 to 9999, or none)\n");
+  EXPECT_EQ(
+      start.err,
+      "quorvane-list: <stdin>: warning: the auto-start value 20000 is none that -a can give (0 to 9999, or none)\n");
   EXPECT_EQ(start.status, 0);
 }
 
@@ -158,7 +168,8 @@ TEST(ListCli, LongLinesFallBackToACommentInPieces) {
   test::result r = run_list({"-r", "-"}, image);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err,
-            "line 10: warning: too long for the listing form (more than 2029 characters); listed as a comment\n");
+            "quorvane-list: <stdin>: warning: line 10: too long for the listing form (more than 2029 characters); "
+            "listed as a comment\n");
   const std::string start = "# quorvane -t 0\n# 10 \\{32}";
   EXPECT_EQ(r.out.substr(0, start.size()), start);
   for (std::size_t p = 0, e; p < r.out.size(); p = e + 1) {
@@ -178,7 +189,7 @@ TEST(ListCli, TheLongestLineThatFits) {
   EXPECT_EQ(ok.out.size(), std::string("# quorvane -t 1\n").size() + 2029 + 1);
   test::result over = run_list({"-"}, listtest::tap_of(record(10, "\"" + std::string(2022, ' ') + "\r")));
   EXPECT_EQ(over.status, 0);
-  EXPECT_NE(over.err.find("line 10: warning: too long"), std::string::npos) << over.err;
+  EXPECT_NE(over.err.find("quorvane-list: <stdin>: warning: line 10: too long"), std::string::npos) << over.err;
 }
 
 TEST(ListCli, ABodyTooBigForTheEncoderIsACommentToo) {
@@ -187,7 +198,8 @@ TEST(ListCli, ABodyTooBigForTheEncoderIsACommentToo) {
   test::result r = run_list({"-r", "-"}, record(10, body + "\r"));
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err,
-            "line 10: warning: its 4201 bytes are more than quorvane encodes in one line; listed as a comment\n");
+            "quorvane-list: <stdin>: warning: line 10: its 4201 bytes are more than quorvane encodes in one line; "
+            "listed as a comment\n");
   EXPECT_EQ(r.out.substr(0, 26), "# quorvane -t 0\n# 10 1 1 1");
 }
 
@@ -239,51 +251,57 @@ TEST(ListCli, ExitStatusSaysWhetherTheRebuildIsExact) {
        {},
        R"(10 LET a=.\{49}\{14}\{125}\{76}\{204}\{204}\{204})"
        "\n",
-       "note: 1 number keeps the ROM's own rounding of its digits through escapes; -R lists it as digits alone\n",
+       "quorvane-list: <stdin>: note: 1 number keeps the ROM's own rounding of its digits through escapes; -R lists it "
+       "as digits alone\n",
        0},
       {tap_of(rom_tenth, "r"),
        {"-R"},
        "10 LET a=.1\n",
-       "note: 1 number is listed as digits alone; quorvane will store it with its exact rounding instead of the "
+       "quorvane-list: <stdin>: note: 1 number is listed as digits alone; quorvane will store it with its exact "
+       "rounding instead of the "
        "ROM's\n",
        1},
       {tap_of(hidden, "h"),
        {},
        R"(10 GO TO \{49}\{48}\{14}\{0}\{0}\{20}\{0}\{0})"
        "\n",
-       "line 10: note: a hidden number differs from its text `10'; kept as escapes\n",
+       "quorvane-list: <stdin>: note: line 10: a hidden number differs from its text `10'; kept as escapes\n",
        0},
       {tap_of(hidden, "h"),
        {"-R"},
        "10 GO TO 20\n",
-       "note: 1 number is listed as the value its hidden form holds, not as the digits the program shows\n",
+       "quorvane-list: <stdin>: note: 1 number is listed as the value its hidden form holds, not as the digits the "
+       "program shows\n",
        1},
       {tap_of(values, "v"),
        {},
        R"(10 LET o=\{49}\{50}\{51}\{52}\{14}\{0}\{0}\{16}\{16}\{0}: LET red=\{48}\{14}\{0}\{0}\{209}\{0}\{0})"
        "\n",
-       "line 10: note: a hidden number differs from its text `1234'; kept as escapes\n",
+       "quorvane-list: <stdin>: note: line 10: a hidden number differs from its text `1234'; kept as escapes\n",
        0},
       {tap_of(values, "v"),
        {"-R"},
        "10 LET o=4112: LET red=209\n",
-       "note: 2 numbers are listed as the values their hidden forms hold, not as the digits the program shows\n",
+       "quorvane-list: <stdin>: note: 2 numbers are listed as the values their hidden forms hold, not as the digits "
+       "the program shows\n",
        1},
       {tap_of(bin_most, "b"),
        {"-R"},
        "10 PRINT BIN 1111111111111111\n",
-       "note: 1 number is listed as the value its hidden form holds, not as the digits the program shows\n",
+       "quorvane-list: <stdin>: note: 1 number is listed as the value its hidden form holds, not as the digits the "
+       "program shows\n",
        1},
       {tap_of(bin_past, "b"),
        {"-R"},
        R"(10 PRINT BIN \{49}\{14}\{145}\{0}\{0}\{0}\{0})"
        "\n",
-       "line 10: note: a hidden number differs from its text `1'; kept as escapes\n",
+       "quorvane-list: <stdin>: note: line 10: a hidden number differs from its text `1'; kept as escapes\n",
        0},
       {tap_of(hello + hex("C1 03 00 79 65 73"), "s", 32768, hello.size()),
        {},
        "10 PRINT \"A\"\n",
-       "warning: the saved variables (6 bytes) are listed as comments; quorvane does not rebuild them\n",
+       "quorvane-list: <stdin>: warning: the saved variables (6 bytes) are listed as comments; quorvane does not "
+       "rebuild them\n",
        1},
   };
   for (const auto& c : cases) {
@@ -326,7 +344,9 @@ TEST(ListCli, TapeNamesComeBackThroughSh) {
   }
   // A line feed at the end is what command substitution cannot keep.
   test::result lf = run_list({"-"}, tap_of(hello, "ends\n"));
-  EXPECT_EQ(lf.err, "warning: the tape name ends in a line feed, which no shell word gives back to -n\n");
+  EXPECT_EQ(
+      lf.err,
+      "quorvane-list: <stdin>: warning: the tape name ends in a line feed, which no shell word gives back to -n\n");
   EXPECT_EQ(lf.status, 0);
 }
 

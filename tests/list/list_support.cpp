@@ -72,10 +72,9 @@ test::result run_list(const std::vector<std::string>& args, std::string_view inp
 
 std::string round_trip(const std::string& tape, test::result* listed, const std::vector<std::string>& list_options) {
   test::temp_dir dir;
-  test::write_file(dir / "in", tape);
   std::vector<std::string> list_args = list_options;
-  list_args.push_back((dir / "in").string());
-  test::result l = run_list(list_args);
+  list_args.push_back("-");
+  test::result l = run_list(list_args, tape);
   if (listed) *listed = l;
   test::write_file(dir / "listing.bas", l.out);
   std::vector<std::string> args = options_of(l.out);

@@ -26,38 +26,44 @@ const fixture_case cases[] = {
     {"rom-typed.tap",
      {},
      "rom-typed.bas",
-     "note: 9 numbers keep the ROM's own rounding of their digits through escapes; -R lists them as digits alone\n",
+     "quorvane-list: <stdin>: note: 9 numbers keep the ROM's own rounding of their digits through escapes; -R lists "
+     "them as digits alone\n",
      0},
     {"rom-typed.tap",
      {"-R"},
      "rom-typed-readable.bas",
-     "note: 9 numbers are listed as digits alone; quorvane will store them with its exact rounding instead of the "
+     "quorvane-list: <stdin>: note: 9 numbers are listed as digits alone; quorvane will store them with its exact "
+     "rounding instead of the "
      "ROM's\n",
      0},
     {"rom-game.tap",
      {},
      "rom-game.bas",
-     "note: 3 numbers keep the ROM's own rounding of their digits through escapes; -R lists them as digits alone\n",
+     "quorvane-list: <stdin>: note: 3 numbers keep the ROM's own rounding of their digits through escapes; -R lists "
+     "them as digits alone\n",
      0},
     {"rom-game.tap",
      {"-R"},
      "rom-game-readable.bas",
-     "note: 3 numbers are listed as digits alone; quorvane will store them with its exact rounding instead of the "
+     "quorvane-list: <stdin>: note: 3 numbers are listed as digits alone; quorvane will store them with its exact "
+     "rounding instead of the "
      "ROM's\n",
      0},
     {"rom-run.tap",
      {},
      "rom-run.bas",
-     "note: 9 numbers keep the ROM's own rounding of their digits through escapes; -R lists them as digits alone\n"
-     "warning: the saved variables (167 bytes) are listed as comments; quorvane does not rebuild them\n",
+     "quorvane-list: <stdin>: note: 9 numbers keep the ROM's own rounding of their digits through escapes; -R lists "
+     "them as digits alone\n"
+     "quorvane-list: <stdin>: warning: the saved variables (167 bytes) are listed as comments; quorvane does not "
+     "rebuild them\n",
      0},
 };
 
 TEST(RomFixtures, ListedAsExpected) {
   for (const auto& c : cases) {
     std::vector<std::string> args = c.options;
-    args.push_back(fixtures + c.tape);
-    test::result r = listtest::run_list(args);
+    args.push_back("-");
+    test::result r = listtest::run_list(args, test::read_file(fixtures + c.tape));
     EXPECT_EQ(r.out, test::read_file(fixtures + c.listing)) << c.listing;
     EXPECT_EQ(r.err, c.err) << c.listing;
     EXPECT_EQ(r.status, c.status) << c.listing;

@@ -146,7 +146,8 @@ TEST(RoundTrip, ImagesFromElsewhere) {
   test::result listed;
   EXPECT_EQ(test::to_hex(round_trip(tap, &listed)), test::to_hex(tap)) << listed.out;
   EXPECT_EQ(listed.status, 0) << listed.err;  // nothing is lost: the hidden number is only noted
-  EXPECT_EQ(listed.err, "line 0: note: a hidden number differs from its text `10'; kept as escapes\n");
+  EXPECT_EQ(listed.err,
+            "quorvane-list: <stdin>: note: line 0: a hidden number differs from its text `10'; kept as escapes\n");
 }
 
 // Random bodies, weighted towards the bytes that need thought, through the

@@ -139,18 +139,19 @@ TEST(ListTapes, DataBlocksLongerThanTheirHeaderSays) {
   };
   const long_case cases[] = {
       {header + hex("0C 00") + data + hex("00"),
-       "note: block 1: the data block of \"hello\" holds 1 byte more than its header says; the Spectrum loads "
-       "the first 9, which are listed\n",
+       "quorvane-list: <stdin>: note: block 1: the data block of \"hello\" holds 1 byte more than its header says; "
+       "the Spectrum loads the first 9, which are listed\n",
        0},
       {header + hex("0E 00") + data + hex("01 02 03"),
-       "note: block 1: the data block of \"hello\" holds 3 bytes more than its header says; the Spectrum loads "
-       "the first 9, which are listed\n",
+       "quorvane-list: <stdin>: note: block 1: the data block of \"hello\" holds 3 bytes more than its header says; "
+       "the Spectrum loads the first 9, which are listed\n",
        0},
       // A checksum made over every byte of the block is not where the
       // loader looks for it, and the loader fails.
       {header + hex("0C 00") + data.substr(0, 10) + hex("00 49"),
-       "block 1: bad checksum (0x00 in the file, 0x49 computed)\n", 1},
-      {header + hex("03 00 FF 00 FF"), "block 1: program \"hello\" holds 1 byte, its header says 9\n", 1},
+       "quorvane-list: <stdin>: block 1: bad checksum (0x00 in the file, 0x49 computed)\n", 1},
+      {header + hex("03 00 FF 00 FF"),
+       "quorvane-list: <stdin>: block 1: program \"hello\" holds 1 byte, its header says 9\n", 1},
   };
   for (const long_case& c : cases) {
     test::result r = run_list({"-"}, c.tape);
@@ -166,10 +167,10 @@ TEST(ListTapes, DataBlocksLongerThanTheirHeaderSays) {
 TEST(ListTapes, FilesThatAreNoTapeAndNoProgram) {
   struct input_case {
     std::string bytes;
-    const char* err;  // IN stands for the file's name
+    const char* err;  // what is said of the file, behind its name
   };
   const char* neither =
-      "IN is neither a TAP or TZX tape nor a BASIC program image (-r reads it as a program image anyway)\n";
+      "is neither a TAP or TZX tape nor a BASIC program image (-r reads it as a program image anyway)";
   const std::string tap = tap_of(hello, "hello", 10);
   const input_case cases[] = {
       {"10 PRINT \"hello\"\n20 GO TO 10\n", neither},
@@ -177,9 +178,9 @@ TEST(ListTapes, FilesThatAreNoTapeAndNoProgram) {
       {hex("00 0A"), neither},
       {hex("13"), neither},
       {hello + "", nullptr},  // a raw program image is listed
-      {"", "IN is empty: no tape and no program (-r lists it as an empty program image)\n"},
-      {tap.substr(0, 2), "truncated TAP file: block 0 needs 19 bytes, 0 are left\n"},
-      {tap.substr(0, 22), "truncated TAP file: block 1 has no complete length\n"},
+      {"", "is empty: no tape and no program (-r lists it as an empty program image)"},
+      {tap.substr(0, 2), "truncated TAP file: block 0 needs 19 bytes, 0 are left"},
+      {tap.substr(0, 22), "truncated TAP file: block 1 has no complete length"},
   };
   test::temp_dir dir;
   const std::string in = (dir / "in").string();
@@ -191,14 +192,13 @@ TEST(ListTapes, FilesThatAreNoTapeAndNoProgram) {
       EXPECT_EQ(r.out, "# quorvane -t 0\n10 PRINT \"A\"\n");
       continue;
     }
-    std::string want = c.err;
-    if (want.rfind("IN ", 0) == 0) want.replace(0, 2, "\"" + in + "\"");
+    std::string want = "quorvane-list: " + in + ": " + c.err + "\n";
     EXPECT_EQ(r.err, want);
     EXPECT_EQ(r.status, 1) << want;
     EXPECT_EQ(r.out, "");
   }
   EXPECT_EQ(run_list({"-"}, "").err,
-            "standard input is empty: no tape and no program (-r lists it as an empty program image)\n");
+            "quorvane-list: <stdin>: is empty: no tape and no program (-r lists it as an empty program image)\n");
   // -r takes any file for a program image.
   test::result empty = run_list({"-r", "-"}, "");
   EXPECT_EQ(empty.status, 0);
@@ -214,16 +214,17 @@ TEST(ListTapes, ABlockOfAnotherKindBehindAProgramHeaderIsNamed) {
   std::string pure = hex("14 57 03 AE 06 08 E8 03 0B 00 00") + tap_of(hello, "hi").substr(23);
   test::result r = run_list({"-"}, tzx_of(header) + turbo);
   EXPECT_EQ(r.err,
-            "note: skipping TZX block 1 (ID 0x11, turbo speed data)\n"
-            "block 1: program \"hi\" is followed by a turbo speed data block (ID 0x11), not by a standard "
-            "data block\n");
+            "quorvane-list: <stdin>: note: skipping TZX block 1 (ID 0x11, turbo speed data)\n"
+            "quorvane-list: <stdin>: block 1: program \"hi\" is followed by a turbo speed data block (ID 0x11), not by "
+            "a standard data block\n");
   EXPECT_EQ(r.status, 1);
   // Pauses and groups between header and data are stepped over; pure data is not.
   std::string between = hex("20 E8 03 21 01 67 22");
   EXPECT_EQ(run_list({"-"}, tzx_of(header) + between + pure).err,
-            "note: skipping 4 TZX blocks: 1 pause (ID 0x20), 1 group start (ID 0x21), 1 group end (ID 0x22), "
-            "1 pure data (ID 0x14)\n"
-            "block 4: program \"hi\" is followed by a pure data block (ID 0x14), not by a standard data block\n");
+            "quorvane-list: <stdin>: note: skipping 4 TZX blocks: 1 pause (ID 0x20), 1 group start (ID 0x21), 1 group "
+            "end (ID 0x22), 1 pure data (ID 0x14)\n"
+            "quorvane-list: <stdin>: block 4: program \"hi\" is followed by a pure data block (ID 0x14), not by a "
+            "standard data block\n");
   test::result stepped = run_list({"-"}, tzx_of(header) + between + tzx_of(tap_of(hello, "hi").substr(21)).substr(10));
   EXPECT_EQ(stepped.status, 0) << stepped.err;
   EXPECT_EQ(stepped.out, "# quorvane -n hi\n10 PRINT \"A\"\n");
@@ -234,7 +235,7 @@ TEST(ListTapes, ManySkippedBlocksGiveOneNote) {
   for (int k = 0; k < 100; ++k) blocks += hex("21 01 67") + hex("20 E8 03") + hex("22");
   test::result r = run_list({"-"}, tzx_of(tap_of(hello, "hi"), blocks));
   EXPECT_EQ(r.err,
-            "note: skipping 300 TZX blocks: 100 group start (ID 0x21), 100 pause (ID 0x20), "
+            "quorvane-list: <stdin>: note: skipping 300 TZX blocks: 100 group start (ID 0x21), 100 pause (ID 0x20), "
             "100 group end (ID 0x22)\n");
   EXPECT_EQ(r.status, 0);
 }
@@ -247,7 +248,8 @@ TEST(ListTapes, OptionsAfterTheFileAndNamesInTheMessage) {
   EXPECT_EQ(second.status, 0) << second.err;
   EXPECT_EQ(second.out.substr(second.out.find('\n') + 1), "5 CLS\n");
   test::result none = run_list({"-n", "third", path});
-  EXPECT_EQ(none.err, "no program named \"third\" on the tape, which holds \"first\", \"second\\{8}\"\n");
+  EXPECT_EQ(none.err, "quorvane-list: " + path +
+                          ": no program named \"third\" on the tape, which holds \"first\", \"second\\{8}\"\n");
   EXPECT_EQ(none.status, 1);
   test::result help = run_list({"-rh"});
   EXPECT_EQ(help.status, 0);

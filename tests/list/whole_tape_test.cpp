@@ -84,12 +84,14 @@ TEST(ListCatalogue, TapFilesCutTapesAndNoTape) {
   // A cut tape: the blocks before the cut, and a warning.
   test::result cut = run_list({"-c", "-"}, tap.substr(0, tap.size() - 3));
   EXPECT_EQ(cut.out, whole.substr(0, whole.rfind("    3")));
-  EXPECT_EQ(cut.err,
-            "warning: truncated TAP file: block 3 needs 8 bytes, 5 are left; the catalogue ends with the "
-            "block before\n");
+  EXPECT_EQ(
+      cut.err,
+      "quorvane-list: <stdin>: warning: truncated TAP file: block 3 needs 8 bytes, 5 are left; the catalogue ends "
+      "with the "
+      "block before\n");
   EXPECT_EQ(cut.status, 0);
   test::result raw = run_list({"-c", "-"}, hello);
-  EXPECT_EQ(raw.err, "standard input is not a TAP or TZX tape, so it has no catalogue\n");
+  EXPECT_EQ(raw.err, "quorvane-list: <stdin>: is not a TAP or TZX tape, so it has no catalogue\n");
   EXPECT_EQ(raw.status, 1);
   EXPECT_EQ(raw.out, "");
 }
@@ -106,14 +108,18 @@ TEST(ListEvery, EveryProgramWithItsOwnOptionsLine) {
   std::string damaged = tap_of(record(7, hex("FB 0D")), "broken");
   damaged.back() = static_cast<char>(damaged.back() ^ 1);
   test::result some = run_list({"-a", "-"}, tzx_of(tap_of(hello, "first", 10) + damaged + tap_of(hello, "third")));
-  EXPECT_EQ(some.err, "block 3: warning: bad checksum (0x0D in the file, 0x0C computed); program 2 is not listed\n");
+  EXPECT_EQ(some.err,
+            "quorvane-list: <stdin>: warning: block 3: bad checksum (0x0D in the file, 0x0C computed); program 2 is "
+            "not listed\n");
   EXPECT_EQ(some.status, 0);
   EXPECT_EQ(some.out, "# quorvane -n first -a 10\n10 PRINT \"A\"\n\n# quorvane -n third\n10 PRINT \"A\"\n");
 
   test::result none = run_list({"-a", "-"}, damaged);
-  EXPECT_EQ(none.err,
-            "block 1: warning: bad checksum (0x0D in the file, 0x0C computed); program 1 is not listed\n"
-            "no program of the tape can be listed\n");
+  EXPECT_EQ(
+      none.err,
+      "quorvane-list: <stdin>: warning: block 1: bad checksum (0x0D in the file, 0x0C computed); program 1 is not "
+      "listed\n"
+      "quorvane-list: <stdin>: no program of the tape can be listed\n");
   EXPECT_EQ(none.status, 1);
   EXPECT_EQ(none.out, "");
 }

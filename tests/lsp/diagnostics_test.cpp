@@ -28,9 +28,14 @@ std::string range(int l0, int c0, int l1, int c1) {
          std::to_string(l1) + R"(,"character":)" + std::to_string(c1) + "}}";
 }
 
-std::string diagnostic(const std::string& r, int severity, std::string_view source, std::string_view message) {
-  nlohmann::json d = {
-      {"range", nlohmann::json::parse(r)}, {"severity", severity}, {"source", source}, {"message", message}};
+// A diagnostic as the server publishes it, with the code of the message.
+std::string diagnostic(const std::string& r, int severity, std::string_view source, std::string_view message,
+                       std::string_view code) {
+  nlohmann::json d = {{"range", nlohmann::json::parse(r)},
+                      {"severity", severity},
+                      {"source", source},
+                      {"message", message},
+                      {"code", code}};
   return d.dump();
 }
 
@@ -66,7 +71,7 @@ TEST(Diagnostics, OpenAndChangesInEitherEncoding) {
     std::string pound_range = range(0, k.pound_at, 0, k.pound_at + 1 + (k.emoji_at - k.pound_at - 2));
     std::string emoji_range = range(0, k.emoji_at, 0, k.emoji_end);
     std::string warnings =
-        diagnostic(pound_range, 2, "quorvane-check", pound) + "," + diagnostic(emoji_range, 2, "quorvane-check", emoji);
+        diagnostic(pound_range, 2, "quorvane-check", pound, "utf8_character") + "," + diagnostic(emoji_range, 2, "quorvane-check", emoji, "utf8_character");
     conversation c =
         converse(opening(k.capabilities, R"({"warnJumps":true})") +
                  std::vector<std::string>{
@@ -83,22 +88,22 @@ TEST(Diagnostics, OpenAndChangesInEitherEncoding) {
                  });
     ASSERT_EQ(c.replies.size(), 5u) << k.what << c.raw;
     EXPECT_EQ(c.replies[1],
-              published(1, "[" + warnings + "," + diagnostic(range(1, 7, 1, 12), 1, "quorvane-check", paper) + "]"))
+              published(1, "[" + warnings + "," + diagnostic(range(1, 7, 1, 12), 1, "quorvane-check", paper, "keyword_as_variable") + "]"))
         << k.what;
     EXPECT_EQ(
         c.replies[2],
         published(
             2, "[" + warnings + "," +
                    diagnostic(range(1, 9, 1, 10), 2, "quorvane-check",
-                              "GO TO 5: there is no line 5 in the program; the jump lands on line 10, the next one") +
-                   "," + diagnostic(range(2, 7, 2, 12), 1, "quorvane-check", paper) + "]"))
+                              "GO TO 5: there is no line 5 in the program; the jump lands on line 10, the next one", "jump_to_missing_line") +
+                   "," + diagnostic(range(2, 7, 2, 12), 1, "quorvane-check", paper, "keyword_as_variable") + "]"))
         << k.what;
     EXPECT_EQ(
         c.replies[3],
         published(
             3, "[" + warnings + "," +
                    diagnostic(range(1, 9, 1, 10), 2, "quorvane-check",
-                              "GO TO 5: there is no line 5 in the program; the jump lands on line 10, the next one") +
+                              "GO TO 5: there is no line 5 in the program; the jump lands on line 10, the next one", "jump_to_missing_line") +
                    "]"))
         << k.what;
     EXPECT_EQ(c.replies[4], published(4, "[]")) << k.what;
@@ -117,7 +122,7 @@ TEST(Diagnostics, SeveralChangesInOneNotificationApplyInTurn) {
   EXPECT_EQ(c.replies[2],
             published(2, "[" +
                              diagnostic(range(0, 8, 0, 9), 2, "quorvane-check",
-                                        "GO TO 7: there is no line 7 in the program, nor any line after it") +
+                                        "GO TO 7: there is no line 7 in the program, nor any line after it", "jump_to_missing_line") +
                              "]"));
 }
 
@@ -144,10 +149,10 @@ TEST(Diagnostics, RangedEditsEachOnTheTextTheOneBeforeLeft) {
               published(2, "[" +
                                diagnostic(range(0, 8, 0, 9), 2, "quorvane-check",
                                           "GO TO 7: there is no line 7 in the program; the jump lands on line 20, "
-                                          "the next one") +
-                               "," + diagnostic(range(1, 10, 1, k.euro_end), 2, "quorvane-check", euro) + "," +
+                                          "the next one", "jump_to_missing_line") +
+                               "," + diagnostic(range(1, 10, 1, k.euro_end), 2, "quorvane-check", euro, "utf8_character") + "," +
                                diagnostic(range(1, k.target, 1, k.target + 2), 2, "quorvane-check",
-                                          "GO TO 25: there is no line 25 in the program, nor any line after it") +
+                                          "GO TO 25: there is no line 25 in the program, nor any line after it", "jump_to_missing_line") +
                                "]"))
         << k.what;
   }
@@ -160,16 +165,16 @@ TEST(Diagnostics, OnTheLastLineWithoutALineEnd) {
     const char* text;
     std::string diagnostics;
   } cases[] = {
-      {"the checker's", "{}", "10 CLS\n20 LET PAPER=7", diagnostic(range(1, 7, 1, 12), 1, "quorvane-check", paper)},
+      {"the checker's", "{}", "10 CLS\n20 LET PAPER=7", diagnostic(range(1, 7, 1, 12), 1, "quorvane-check", paper, "keyword_as_variable")},
       {"quorvane's own, to the end of the text", "{}", "10 CLS\n5 CLS",
-       diagnostic(range(1, 0, 1, 5), 1, "quorvane", "line no. not greater than previous one")},
+       diagnostic(range(1, 0, 1, 5), 1, "quorvane", "line no. not greater than previous one", "line_number_not_ascending")},
       {"behind a €, UTF-16", "{}", "10 CLS\n20 PRINT \"\u20ac\": LET PAPER=7",
-       diagnostic(range(1, 10, 1, 11), 2, "quorvane-check", euro) + "," +
-           diagnostic(range(1, 18, 1, 23), 1, "quorvane-check", paper)},
+       diagnostic(range(1, 10, 1, 11), 2, "quorvane-check", euro, "utf8_character") + "," +
+           diagnostic(range(1, 18, 1, 23), 1, "quorvane-check", paper, "keyword_as_variable")},
       {"behind a €, UTF-8", R"({"general":{"positionEncodings":["utf-8"]}})",
        "10 CLS\n20 PRINT \"\u20ac\": LET PAPER=7",
-       diagnostic(range(1, 10, 1, 13), 2, "quorvane-check", euro) + "," +
-           diagnostic(range(1, 20, 1, 25), 1, "quorvane-check", paper)},
+       diagnostic(range(1, 10, 1, 13), 2, "quorvane-check", euro, "utf8_character") + "," +
+           diagnostic(range(1, 20, 1, 25), 1, "quorvane-check", paper, "keyword_as_variable")},
   };
   for (const auto& k : cases) {
     conversation c = converse(opening(k.capabilities) + std::vector<std::string>{did_open(uri, k.text)});
@@ -182,7 +187,7 @@ TEST(Diagnostics, QuorvanesOwnErrorsCoverTheirLine) {
   conversation c = converse(opening() + std::vector<std::string>{did_open(uri, "10 CLS\n5 PRINT \\ x\n20 PRINT 1\n")});
   ASSERT_EQ(c.replies.size(), 2u);
   EXPECT_EQ(c.replies[1],
-            published(1, "[" + diagnostic(range(1, 0, 1, 11), 1, "quorvane", "line no. not greater than previous one") +
+            published(1, "[" + diagnostic(range(1, 0, 1, 11), 1, "quorvane", "line no. not greater than previous one", "line_number_not_ascending") +
                              "]"));
 }
 
@@ -197,10 +202,12 @@ TEST(Diagnostics, TheModeComesFromTheOptionsLineElseTheClient) {
   const char* const labelled = "@top: CLS\nGO TO @top\n";
   const char* const numbered_errors =
       R"([{"range":{"start":{"line":0,"character":0},"end":{"line":0,"character":9}},"severity":1,"source":"quorvane",
-           "message":"missing line number, and no line of the listing has one: for a listing in labels mode, check it with -l"}])";
+           "message":"missing line number, and no line of the listing has one: for a listing in labels mode, check it with -l",
+           "code":"no_line_numbers"}])";
   const char* const play_error =
       R"j([{"range":{"start":{"line":1,"character":8},"end":{"line":1,"character":11}},"severity":1,"source":"quorvane-check",
-          "message":"a statement cannot start with the user-defined graphic U (PLAY is a keyword of the 128K only: check with -m 128)"}])j";
+          "message":"a statement cannot start with the user-defined graphic U (PLAY is a keyword of the 128K only: check with -m 128)",
+          "code":"syntax_error"}])j";
   const mode_case cases[] = {
       {"numbered by default", "null", labelled, numbered_errors},
       {"labels by the client", R"({"labels":true})", labelled, "[]"},
@@ -208,10 +215,12 @@ TEST(Diagnostics, TheModeComesFromTheOptionsLineElseTheClient) {
       {"labels by the options line", "null", "# quorvane -l -s 100 -i 10\n@top: CLS\nGO TO @top\n", "[]"},
       {"the options line over the client", R"({"labels":true})", "# quorvane -n game -a 10\n@top: CLS\n",
        R"([{"range":{"start":{"line":1,"character":0},"end":{"line":1,"character":9}},"severity":1,"source":"quorvane",
-           "message":"missing line number, and no line of the listing has one: for a listing in labels mode, check it with -l"}])"},
+           "message":"missing line number, and no line of the listing has one: for a listing in labels mode, check it with -l",
+           "code":"no_line_numbers"}])"},
       {"an options line's -l that is -o's argument", "null", "# quorvane -o -l -a 20\n@top: CLS\n",
        R"([{"range":{"start":{"line":1,"character":0},"end":{"line":1,"character":9}},"severity":1,"source":"quorvane",
-           "message":"missing line number, and no line of the listing has one: for a listing in labels mode, check it with -l"}])"},
+           "message":"missing line number, and no line of the listing has one: for a listing in labels mode, check it with -l",
+           "code":"no_line_numbers"}])"},
       {"an options line's -l behind -n's argument -a", "null", "# quorvane -n -a -l\n@top: CLS\nGO TO @top\n", "[]"},
       {"48K by default", "null", "# quorvane\n10 PLAY \"a\"\n", play_error},
       {"128K by the options line", "null", "# quorvane -m 128\n10 PLAY \"a\"\n", "[]"},
@@ -241,7 +250,8 @@ TEST(Diagnostics, SettingsAskedForAndPushed) {
       R"({"id":1,"jsonrpc":"2.0","method":"workspace/configuration","params":{"items":[{"section":"quorvane"}]}})");
   const char* const missing =
       R"([{"range":{"start":{"line":0,"character":0},"end":{"line":0,"character":9}},"severity":1,"source":"quorvane",
-           "message":"missing line number, and no line of the listing has one: for a listing in labels mode, check it with -l"}])";
+           "message":"missing line number, and no line of the listing has one: for a listing in labels mode, check it with -l",
+           "code":"no_line_numbers"}])";
   EXPECT_EQ(c.replies[2], published(1, missing));
   EXPECT_EQ(c.replies[3], published(1, "[]"));     // the answer: labels mode
   EXPECT_EQ(c.replies[4], published(1, missing));  // pushed: numbered again

@@ -35,7 +35,7 @@ std::string published(int version, std::string_view diagnostics) {
 
 // The error of "10 LET PAPER=n", n of one digit.
 const char* const paper_error =
-    R"([{"range":{"start":{"line":0,"character":7},"end":{"line":0,"character":12}},"severity":1,)"
+    R"([{"code":"keyword_as_variable","range":{"start":{"line":0,"character":7},"end":{"line":0,"character":12}},"severity":1,)"
     R"("source":"quorvane-check","message":"expected a variable, found \"PAPER\"; a variable named like the keyword )"
     R"(PAPER becomes the keyword in a listing: write it p\\{97}per to keep it a variable"}])";
 

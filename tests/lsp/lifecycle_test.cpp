@@ -9,6 +9,12 @@ using namespace lsp_test;
 
 namespace {
 
+#ifdef QUORVANE_LSP_RUNS
+const std::string run_commands = R"(["quorvane.run"])";
+#else
+const std::string run_commands = "[]";
+#endif
+
 std::string initialize_reply(std::string_view encoding) {
   return canonical(R"({"jsonrpc":"2.0","id":0,"result":{
     "capabilities":{
@@ -21,7 +27,13 @@ std::string initialize_reply(std::string_view encoding) {
         "tokenTypes":["keyword","number","string","regexp","function","comment"],
         "tokenModifiers":["declaration"]}},
       "renameProvider":{"prepareProvider":true},
-      "codeActionProvider":{"codeActionKinds":["quickfix","refactor.rewrite"]}},
+      "codeActionProvider":{"codeActionKinds":["quickfix","refactor.rewrite"]},
+      "documentHighlightProvider":true,
+      "signatureHelpProvider":{"triggerCharacters":[" ",","]},
+      "foldingRangeProvider":true,"workspaceSymbolProvider":true,"inlayHintProvider":true,
+      "codeLensProvider":{"resolveProvider":false},"executeCommandProvider":{"commands":)" +
+                   run_commands + R"(},
+      "documentFormattingProvider":true,"documentRangeFormattingProvider":true},
     "serverInfo":{"name":"quorvane-lsp","version":"1.1"}}})");
 }
 

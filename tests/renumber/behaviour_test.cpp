@@ -48,6 +48,19 @@ request move_numbered(int first, int last, int to, int start, int step) {
   return r;
 }
 
+request to_labels() {
+  request r;
+  r.how = mode::to_labels;
+  return r;
+}
+
+// A move in a labels-mode listing, numbered as quorvane -l numbers it.
+request labels_move(int first, int last, int to) {
+  request r = move(first, last, to);
+  r.listing.labels = true;
+  return r;
+}
+
 void check(const behaviour_case& c) {
   request how = c.how;
   if (how.how == mode::to_numbers) how.listing = quorvane::renumber::listing_settings(c.listing);
@@ -87,6 +100,16 @@ const behaviour_case kept_cases[] = {
     {"LIST 0 before the first line", "10 LIST 0\n20 STOP\n", test::numbered_from(0, 5), "0 LIST 0\n5 STOP\n",
      "1:9: warning: there is no line 0: LIST listed from the next line, 10, with no line current; no number below it "
      "is free now, so LIST 0 makes it current, marked with >\n"},
+    // LIST keeps 14 bits of its number: LIST 16394 lists as LIST 10 does.
+    {"LIST above 16383", "10 LIST 16394: LLIST 16399\n20 STOP\n", test::numbered_from(100, 100),
+     "100 LIST 16484: LLIST 16579\n200 STOP\n",
+     "1:9: note: LIST 16394 is LIST 10 (the Spectrum takes its number modulo 16384); the target is now 16484\n"
+     "1:22: note: LLIST 16399 is LLIST 15 (the Spectrum takes its number modulo 16384); the target is now 16579\n"
+     "1:22: note: there is no line 15: LLIST listed from the next line, 20, with no line current; the target is now "
+     "16579, a free number below it\n"},
+    {"LIST above 16383 to labels", "10 LIST 16394\n20 STOP\n", to_labels(),
+     "# quorvane -l -s 10 -i 10\n@l10: LIST @l10\nSTOP\n",
+     "1:9: note: LIST 16394 is LIST 10 (the Spectrum takes its number modulo 16384)\n"},
     {"every -a of the options line", "# quorvane -a 10 -n x -a 20\n10 STOP\n20 STOP\n", test::numbered_from(100, 10),
      "# quorvane -a 100 -n x -a 110\n100 STOP\n110 STOP\n"},
     {"GO  TO with two spaces", "10 GO  TO 10\n20 GO  SUB 10\n", test::numbered_from(100, 10),
@@ -107,6 +130,18 @@ const behaviour_case move_cases[] = {
     {"a missing target in the block lands where it did", "10 GO TO 15\n20 STOP\n30 GO TO 10\n", move(30, 30, 10),
      "5 GO TO 10\n10 GO TO 20\n20 STOP\n",
      "1:10: note: there is no line 15: GO TO went on at the next line, 20; the target is now 20\n"},
+    {"comments move with their lines, the options line stays first",
+     "# quorvane -n x\n# top\n10 STOP\n\n# after\n# the end\n20 STOP\n# sub\n30 RETURN\n# tail\n", move(30, 30, 10),
+     "# quorvane -n x\n# sub\n5 RETURN\n# top\n10 STOP\n\n# after\n# the end\n20 STOP\n# tail\n", ""},
+    // In labels mode a line's number is its place; a definition alone on
+    // its line goes with the line it names.
+    {"a labels-mode listing",
+     "# quorvane -l\n@top: PRINT \"one\"\nGO TO 16\nGO SUB @sub\nSTOP\n# the sub\n@sub:\n"
+     "PRINT \"sub\": RETURN\nPRINT \"last\"\n",
+     labels_move(18, 18, 12),
+     "# quorvane -l\n@top: PRINT \"one\"\n# the sub\n@sub:\nPRINT \"sub\": RETURN\nGO TO 18\nGO SUB @sub\nSTOP\n"
+     "PRINT \"last\"\n",
+     "2:1: warning: line 10 ran on into line 12; with the lines moved it runs on into line 18\n"},
     {"numbers given", "10 STOP\n20 GO TO 30\n30 GO TO 20\n", move_numbered(20, 30, 10, 1, 2),
      "1 GO TO 3\n3 GO TO 1\n10 STOP\n"},
     {"the lines that ran on are warned about", "10 PRINT \"a\"\n20 PRINT \"b\"\n30 PRINT \"c\"\n40 STOP\n",
@@ -114,8 +149,10 @@ const behaviour_case move_cases[] = {
      "1:1: warning: line 10 ran on into line 20; with the lines moved it runs on into line 30\n"
      "2:1: warning: line 20 ran on into line 30; with the lines moved it runs on into line 40\n"
      "3:1: warning: line 30 ran on into line 40; with the lines moved it runs on into line 20\n"},
-    {"a condition runs on, a comment stays", "10 IF a THEN GO TO 30\n# c\n20 STOP\n30 RETURN\n", move(30, 30, 20),
-     "10 IF a THEN GO TO 15\n# c\n15 RETURN\n20 STOP\n",
+    // A comment right above a line belongs to it.
+    {"a condition runs on, the comment above the line stays with it",
+     "10 IF a THEN GO TO 30\n# c\n20 STOP\n30 RETURN\n", move(30, 30, 20),
+     "10 IF a THEN GO TO 15\n15 RETURN\n# c\n20 STOP\n",
      "1:1: warning: line 10 ran on into line 20; with the lines moved it runs on into line 30\n"},
 };
 
@@ -149,6 +186,89 @@ const behaviour_case variable_cases[] = {
     {"moved with the lines", "10 LET t=30: GO SUB t: STOP\n20 STOP\n30 RETURN\n", move(30, 30, 20),
      "10 LET t=15: GO SUB t: STOP\n15 RETURN\n20 STOP\n",
      "1:8: note: `t' holds a line number that the program jumps to: 30 is now 15\n"},
+    // READ takes item g of the DATA into the place g modulo the READ's
+    // width, when every READ is as wide and RESTORE starts a group.
+    {"read from DATA: rewritten",
+     "10 READ a$, l: GO SUB l: READ a$, l: GO SUB l: STOP\n20 RETURN\n30 RETURN\n"
+     "40 DATA \"x\", 20: DATA \"y\",30\n",
+     test::numbered_from(1, 1),
+     "1 READ a$, l: GO SUB l: READ a$, l: GO SUB l: STOP\n2 RETURN\n3 RETURN\n4 DATA \"x\", 2: DATA \"y\",3\n",
+     "4:14: note: `l' holds a line number that the program jumps to: 20 is now 2\n"
+     "4:27: note: `l' holds a line number that the program jumps to: 30 is now 3\n"},
+    {"read from DATA, READs of other widths", "10 READ n: READ l: GO TO l\n20 STOP\n30 DATA 1, 20\n",
+     test::numbered_from(1, 1), "1 READ n: READ l: GO TO l\n2 STOP\n3 DATA 1, 20\n",
+     "1:17: warning: `l' is given a value here, and jumped to: which DATA items READ takes into it is not certain, so "
+     "they are left as they are\n"
+     "1:26: warning: the GO TO target `l' is not a line number in digits; it is left as it is\n"},
+    {"read from DATA, the place shared with another variable", "10 READ l: GO TO l\n20 READ a: PRINT a\n30 DATA 20\n",
+     test::numbered_from(1, 1), "1 READ l: GO TO l\n2 READ a: PRINT a\n3 DATA 20\n",
+     "1:9: warning: `l' is given a value here, and jumped to: which DATA items READ takes into it is not certain, so "
+     "they are left as they are\n"
+     "1:18: warning: the GO TO target `l' is not a line number in digits; it is left as it is\n"},
+    {"read from DATA, RESTORE into the middle of a group",
+     "10 RESTORE 40: READ a$, l: GO TO l\n20 STOP\n30 DATA \"x\"\n40 DATA 20, \"y\"\n", test::numbered_from(1, 1),
+     "1 RESTORE 4: READ a$, l: GO TO l\n2 STOP\n3 DATA \"x\"\n4 DATA 20, \"y\"\n",
+     "1:25: warning: `l' is given a value here, and jumped to: which DATA items READ takes into it is not certain, so "
+     "they are left as they are\n"
+     "1:34: warning: the GO TO target `l' is not a line number in digits; it is left as it is\n"},
+    // READ's search for DATA goes over comments too, and would find this one.
+    {"read from DATA, a DATA token in a comment", "10 READ l: GO TO l\n20 STOP\n30 DATA 20: REM :\\{228} 5\n",
+     test::numbered_from(1, 1), "1 READ l: GO TO l\n2 STOP\n3 DATA 20: REM :\\{228} 5\n",
+     "1:9: warning: `l' is given a value here, and jumped to: which DATA items READ takes into it is not certain, so "
+     "they are left as they are\n"
+     "1:18: warning: the GO TO target `l' is not a line number in digits; it is left as it is\n"},
+    {"read from DATA, an item that names no line", "10 READ l: GO TO l\n20 STOP\n30 DATA 20, 25\n",
+     test::numbered_from(1, 1), "1 READ l: GO TO l\n2 STOP\n3 DATA 20, 25\n",
+     "1:9: warning: `l' is given a value here, and jumped to: the value is left as it is\n"
+     "1:18: warning: the GO TO target `l' is not a line number in digits; it is left as it is\n"},
+    // A FOR loop over lines: rewritten while the lines it reaches stay
+    // evenly numbered, and the value it ends with leads where it led.
+    {"a FOR loop over lines",
+     "10 FOR l=100 TO 300 STEP 100: GO SUB l: NEXT l\n20 STOP\n100 RETURN\n200 RETURN\n300 RETURN\n",
+     test::numbered_from(10, 10),
+     "10 FOR l=30 TO 50 STEP 10: GO SUB l: NEXT l\n20 STOP\n30 RETURN\n40 RETURN\n50 RETURN\n",
+     "1:8: note: `l' counts through line numbers that the program jumps to: FOR l=100 TO 300 STEP 100 is now FOR "
+     "l=30 TO 50 STEP 10\n"},
+    {"a FOR loop without STEP given one, its limit kept",
+     "10 FOR l=100 TO 102: GO SUB l: NEXT l\n20 STOP\n100 RETURN\n101 RETURN\n"
+     "102 RETURN\n",
+     test::numbered_from(10, 20),
+     "10 FOR l=50 TO 102 STEP 20: GO SUB l: NEXT l\n30 STOP\n50 RETURN\n70 RETURN\n90 RETURN\n",
+     "1:8: note: `l' counts through line numbers that the program jumps to: FOR l=100 TO 102 is now FOR l=50 TO 102 "
+     "STEP 20\n"},
+    {"a FOR loop counting down", "10 FOR l=30 TO 15 STEP -10: GO SUB l: NEXT l\n20 RETURN\n30 RETURN\n",
+     test::numbered_from(1, 1), "1 FOR l=3 TO 2 STEP -1: GO SUB l: NEXT l\n2 RETURN\n3 RETURN\n",
+     "1:8: note: `l' counts through line numbers that the program jumps to: FOR l=30 TO 15 STEP -10 is now FOR l=3 TO "
+     "2 STEP -1\n"},
+    {"a FOR loop over lines numbered unevenly now",
+     "10 FOR l=100 TO 300 STEP 100: GO SUB l: NEXT l\n20 STOP\n100 RETURN\n200 RETURN\n250 STOP\n300 RETURN\n",
+     test::numbered_from(10, 10),
+     "10 FOR l=100 TO 300 STEP 100: GO SUB l: NEXT l\n20 STOP\n30 RETURN\n40 RETURN\n50 STOP\n60 RETURN\n",
+     "1:8: warning: `l' is given a value here, and jumped to: the lines its FOR loop reaches are not evenly numbered "
+     "now, so the loop is left as it is\n"
+     "1:38: warning: the GO SUB target `l' is not a line number in digits; it is left as it is\n"},
+    {"a FOR loop whose last value would lead elsewhere",
+     "10 FOR l=100 TO 300 STEP 100: GO SUB l: NEXT l\n100 RETURN\n200 RETURN\n300 RETURN\n350 STOP\n1000 STOP\n",
+     test::numbered_from(10, 10),
+     "10 FOR l=100 TO 300 STEP 100: GO SUB l: NEXT l\n20 RETURN\n30 RETURN\n40 RETURN\n50 STOP\n60 STOP\n",
+     "1:8: warning: `l' is given a value here, and jumped to: once its FOR loop ends it holds a number that would lead "
+     "to another line now, so the loop is left as it is\n"
+     "1:38: warning: the GO SUB target `l' is not a line number in digits; it is left as it is\n"},
+    {"a FOR loop and a LET of the same variable",
+     "10 LET l=20: FOR l=20 TO 30 STEP 10: GO SUB l: NEXT l\n20 RETURN\n30 RETURN\n", test::numbered_from(1, 1),
+     "1 LET l=20: FOR l=20 TO 30 STEP 10: GO SUB l: NEXT l\n2 RETURN\n3 RETURN\n",
+     "1:8: warning: `l' is given a value here, and jumped to: the value is left as it is\n"
+     "1:18: warning: `l' is given a value here, and jumped to: the value is left as it is\n"
+     "1:45: warning: the GO SUB target `l' is not a line number in digits; it is left as it is\n"},
+    // quorvane -l numbers uneven lines anew: the constants name their lines.
+    {"to labels, unevenly numbered", "10 LET mr=2020: GO SUB mr\n15 READ d: GO TO d\n2020 RETURN\n2030 DATA 10,15\n",
+     to_labels(),
+     "# quorvane -l -s 10 -i 5\n@l10: LET mr=@l2020: GO SUB mr\n@l15: READ d: GO TO d\n@l2020: RETURN\n"
+     "DATA @l10 ,@l15\n",
+     "1:8: note: `mr' holds a line number that the program jumps to: 2020 is now @l2020\n"
+     "4:11: note: `d' holds a line number that the program jumps to: 10 is now @l10\n"
+     "4:14: note: `d' holds a line number that the program jumps to: 15 is now @l15\n"
+     "0:0: note: the lines are not evenly numbered: the options line numbers them from 10 in steps of 5\n"},
 };
 
 class kept : public testing::TestWithParam<behaviour_case> {};

@@ -74,6 +74,11 @@ const usage_case usage_cases[] = {
      "PRINT\n",
      "quorvane-renumber: <stdin>: a labels-mode listing has no line numbers to renumber; --to-numbers gives it "
      "numbers\n"},
+    {"labels mode --move with -s",
+     {"--move", "10", "--to", "14", "-s", "1", "-"},
+     "PRINT\nPRINT\nPRINT\n",
+     "quorvane-renumber: <stdin>: in labels mode a line's number is its place in the listing; -s and -i do not apply "
+     "to --move\n"},
     {"both modes",
      {"--to-labels", "--to-numbers", "-"},
      "",

@@ -237,13 +237,18 @@ TEST(TzxTape, OneBasicPartIsQuorvanesOwnTzx) {
 TEST(Names, LongerThanTenAreCutWithAWarning) {
   files f;
   std::string bin = f.put("averylongname.bin", "\xC9");
-  built b = build({"-t", "1", "code:" + bin + ",at=40000", "code:" + bin + ",at=40000,name=Elevenchars"});
+  built b = build({"-t", "1", "code:" + bin + ",at=40000", "code:" + bin + ",at=40000,name=Elevenchars",
+                   "code:" + bin + ",at=40000,name=two\nlines\tand more"});
   ASSERT_TRUE(b.ok) << b.messages;
   EXPECT_EQ(b.messages,
             "quorvane-tape: " + bin + ": warning: name \"averylongname\" cut to 10 characters: \"averylongn\"\n" +
-                "quorvane-tape: " + bin + ": warning: name \"Elevenchars\" cut to 10 characters: \"Elevenchar\"\n");
-  EXPECT_EQ(to_hex(b.bytes), to_hex(tap({block(0x00, header(3, "averylongn", 1, 40000, 32768)), block(0xFF, "\xC9"),
-                                         block(0x00, header(3, "Elevenchar", 1, 40000, 32768)), block(0xFF, "\xC9")})));
+                "quorvane-tape: " + bin + ": warning: name \"Elevenchars\" cut to 10 characters: \"Elevenchar\"\n" +
+                "quorvane-tape: " + bin +
+                ": warning: name \"two\\{10}lines\\{9}and more\" cut to 10 characters: \"two\\{10}lines\\{9}\"\n");
+  EXPECT_EQ(to_hex(b.bytes),
+            to_hex(tap({block(0x00, header(3, "averylongn", 1, 40000, 32768)), block(0xFF, "\xC9"),
+                        block(0x00, header(3, "Elevenchar", 1, 40000, 32768)), block(0xFF, "\xC9"),
+                        block(0x00, header(3, "two\nlines\t", 1, 40000, 32768)), block(0xFF, "\xC9")})));
 }
 
 struct form_case {

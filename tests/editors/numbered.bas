@@ -1,0 +1,2 @@
+10 REM a numbered listing
+20 PRINT "x": GO TO 10
