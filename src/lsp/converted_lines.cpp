@@ -301,6 +301,7 @@ analysis converted_lines::facts(std::string_view text, const line_index& lines, 
   auto place = [&](analysis& a, const line_report& r) {
     if (!labels_seen) {
       labels_seen = true;
+      a.tokens.reserve(before.tokens.size()), a.lines.reserve(before.lines.size());
       std::vector<std::string> names;
       for (const label_definition& d : a.labels) names.push_back(d.name);
       if (names != label_names_) label_names_ = std::move(names), ++labels_;
@@ -315,6 +316,7 @@ analysis converted_lines::facts(std::string_view text, const line_index& lines, 
   // The tokens of the lines not translated, as the analysis before had
   // them where a line is the same.
   auto others = [&](analysis& a) {
+    a.tokens.reserve(before.tokens.size());
     std::vector<bool> done = translated_lines(a, lines.lines());
     others_.resize(static_cast<std::size_t>(lines.lines()));
     std::unique_ptr<line_context> ctx;
