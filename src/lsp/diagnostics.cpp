@@ -45,9 +45,12 @@ json diagnostic_json(const document& d, const check::diagnostic& f, encoding e) 
 }  // namespace
 
 json diagnostics_of(const document& d, encoding e) {
+  return diagnostics_of(d, check::diagnose_listing(d.text, d.facts.how), e);
+}
+
+json diagnostics_of(const document& d, const std::vector<check::diagnostic>& found, encoding e) {
   json list = json::array();
-  for (const check::diagnostic& f : check::diagnose_listing(d.text, d.facts.how))
-    list.push_back(diagnostic_json(d, f, e));
+  for (const check::diagnostic& f : found) list.push_back(diagnostic_json(d, f, e));
   return {{"uri", d.uri}, {"version", d.version}, {"diagnostics", std::move(list)}};
 }
 

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,9 @@ class server {
   void receive(std::string_view body);
   /// One parsed message.
   void handle(const json& message);
+  /// Nothing more has come: the documents changed since their last
+  /// diagnostics are analysed and their diagnostics published.
+  void idle() { settle(); }
 
   bool exited() const { return exited_; }
   /// 0 when exit followed shutdown, else 1.
@@ -72,6 +76,7 @@ class server {
   void ask_configuration();
   void refresh(document& d);
   void refresh_all();
+  void settle();
 
   sink send_;
   document_store docs_;
@@ -82,6 +87,7 @@ class server {
   int next_request_ = 1;
   std::map<int, std::string> pending_;                           // our requests to the client by id: their method
   std::map<std::string, std::vector<offered_rewrite>> offered_;  // by document: the last rewrites offered
+  std::set<std::string> changed_;                                // documents changed since they were last analysed
 };
 
 }  // namespace quorvane::lsp

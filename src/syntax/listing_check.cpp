@@ -52,8 +52,8 @@ using source_reader = std::function<std::string()>;
 
 class listing_checker {
  public:
-  listing_checker(const check_settings& how, source_reader read)
-      : how_(how), read_source_(std::move(read)), variables_of_program_(how.basic) {}
+  listing_checker(const check_settings& how, source_reader read, const verdict_source& verdicts)
+      : how_(how), read_source_(std::move(read)), verdicts_(verdicts), variables_of_program_(how.basic) {}
 
   void on_line(const line_report& r) {
     ++numbered_;
@@ -61,7 +61,8 @@ class listing_checker {
     for (utf8_character c = next_utf8_character(r.text, 0); c.size; c = next_utf8_character(r.text, c.at + c.size))
       add(r, c.at, severity::warning, utf8_warning(c, r.text), message_code::utf8_character);
     if (how_.labels) warn_empty_label(r);
-    verdict v = check_body(r.body, how_.basic);
+    verdict own;
+    const verdict& v = verdicts_ ? verdicts_(r, how_.basic) : (own = check_body(r.body, how_.basic));
     if (!v.ok) {
       add(r, origin_of(r, v.at), severity::error, v.message, v.code);
       any_error_ = true;
@@ -276,6 +277,7 @@ class listing_checker {
 
   const check_settings& how_;
   source_reader read_source_;
+  const verdict_source& verdicts_;
   std::string source_;
   bool source_read_ = false;
   std::vector<std::string_view> lines_of_source_;
@@ -326,10 +328,9 @@ check_counts write(const std::vector<diagnostic>& found, std::FILE* in, std::str
 }
 
 // Checks the listing that run converts.
-std::vector<diagnostic> diagnose(
-    const check_settings& how, source_reader read_source,
-    const std::function<conversion(const settings&, const warning_sink&, const line_observer&)>& run) {
-  listing_checker checker(how, std::move(read_source));
+std::vector<diagnostic> diagnose(const check_settings& how, source_reader read_source, const conversion_run& run,
+                                 const verdict_source& verdicts = {}) {
+  listing_checker checker(how, std::move(read_source), verdicts);
   settings s;
   s.form = output_form::raw;
   s.labels = how.labels;
@@ -357,6 +358,12 @@ std::vector<diagnostic> diagnose_listing(std::string_view text, const check_sett
       [text](const settings& s, const warning_sink& warn, const line_observer& lines) {
         return convert(text, s, warn, lines);
       });
+}
+
+std::vector<diagnostic> diagnose_run(std::string_view text, const check_settings& how, const conversion_run& run,
+                                     const verdict_source& verdicts) {
+  return diagnose(
+      how, [text] { return std::string(text); }, run, verdicts);
 }
 
 check_settings with_options_line(const listing::listing_options& line, const listing::listing_options& given,

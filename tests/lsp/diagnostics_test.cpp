@@ -50,6 +50,9 @@ const char* const paper =
     "expected a variable, found \"PAPER\"; a variable named like the keyword PAPER becomes the keyword in a listing: "
     "write it p\\{97}per to keep it a variable";
 
+// A notification the server takes no action on.
+const char* const set_trace = R"({"jsonrpc":"2.0","method":"$/setTrace","params":{"value":"off"}})";
+
 // A REM with a £ and an emoji, and a line with an error after them.
 const char* const listing = "10 REM £ 😀\n20 LET PAPER=7\n";
 
@@ -75,8 +78,12 @@ TEST(Diagnostics, OpenAndChangesInEitherEncoding) {
                      did_open(uri, listing),
                      // A line put in right behind the emoji: its end in the encoding.
                      change(2, R"([{"range":)" + range(0, k.emoji_end, 0, k.emoji_end) + R"(,"text":"\n15 GO TO 5"}])"),
+                     // (Changes that follow one another at once are analysed
+                     // as one: a message between them has each analysed.)
+                     set_trace,
                      // "LET PAPER" replaced, then the whole text.
                      change(3, R"([{"range":)" + range(2, 3, 2, 12) + R"(,"text":"RUN 15"}])"),
+                     set_trace,
                      change(4, R"([{"text":"10 CLS\n"}])"),
                  });
     ASSERT_EQ(c.replies.size(), 5u) << k.what << c.raw;
