@@ -46,7 +46,6 @@ int run(io::program_args args, io::program_io& io) {
   bool unreadable = false, errors = false;
   text_sink out = [err](std::string_view s) { std::fwrite(s.data(), 1, s.size(), err); };
   for (const std::string& name : o.files) {
-    bool standard = name == "-";
     file f = open_listing(name, io);
     if (!f) {
       std::string reason = std::strerror(errno);
@@ -54,7 +53,7 @@ int run(io::program_args args, io::program_io& io) {
       unreadable = true;
       continue;
     }
-    check_counts counts = check_listing(f.get(), standard ? "<stdin>" : name, o.how, out, o.given);
+    check_counts counts = check_listing(f.get(), io::shown_name(name), o.how, out, o.given);
     errors = errors || counts.errors > 0;
   }
   return unreadable ? io::not_tried : errors ? io::input_at_fault : io::done;

@@ -1,8 +1,12 @@
 #include "io/messages.h"
 
+#include "core/escaped.h"
+
 namespace quorvane::io {
 
-std::string shown_name(std::string_view file) { return file == "-" ? "<stdin>" : std::string(file); }
+std::string shown_name(std::string_view file) {
+  return file == "-" ? "<stdin>" : escaped(file, kept_bytes::all_but_controls);
+}
 
 std::string about_file(std::string_view program, std::string_view file, std::string_view text) {
   return std::string(program).append(": ").append(shown_name(file)).append(": ").append(text).append("\n");

@@ -37,7 +37,9 @@ struct cannot_try : fatal_error {
   std::string text;         // the words behind the file: the reason ("No such file or directory")
 };
 
-/// The name a message gives a file: standard input ("-") is <stdin>.
+/// The name a message gives a file: standard input ("-") is <stdin>; a
+/// control byte in a name is shown as \{n}, so that the message stays one
+/// line.
 std::string shown_name(std::string_view file);
 
 /// A message about anything but a place in an input:

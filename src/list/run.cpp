@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "core/diag.h"
+#include "core/escaped.h"
+#include "io/entry.h"
 #include "io/messages.h"
 #include "list/files.h"
 #include "list/options.h"
@@ -42,8 +44,8 @@ const program& choose(const tape& t, const options& o) {
       std::string shown = quorvane::tape::trimmed_name(p.name);
       if (shown == o.program_name || p.name == o.program_name) return p;
     }
-    throw unlistable("no program named \"" + escaped_name(o.program_name) + "\" on the tape, which holds " +
-                     names_of(t));
+    throw unlistable("no program named \"" + escaped(o.program_name, kept_bytes::ascii) +
+                     "\" on the tape, which holds " + names_of(t));
   }
   int n = o.program_number ? o.program_number : 1;
   if (n > static_cast<int>(t.programs.size()))
@@ -127,17 +129,10 @@ int list_run(const options& o, io::program_io& io) {
 }  // namespace
 
 int run(io::program_args args, io::program_io& io) {
-  io.program = program_name;
-  try {
+  return io::entered(io, program_name, [&]() -> int {
     if (io::answer_standard_options(args, io.program, usage(), io, option_table)) return io::done;
     return list_run(parse_options(args), io);
-  } catch (const io::cannot_try& e) {
-    std::fputs(e.what(), io.err);
-    return io::not_tried;
-  } catch (const fatal_error& e) {
-    std::fputs(e.what(), io.err);
-    return io::input_at_fault;
-  }
+  });
 }
 
 }  // namespace quorvane::list

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/diag.h"
+#include "io/entry.h"
 #include "io/messages.h"
 #include "renumber/options.h"
 #include "quorvane/renumber.h"
@@ -55,18 +56,11 @@ int renumber_file(const options& o, io::program_io& io) {
 }  // namespace
 
 int run(io::program_args args, io::program_io& io) {
-  io.program = "quorvane-renumber";
-  // -o -h names a file -h: the options that take the next word say so.
-  if (io::answer_standard_options(args, io.program, usage, io, option_table)) return io::done;
-  try {
+  return io::entered(io, "quorvane-renumber", [&]() -> int {
+    // -o -h names a file -h: the options that take the next word say so.
+    if (io::answer_standard_options(args, io.program, usage, io, option_table)) return io::done;
     return renumber_file(parse_options(args), io);
-  } catch (const io::cannot_try& e) {
-    std::fputs(e.what(), io.err);
-    return io::not_tried;
-  } catch (const fatal_error& e) {
-    std::fputs(e.what(), io.err);
-    return io::input_at_fault;
-  }
+  });
 }
 
 }  // namespace quorvane::renumber

@@ -1,7 +1,7 @@
 #include "tapebuilder/parts.h"
 
+#include "core/escaped.h"
 #include "tapebuilder/failure.h"
-#include "unparse/programs_on_tape.h"
 
 namespace quorvane::tapebuilder {
 
@@ -29,7 +29,8 @@ std::string header_name(const part_settings& settings, const part_word& part, co
     std::string cut = name.substr(0, tape::name_size);
     // Control bytes shown as escapes keep the warning on one line.
     warn(context.warn, part.file,
-         "name \"" + list::escaped_name(name) + "\" cut to 10 characters: \"" + list::escaped_name(cut) + "\"");
+         "name \"" + escaped(name, kept_bytes::ascii) + "\" cut to 10 characters: \"" +
+             escaped(cut, kept_bytes::ascii) + "\"");
     name = cut;
   }
   return name;

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "io/files.h"
+#include "io/entry.h"
 #include "io/messages.h"
 #include "io/options.h"
 
@@ -51,9 +52,8 @@ options command_line(io::program_args args) {
 }  // namespace
 
 int run(io::program_args args, io::program_io& io) {
-  io.program = "quorvane-tape";
   warning_sink warn = [&io](const message& m) { std::fputs(printed(m).c_str(), io.err); };
-  try {
+  return io::entered(io, "quorvane-tape", [&]() -> int {
     if (io::answer_standard_options(args, io.program, usage(), io, option_table)) return io::done;
     options o = command_line(args);
     if (o.extract) {
@@ -69,13 +69,7 @@ int run(io::program_args args, io::program_io& io) {
     if (writes_sound(o)) tape = tape_sound(tape, output_name(o));
     io.write(output_name(o), {reinterpret_cast<const char*>(tape.data()), tape.size()});
     return io::done;
-  } catch (const io::cannot_try& e) {
-    std::fputs(e.what(), io.err);
-    return io::not_tried;
-  } catch (const fatal_error& e) {
-    std::fputs(e.what(), io.err);
-    return io::input_at_fault;
-  }
+  });
 }
 
 }  // namespace quorvane::tapebuilder

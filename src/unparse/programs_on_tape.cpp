@@ -5,6 +5,7 @@
 
 #include "core/codes.h"
 #include "core/diag.h"
+#include "core/escaped.h"
 #include "unparse/text.h"
 #include "tape/read_tape.h"
 
@@ -178,17 +179,8 @@ tape read_tape(const std::vector<unsigned char>& bytes, bool force_raw, const no
   return t;
 }
 
-std::string escaped_name(std::string_view name) {
-  std::string shown;
-  for (unsigned char c : name) {
-    if (c >= 0x20 && c < 0x7F)
-      shown += static_cast<char>(c);
-    else
-      shown += "\\{" + std::to_string(c) + "}";
-  }
-  return shown;
+std::string shown_name(const std::string& name) {
+  return escaped(quorvane::tape::trimmed_name(name), kept_bytes::ascii);
 }
-
-std::string shown_name(const std::string& name) { return escaped_name(quorvane::tape::trimmed_name(name)); }
 
 }  // namespace quorvane::list

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "quorvane/quorvane.h"
@@ -48,8 +47,5 @@ tape read_tape(const std::vector<unsigned char>& bytes, bool force_raw, const no
 /// off, bytes outside printable ASCII as \{n}, so that a message stays
 /// one line whatever the name holds.
 std::string shown_name(const std::string& name);
-/// A name as it was given (a -n argument), its bytes outside printable
-/// ASCII as \{n}.
-std::string escaped_name(std::string_view name);
 
 }  // namespace quorvane::list

@@ -114,6 +114,16 @@ std::vector<status_case> cases() {
        quorvane::renumber::run,
        {"quorvane-renumber", "dangling"},
        "quorvane-renumber: dangling" + missing},
+      // A control byte in a file's name is shown as \{n}: the message stays
+      // one line.
+      {"renumber_name_holding_a_line_feed",
+       quorvane::renumber::run,
+       {"quorvane-renumber", "no\nne.bas"},
+       "quorvane-renumber: no\\{10}ne.bas" + missing},
+      {"check_name_holding_an_escape",
+       quorvane::check::run,
+       {"quorvane-check", "no\x1bne.bas"},
+       "quorvane-check: no\\{27}ne.bas" + missing},
       {"renumber_bad_option",
        quorvane::renumber::run,
        {"quorvane-renumber", "-Z", "p.bas"},
@@ -199,6 +209,13 @@ std::vector<status_case> input_cases() {
        {"quorvane-check", "e.bas"},
        "e.bas:1:11: error: expected a value, found the end of the line\n10 PRINT (\n          ^\n",
        1},
+      // The place's file name keeps its UTF-8 letters and shows the line
+      // feed as \{10}.
+      {"check_errors_found_in_a_name_holding_a_line_feed",
+       quorvane::check::run,
+       {"quorvane-check", "\xc3\xa9\n.bas"},
+       "\xc3\xa9\\{10}.bas:1:11: error: expected a value, found the end of the line\n10 PRINT (\n          ^\n",
+       1},
       {"tape_done", quorvane::tapebuilder::run, {"quorvane-tape", "-o", "o.tzx", "p.bas"}, "", 0},
       {"tape_listing_does_not_convert",
        quorvane::tapebuilder::run,
@@ -232,6 +249,7 @@ TEST_P(InputStatuses, OneFormOneStatus) {
   const status_case& c = GetParam();
   place p;
   test::write_file("e.bas", "10 PRINT (\n");
+  test::write_file("\xc3\xa9\n.bas", "10 PRINT (\n");
   test::write_file("n.bas", "PRINT 1\n");
   test::write_file("r.bas", "10 PRINT 1/0\n");
   test::write_file("cut.tap", test::read_file("t.tap").substr(0, 30));

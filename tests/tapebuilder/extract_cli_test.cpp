@@ -254,15 +254,16 @@ TEST(ExtractDirectory, HoldingFilesRefusedUnlessForced) {
 
 // The script holds only words that a shell gives back: a tape named with a
 // line feed at its end has none (command substitution drops it), and -x
-// says so rather than call the rebuild exact.
+// says so rather than call the rebuild exact, on one line: the file's
+// name too shows its line feed as \{10}.
 TEST(RebuildScript, ATapeNameNoShellWordGivesIsReported) {
   test::temp_dir d;
   std::string tape = (d / "t.tap\n").string();
   test::write_file(tape, tap({block(0xFF, "x")}));
   test::result r = run_tape({"-x", tape, (d / "p").string()});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, "quorvane-tape: " + tape +
-                       ": warning: no shell word gives \"t.tap\\{10}\"; the rebuild will differ there\n");
+  EXPECT_EQ(r.err, "quorvane-tape: " + (d / "t.tap").string() +
+                       "\\{10}: warning: no shell word gives \"t.tap\\{10}\"; the rebuild will differ there\n");
 }
 
 // QUORVANE_TAPE as a name alone is looked up on the PATH, not in the
