@@ -114,15 +114,6 @@ std::string without_seq(json m) {
   return m.dump();
 }
 
-const std::vector<rom>& roms() {
-  static const std::vector<rom> all = [] {
-    std::vector<rom> r{{"opense", OPENSE_ROM}};
-    if (std::string(GENUINE_ROM).size()) r.push_back({"genuine", GENUINE_ROM});
-    return r;
-  }();
-  return all;
-}
-
 }  // namespace dap_test
 
 namespace dap_test {

@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/roms.h"
+
 namespace dap_test {
 
 using json = nlohmann::json;
@@ -59,12 +61,8 @@ class client {
 /// without its seq.
 std::string without_seq(json m);
 
-/// The ROMs the tests run on: OpenSE always, the genuine 48K ROM where the
-/// build assembled it.
-struct rom {
-  std::string kind, path;
-};
-const std::vector<rom>& roms();
+using test::rom;
+using test::roms;
 
 }  // namespace dap_test
 

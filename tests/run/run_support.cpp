@@ -18,15 +18,6 @@ std::string read_back(std::FILE* f) {
 
 }  // namespace
 
-const std::vector<rom>& roms() {
-  static const std::vector<rom> all = [] {
-    std::vector<rom> r{{"opense", OPENSE_ROM}};
-    if (std::string(GENUINE_ROM).size()) r.push_back({"genuine", GENUINE_ROM});
-    return r;
-  }();
-  return all;
-}
-
 test::result run(const std::vector<std::string>& args, const std::string& input) {
   std::vector<std::string_view> argv{"quorvane-run"};
   for (const auto& a : args) argv.push_back(a);

@@ -6,16 +6,12 @@
 #include <vector>
 
 #include "support/process.h"
+#include "support/roms.h"
 
 namespace runtest {
 
-/// The ROMs to run on: OpenSE always, the genuine 48K ROM where the build
-/// assembled it.
-struct rom {
-  std::string kind;  // "opense" or "genuine"
-  std::string path;
-};
-const std::vector<rom>& roms();
+using test::rom;
+using test::roms;
 
 /// quorvane-run's run on these arguments (the program's name put in
 /// front), with `input` on standard input.
