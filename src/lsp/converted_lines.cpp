@@ -320,16 +320,20 @@ analysis converted_lines::facts(std::string_view text, const line_index& lines, 
     std::vector<bool> done = translated_lines(a, lines.lines());
     others_.resize(static_cast<std::size_t>(lines.lines()));
     std::unique_ptr<line_context> ctx;
+    bool continued = false;  // the line before ended in a backslash
     for (int l = 0; l < lines.lines(); ++l) {
       std::string_view line = lines.text_of(text, l);
       other_line& known = others_[static_cast<std::size_t>(l)];
       std::size_t start = lines.start(l);
+      bool continuation = continued;
+      continued = ends_continued(line);
       bool wanted = !done[static_cast<std::size_t>(l)] && !line.empty() && line[0] != '#';
-      if (wanted && !(known.labels == labels_ && copy_others(a, before, known.start, line.size(), start))) {
+      bool same = known.labels == labels_ && known.continuation == continuation;
+      if (wanted && !(same && copy_others(a, before, known.start, line.size(), start))) {
         if (!ctx) ctx = std::make_unique<line_context>();
-        add_untranslated_line(*ctx, line, start, how_.labels, a.tokens);
+        add_untranslated_line(*ctx, line, start, how_.labels, continuation, a.tokens);
       }
-      known = {start, wanted ? labels_ : 0};
+      known = {start, wanted ? labels_ : 0, continuation};
     }
   };
   line_sources from{

@@ -85,7 +85,8 @@ class converted_lines {
   // translated: where it began then, and its tokens were those there.
   struct other_line {
     std::size_t start = 0;
-    unsigned labels = 0;  // 0: nothing known
+    unsigned labels = 0;        // 0: nothing known
+    bool continuation = false;  // it went on from the line before
   };
 
   check::check_settings how_;

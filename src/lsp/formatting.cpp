@@ -105,6 +105,12 @@ std::vector<kept_piece> kept_pieces(const stored_line& l) {
       if (l.origin[i] >= r.at && l.origin[i] < r.at + r.length) from = std::min(from, i), to = i + 1;
     if (from < to) kept.push_back({from, to, r.at, r.at + r.length});
   }
+  // A label replaced inside a string stays with the string's text.
+  std::erase_if(kept, [&](const kept_piece& k) {
+    return std::any_of(kept.begin(), kept.end(), [&](const kept_piece& o) {
+      return &o != &k && o.from <= k.from && k.to <= o.to && (o.from != k.from || o.to != k.to);
+    });
+  });
   return kept;
 }
 
@@ -168,7 +174,11 @@ json range_formatting(const document& d, const json& params, encoding e) {
       !params["range"].contains("end"))
     throw request_error{invalid_params, "a range formatting needs its range"};
   int first = d.lines.line_of(d.offset_of(params["range"]["start"], e));
-  int last = d.lines.line_of(d.offset_of(params["range"]["end"], e));
+  const json& end = params["range"]["end"];
+  int last = d.lines.line_of(d.offset_of(end, e));
+  // A range that ends at the start of a line (a selection of whole lines)
+  // leaves that line out.
+  if (last > first && end.is_object() && end.value("character", -1) == 0) --last;
   return format_lines(d, first, last, e);
 }
 

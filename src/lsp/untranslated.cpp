@@ -143,20 +143,26 @@ std::size_t statements_from(std::string_view line, bool labels, std::size_t base
 
 }  // namespace
 
+bool ends_continued(std::string_view line) { return !line.empty() && line.back() == '\\' && line[0] != '#'; }
+
 void add_untranslated_line(line_context& ctx, std::string_view line, std::size_t base, bool labels,
-                           std::vector<token>& out) {
-  std::size_t from = statements_from(line, labels, base, out);
-  line_scan(ctx, line, base, labels, out).run(from);
+                           bool continuation, std::vector<token>& out) {
+  std::size_t from = continuation ? 0 : statements_from(line, labels, base, out);
+  if (ends_continued(line)) line.remove_suffix(1);  // the backslash that joins the next line on
+  line_scan(ctx, line, base, labels, out).run(std::min(from, line.size()));
 }
 
 void add_untranslated_tokens(std::string_view text, const line_index& lines, analysis& a) {
   std::vector<bool> done = translated_lines(a, lines.lines());
   std::unique_ptr<line_context> ctx;
+  bool continued = false;  // the line before ended in a backslash: this one goes on with it
   for (int l = 0; l < lines.lines(); ++l) {
     std::string_view line = lines.text_of(text, l);
+    bool continuation = continued;
+    continued = ends_continued(line);
     if (done[static_cast<std::size_t>(l)] || line.empty() || line[0] == '#') continue;
     if (!ctx) ctx = std::make_unique<line_context>();
-    add_untranslated_line(*ctx, line, lines.start(l), a.how.labels, a.tokens);
+    add_untranslated_line(*ctx, line, lines.start(l), a.how.labels, continuation, a.tokens);
   }
 }
 

@@ -19,8 +19,12 @@ void add_untranslated_tokens(std::string_view text, const line_index& lines, ana
 
 /// Which of the count physical lines the lines of a cover.
 std::vector<bool> translated_lines(const analysis& a, int count);
-/// The tokens of one such line, the document's text from base on.
+/// Whether a physical line ends in the backslash that continues it on the next.
+bool ends_continued(std::string_view line);
+/// The tokens of one such line, the document's text from base on;
+/// continuation: the line before ended in a backslash, so this one goes on
+/// with its statements and has no number or label of its own.
 void add_untranslated_line(line_context& ctx, std::string_view line, std::size_t base, bool labels,
-                           std::vector<token>& out);
+                           bool continuation, std::vector<token>& out);
 
 }  // namespace quorvane::lsp

@@ -25,16 +25,21 @@ const token* keyword_ending_at(const analysis& a, std::size_t p) {
   return t && t->kind == token_kind::keyword && t->at + t->size == p ? t : nullptr;
 }
 
-// The command of the statement that holds p: the first keyword behind the
-// line's number, a ':' outside strings, or THEN.
-unsigned char statement_command(const analysis& a, const document& d, const program_line& l, std::size_t p) {
+struct statement {
   unsigned char command = 0;
+  std::size_t start = 0;  // behind its command
+};
+
+// The statement that holds p: its command is the first keyword behind the
+// line's number, a ':' outside strings, or THEN.
+statement statement_at(const analysis& a, const document& d, const program_line& l, std::size_t p) {
+  statement found{0, l.text_start};
   bool start = true;
   for (std::size_t i = l.text_start; i < p;) {
     const token* t = a.token_at(i);
     if (t && t->at == i && t->size > 0) {
       if (t->kind == token_kind::keyword) {
-        if (start) command = t->code;
+        if (start) found = {t->code, t->at + t->size};
         start = t->code == tok::then;
       }
       i = t->at + t->size;
@@ -43,7 +48,7 @@ unsigned char statement_command(const analysis& a, const document& d, const prog
     if (d.text[i] == ':') start = true;
     ++i;
   }
-  return command;
+  return found;
 }
 
 // The last character in front of p that is no blank, or 0.
@@ -56,23 +61,22 @@ bool is_string(const program_variable& v) {
   return v.kind == variable_kind::string || v.kind == variable_kind::string_array;
 }
 
-// Does the place hold a string: LET of a string, the operand of LEN, VAL
-// or CODE, a "+" behind a string?
-bool wants_string(const document& d, const program_line& l, std::size_t p, unsigned char command,
-                  const token* keyword) {
+// Does the place hold a string: the operand of LEN, VAL or CODE, the
+// right of a "+", "=" or comparison whose left is a string, LET of a
+// string?
+bool wants_string(const document& d, const program_line& l, std::size_t p, const statement& s, const token* keyword) {
   if (keyword)
     return keyword->code == tok::len || keyword->code == tok::val || keyword->code == tok::code ||
            keyword->code == tok::val_dollar;
-  char c = before(d, p, l.text_start);
-  if (c == '+') {
-    std::size_t q = p;
-    while (q > l.text_start && d.text[q - 1] != '+') --q;
-    char operand = before(d, q - 1, l.text_start);
-    return operand == '"' || operand == '$';
+  std::size_t q = p;
+  while (q > l.text_start && is_blank(d.text[q - 1])) --q;
+  if (q > l.text_start && std::string_view("+=<>").find(d.text[q - 1]) != std::string_view::npos) {
+    char left = before(d, q - 1, l.text_start);
+    if (left == '"' || left == '$') return true;
   }
-  if (command != tok::let) return false;
-  std::size_t equals = d.text.find('=', l.text_start);
-  return equals != std::string::npos && equals < p && before(d, equals, l.text_start) == '$';
+  if (s.command != tok::let) return false;
+  std::size_t equals = d.text.find('=', s.start);
+  return equals < p && before(d, equals, s.start) == '$';
 }
 
 completion_place place_behind_keyword(const token& t, unsigned char command) {
@@ -136,7 +140,8 @@ completion_place completion_place_at(const document& d, std::size_t from) {
   std::size_t p = from;
   while (p > l->text_start && is_blank(d.text[p - 1])) --p;
   if (p <= l->text_start) return {wanted::statement};
-  unsigned char command = statement_command(d.facts, d, *l, p);
+  statement s = statement_at(d.facts, d, *l, p);
+  unsigned char command = s.command;
   completion_place place;
   const token* keyword = keyword_ending_at(d.facts, p);
   char c = d.text[p - 1];
@@ -150,8 +155,7 @@ completion_place completion_place_at(const document& d, std::size_t from) {
   } else {
     return {wanted::other};
   }
-  place.strings_first =
-      place.strings_first || (place.what == wanted::operand && wants_string(d, *l, from, command, keyword));
+  place.strings_first = place.strings_first || (place.what == wanted::operand && wants_string(d, *l, from, s, keyword));
   place.print_items = command == tok::print || command == tok::lprint || command == tok::input;
   return place;
 }

@@ -168,6 +168,38 @@ int conversion_errors(std::string_view text, const check::check_settings& how) {
   return errors;
 }
 
+// The first line the analysis cannot follow to its end and that holds the
+// name's letters: a line the checker refuses (the names behind its error
+// are unknown) or one quorvane cannot convert.  0 when there is none.
+int unfollowed_line(const document& d, const std::string& name) {
+  std::string letters;
+  for (char c : name)
+    if (c != '$') letters += c;
+  auto holds = [&](std::string_view text) {
+    std::string s;
+    for (char c : text)
+      if (c != ' ' && c != '\t') s += lower(c);
+    return s.find(letters) != std::string::npos;
+  };
+  settings s;
+  s.form = output_form::raw;
+  s.labels = d.facts.how.labels;
+  s.label_start = d.facts.how.label_start;
+  s.label_step = d.facts.how.label_step;
+  int found = 0;
+  line_observer lines;
+  lines.on_line = [&](const line_report& r) {
+    if (found == 0 && !r.pieces.empty() && holds(r.text) && !check::check_body(r.body, d.facts.how.basic).ok)
+      found = r.pieces.front().line;
+  };
+  lines.on_line_error = [&](const message& m) {
+    if (found == 0 && m.line > 0 && m.line <= d.lines.lines() && holds(d.lines.text_of(d.text, m.line - 1)))
+      found = m.line;
+  };
+  convert(d.text, s, {}, lines);
+  return found;
+}
+
 // The renamed text must name the same variables at the same places.
 void check_renamed(const document& d, const std::vector<edit>& edits, const std::string& name) {
   std::string renamed = d.text;
@@ -189,6 +221,8 @@ json prepare_variable_rename(const document& d, const variable_here& v, encoding
 
 json rename_variable(const document& d, const variable_here& here, const std::string& name, encoding e) {
   const program_variable& v = *here.variable;
+  if (int line = unfollowed_line(d, v.name))
+    refuse("line " + std::to_string(line) + " has an error, and the names behind it are not known: correct it first");
   std::string letters = letters_of(v, name);
   std::string spectrum = folded(v, letters);
   for (const program_variable& other : d.facts.variables)

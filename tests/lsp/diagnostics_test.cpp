@@ -70,8 +70,8 @@ TEST(Diagnostics, OpenAndChangesInEitherEncoding) {
   for (const encoding_case& k : cases) {
     std::string pound_range = range(0, k.pound_at, 0, k.pound_at + 1 + (k.emoji_at - k.pound_at - 2));
     std::string emoji_range = range(0, k.emoji_at, 0, k.emoji_end);
-    std::string warnings =
-        diagnostic(pound_range, 2, "quorvane-check", pound, "utf8_character") + "," + diagnostic(emoji_range, 2, "quorvane-check", emoji, "utf8_character");
+    std::string warnings = diagnostic(pound_range, 2, "quorvane-check", pound, "utf8_character") + "," +
+                           diagnostic(emoji_range, 2, "quorvane-check", emoji, "utf8_character");
     conversation c =
         converse(opening(k.capabilities, R"({"warnJumps":true})") +
                  std::vector<std::string>{
@@ -88,23 +88,26 @@ TEST(Diagnostics, OpenAndChangesInEitherEncoding) {
                  });
     ASSERT_EQ(c.replies.size(), 5u) << k.what << c.raw;
     EXPECT_EQ(c.replies[1],
-              published(1, "[" + warnings + "," + diagnostic(range(1, 7, 1, 12), 1, "quorvane-check", paper, "keyword_as_variable") + "]"))
+              published(1, "[" + warnings + "," +
+                               diagnostic(range(1, 7, 1, 12), 1, "quorvane-check", paper, "keyword_as_variable") + "]"))
         << k.what;
     EXPECT_EQ(
         c.replies[2],
-        published(
-            2, "[" + warnings + "," +
-                   diagnostic(range(1, 9, 1, 10), 2, "quorvane-check",
-                              "GO TO 5: there is no line 5 in the program; the jump lands on line 10, the next one", "jump_to_missing_line") +
-                   "," + diagnostic(range(2, 7, 2, 12), 1, "quorvane-check", paper, "keyword_as_variable") + "]"))
+        published(2,
+                  "[" + warnings + "," +
+                      diagnostic(range(1, 9, 1, 10), 2, "quorvane-check",
+                                 "GO TO 5: there is no line 5 in the program; the jump lands on line 10, the next one",
+                                 "jump_to_missing_line") +
+                      "," + diagnostic(range(2, 7, 2, 12), 1, "quorvane-check", paper, "keyword_as_variable") + "]"))
         << k.what;
     EXPECT_EQ(
         c.replies[3],
-        published(
-            3, "[" + warnings + "," +
-                   diagnostic(range(1, 9, 1, 10), 2, "quorvane-check",
-                              "GO TO 5: there is no line 5 in the program; the jump lands on line 10, the next one", "jump_to_missing_line") +
-                   "]"))
+        published(3,
+                  "[" + warnings + "," +
+                      diagnostic(range(1, 9, 1, 10), 2, "quorvane-check",
+                                 "GO TO 5: there is no line 5 in the program; the jump lands on line 10, the next one",
+                                 "jump_to_missing_line") +
+                      "]"))
         << k.what;
     EXPECT_EQ(c.replies[4], published(4, "[]")) << k.what;
   }
@@ -122,7 +125,8 @@ TEST(Diagnostics, SeveralChangesInOneNotificationApplyInTurn) {
   EXPECT_EQ(c.replies[2],
             published(2, "[" +
                              diagnostic(range(0, 8, 0, 9), 2, "quorvane-check",
-                                        "GO TO 7: there is no line 7 in the program, nor any line after it", "jump_to_missing_line") +
+                                        "GO TO 7: there is no line 7 in the program, nor any line after it",
+                                        "jump_to_missing_line") +
                              "]"));
 }
 
@@ -145,15 +149,19 @@ TEST(Diagnostics, RangedEditsEachOnTheTextTheOneBeforeLeft) {
                           {"range":)" + range(1, 0, 1, 2) + R"(,"text":"20"}])"),
                                                                     });
     ASSERT_EQ(c.replies.size(), 3u) << k.what << c.raw;
-    EXPECT_EQ(c.replies[2],
-              published(2, "[" +
-                               diagnostic(range(0, 8, 0, 9), 2, "quorvane-check",
-                                          "GO TO 7: there is no line 7 in the program; the jump lands on line 20, "
-                                          "the next one", "jump_to_missing_line") +
-                               "," + diagnostic(range(1, 10, 1, k.euro_end), 2, "quorvane-check", euro, "utf8_character") + "," +
-                               diagnostic(range(1, k.target, 1, k.target + 2), 2, "quorvane-check",
-                                          "GO TO 25: there is no line 25 in the program, nor any line after it", "jump_to_missing_line") +
-                               "]"))
+    EXPECT_EQ(
+        c.replies[2],
+        published(2, "[" +
+                         diagnostic(range(0, 8, 0, 9), 2, "quorvane-check",
+                                    "GO TO 7: there is no line 7 in the program; the jump lands on line 20, "
+                                    "the next one",
+                                    "jump_to_missing_line") +
+                         "," + diagnostic(range(1, 10, 1, k.euro_end), 2, "quorvane-check", euro, "utf8_character") +
+                         "," +
+                         diagnostic(range(1, k.target, 1, k.target + 2), 2, "quorvane-check",
+                                    "GO TO 25: there is no line 25 in the program, nor any line after it",
+                                    "jump_to_missing_line") +
+                         "]"))
         << k.what;
   }
 }
@@ -165,9 +173,11 @@ TEST(Diagnostics, OnTheLastLineWithoutALineEnd) {
     const char* text;
     std::string diagnostics;
   } cases[] = {
-      {"the checker's", "{}", "10 CLS\n20 LET PAPER=7", diagnostic(range(1, 7, 1, 12), 1, "quorvane-check", paper, "keyword_as_variable")},
+      {"the checker's", "{}", "10 CLS\n20 LET PAPER=7",
+       diagnostic(range(1, 7, 1, 12), 1, "quorvane-check", paper, "keyword_as_variable")},
       {"quorvane's own, to the end of the text", "{}", "10 CLS\n5 CLS",
-       diagnostic(range(1, 0, 1, 5), 1, "quorvane", "line no. not greater than previous one", "line_number_not_ascending")},
+       diagnostic(range(1, 0, 1, 5), 1, "quorvane", "line no. not greater than previous one",
+                  "line_number_not_ascending")},
       {"behind a €, UTF-16", "{}", "10 CLS\n20 PRINT \"\u20ac\": LET PAPER=7",
        diagnostic(range(1, 10, 1, 11), 2, "quorvane-check", euro, "utf8_character") + "," +
            diagnostic(range(1, 18, 1, 23), 1, "quorvane-check", paper, "keyword_as_variable")},
@@ -187,7 +197,9 @@ TEST(Diagnostics, QuorvanesOwnErrorsCoverTheirLine) {
   conversation c = converse(opening() + std::vector<std::string>{did_open(uri, "10 CLS\n5 PRINT \\ x\n20 PRINT 1\n")});
   ASSERT_EQ(c.replies.size(), 2u);
   EXPECT_EQ(c.replies[1],
-            published(1, "[" + diagnostic(range(1, 0, 1, 11), 1, "quorvane", "line no. not greater than previous one", "line_number_not_ascending") +
+            published(1, "[" +
+                             diagnostic(range(1, 0, 1, 11), 1, "quorvane", "line no. not greater than previous one",
+                                        "line_number_not_ascending") +
                              "]"));
 }
 
@@ -277,3 +289,33 @@ TEST(Diagnostics, CloseClearsThem) {
 }
 
 }  // namespace
+
+// The warnings beyond the syntax, with their codes, turned on and off by
+// the client's "warnings" under their -W names.
+TEST(Diagnostics, WarningsBeyondTheSyntaxWithTheirCodes) {
+  const char* const text = "10 INK 10: DIM a(3): PRINT a(5)\n20 RETURN\n";
+  const std::string colour =
+      diagnostic(range(0, 7, 0, 9), 2, "quorvane-check",
+                 "INK 10 stops the program with K Invalid colour: INK takes 0 to 9", "colour_out_of_range");
+  const std::string subscript = diagnostic(
+      range(0, 29, 0, 30), 2, "quorvane-check",
+      "the subscript 5 is outside DIM a(3): the program stops here with 3 Subscript wrong", "subscript_out_of_range");
+  const std::string ret = diagnostic(range(1, 3, 1, 9), 2, "quorvane-check",
+                                     "RETURN in a program without GO SUB: run, it stops with 7 RETURN without GO SUB",
+                                     "return_without_go_sub");
+  struct {
+    const char* what;
+    const char* options;
+    std::string diagnostics;
+  } cases[] = {
+      {"by default", "null", "[" + colour + "," + subscript + "]"},
+      {"one on, one off", R"({"warnings":{"return":true,"colour":false}})", "[" + subscript + "," + ret + "]"},
+      {"names unknown and values not true or false left out", R"({"warnings":{"loops":true,"return":1}})",
+       "[" + colour + "," + subscript + "]"},
+  };
+  for (const auto& k : cases) {
+    conversation c = converse(opening("{}", k.options) + std::vector<std::string>{did_open(uri, text)});
+    ASSERT_EQ(c.replies.size(), 2u) << k.what << c.raw;
+    EXPECT_EQ(c.replies[1], published(1, k.diagnostics)) << k.what;
+  }
+}

@@ -94,6 +94,9 @@ TEST(Formatting, TheListersFormWhereTheBytesStay) {
       {"labels, their definitions and the indentation kept",
        "# quorvane -l\n@main: print \"x\";@sub\n  gosub @sub:goto @main\n@sub:\n  return\n",
        {edit(1, 21, "@main: PRINT \"x\";@sub"), edit(2, 23, "  GO SUB @sub: GO TO @main"), edit(4, 8, "  RETURN")}},
+      {"a label inside a string stays as typed",
+       "# quorvane -l\n@a: print \"@a go\";@a\n",
+       {edit(1, 20, "@a: PRINT \"@a go\";@a")}},
       {"a line in the lister's form already", "10 PRINT 1: GO TO 10\n", json::array()},
       {"comment lines and continued lines as they are", "# a note\n10 print 1;\\\n2\n20 cls\n", {edit(3, 6, "20 CLS")}},
       {"a line that does not convert", "10 print 1e99\n20 cls\n", {edit(1, 6, "20 CLS")}},
@@ -108,7 +111,9 @@ TEST(Formatting, TheListersFormWhereTheBytesStay) {
 TEST(Formatting, ARangeOfLines) {
   const char* const text = "10 cls\n20 cls\n30 cls\n";
   EXPECT_EQ(reply(text, range_request(1, 1))["result"], json::array({edit(1, 6, "20 CLS")}));
-  EXPECT_EQ(reply(text, range_request(1, 2))["result"], json::array({edit(1, 6, "20 CLS"), edit(2, 6, "30 CLS")}));
+  EXPECT_EQ(reply(text, range_request(1, 2))["result"], json::array({edit(1, 6, "20 CLS")}))
+      << "a range to the start of a line leaves it out";
+  EXPECT_EQ(reply(text, range_request(1, 3))["result"], json::array({edit(1, 6, "20 CLS"), edit(2, 6, "30 CLS")}));
 }
 
 // Every listing of the repository, formatted, stores the same program.
