@@ -59,6 +59,22 @@ TEST_P(Stepping, StepInEntersAGoSubAndStepOutLeavesIt) {
   EXPECT_EQ(d.value("b"), "2");
 }
 
+// A next over the RETURN that ends a subroutine stops behind its GO SUB,
+// one frame up, and not at the program's end.
+TEST_P(Stepping, NextOverAReturnStopsBehindTheGoSub) {
+  debugged d(subroutines, GetParam(), {{"stopOnEntry", true}});
+  d.run();
+  d.resume("stepIn");
+  d.resume("stepIn");
+  EXPECT_EQ(top(d), "100:1");
+  d.resume("next");
+  d.resume("next");  // over the GO SUB 200
+  EXPECT_EQ(d.stack(), (std::vector<std::string>{"110:1", "10:2 GO SUB"}));
+  json stop = d.resume("next");
+  EXPECT_EQ(stop["body"]["reason"], "step");
+  EXPECT_EQ(d.stack(), std::vector<std::string>{"10:3"});
+}
+
 TEST_P(Stepping, ABreakpointInsideAGoSubStopsANext) {
   debugged d(subroutines, GetParam(), {{"stopOnEntry", true}});
   d.breakpoints({{{"line", 5}}});
