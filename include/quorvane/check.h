@@ -22,8 +22,19 @@ struct check_settings {
   bool labels = false;      // -l: no line numbers, labels
   int label_start = 10;     // -s
   int label_step = 2;       // -i
-  bool warn_jumps = false;  // -W jumps: jumps to lines the program lacks
-  bool warn_typed = false;  // -W typed: lines that run as stored but that the editor refuses typed
+  // The warnings beyond the syntax, each a -W name of quorvane-check.  On
+  // by default where the Spectrum stops with a report for certain when
+  // the statement runs; off where the listing may well mean it.
+  bool warn_jumps = false;        // -W jumps: jumps to lines the program lacks
+  bool warn_typed = false;        // -W typed: lines that run as stored but that the editor refuses typed
+  bool warn_colours = true;       // -W colour: a constant colour out of range (K Invalid colour)
+  bool warn_subscripts = true;    // -W subscripts: a constant subscript outside a constant DIM (3 Subscript wrong)
+  bool warn_next = true;          // -W next: NEXT of a variable that no FOR sets
+  bool warn_for = false;          // -W for: a FOR whose variable no NEXT names
+  bool warn_return = false;       // -W return: RETURN in a program without GO SUB
+  bool warn_unassigned = true;    // -W unassigned: a variable read that nothing gives a value (2 Variable not found)
+  bool warn_memory = true;        // -W memory: a program too big for the memory below RAMTOP (4 Out of memory)
+  bool warn_joined = true;        // -W joined: two strings side by side, stored as one
 };
 
 using quorvane::severity;

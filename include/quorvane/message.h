@@ -66,6 +66,13 @@ enum class message_code {
   unassigned_variable,           // read, and given a value nowhere
   refused_when_typed,            // runs as stored; the editor refuses the line typed or edited
   empty_label,                   // "@:", which every lone '@' names
+  colour_out_of_range,           // a constant colour the Spectrum refuses: K Invalid colour
+  subscript_out_of_range,        // a constant subscript outside a constant DIM: 3 Subscript wrong
+  next_without_for,              // NEXT of a variable that no FOR sets
+  for_without_next,              // a FOR whose variable no NEXT names
+  return_without_go_sub,         // RETURN in a program that has no GO SUB
+  out_of_memory,                 // the program does not fit below RAMTOP: 4 Out of memory
+  joined_strings,                // two strings side by side, stored as one with a quote inside
 };
 
 /// An error or a warning.

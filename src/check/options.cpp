@@ -4,6 +4,7 @@
 
 #include "core/settings_limits.h"
 #include "io/messages.h"
+#include "syntax/warning_switches.h"
 
 namespace quorvane::check {
 
@@ -17,6 +18,19 @@ static int number_argument(const std::string& option, const std::string& value) 
 
 namespace {
 
+// -W NAME turns a warning on, -W no-NAME off, -W all every one on.
+void warning_switch_given(check_settings& how, std::string_view value) {
+  if (value == "all") return all_warnings_on(how);
+  bool on = !value.starts_with("no-");
+  if (const warning_switch* w = warning_named(on ? value : value.substr(3))) {
+    how.*w->flag = on;
+    return;
+  }
+  std::string names;
+  for (const warning_switch& w : warning_switches()) names += std::string(w.name) + ", ";
+  throw usage_error{"-W takes " + names + "all, or no- and a name, not \"" + std::string(value) + "\""};
+}
+
 void set(check_options& o, const io::scanned& s) {
   std::string value(s.argument);
   switch (s.opt->letter) {
@@ -24,10 +38,7 @@ void set(check_options& o, const io::scanned& s) {
       o.how.labels = o.given.labels = true;
       return;
     case 'W':
-      if (value != "jumps" && value != "typed" && value != "all")
-        throw usage_error{"-W takes jumps, typed or all, not \"" + value + "\""};
-      o.how.warn_jumps = o.how.warn_jumps || value != "typed";
-      o.how.warn_typed = o.how.warn_typed || value != "jumps";
+      warning_switch_given(o.how, value);
       return;
     case 'm': {
       int n = number_argument("-m", value);

@@ -53,6 +53,13 @@ constexpr message_form forms[] = {
     {unassigned_variable, warning, false, ""},
     {refused_when_typed, warning, false, ""},
     {empty_label, warning, false, ""},
+    {colour_out_of_range, warning, false, ""},
+    {subscript_out_of_range, warning, false, ""},
+    {next_without_for, warning, false, ""},
+    {for_without_next, warning, false, ""},
+    {return_without_go_sub, warning, false, ""},
+    {out_of_memory, warning, false, ""},
+    {joined_strings, warning, false, ""},
 };
 
 constexpr bool indexed_by_code() {
@@ -61,7 +68,7 @@ constexpr bool indexed_by_code() {
   return true;
 }
 static_assert(indexed_by_code(), "the forms are in the order of message_code");
-static_assert(std::size(forms) == static_cast<std::size_t>(empty_label) + 1, "a form for every code");
+static_assert(std::size(forms) == static_cast<std::size_t>(joined_strings) + 1, "a form for every code");
 
 }  // namespace
 

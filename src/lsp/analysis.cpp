@@ -52,48 +52,55 @@ std::vector<label_definition> find_labels(std::string_view text, const line_inde
   return found;
 }
 
-class analyser {
+// Document offsets of the offsets in a line's logical text, through its
+// physical pieces.
+class document_offsets {
  public:
-  analyser(std::string_view text, const line_index& lines, analysis& a) : text_(text), lines_(lines), a_(a) {}
-
-  void on_line(const line_report& r) {
-    offset_map to_document = [&](std::size_t o) {
-      std::size_t k = 0;
-      while (k + 1 < r.pieces.size() && r.pieces[k + 1].offset <= o) ++k;
-      return lines_.start(r.pieces[k].line - 1) + (o - r.pieces[k].offset);
-    };
-    program_line p;
-    p.number = r.number;
-    p.first = r.pieces.front().line - 1;
-    p.last = r.pieces.back().line - 1;
-    p.start = lines_.start(p.first);
-    p.text_start = to_document(r.text_start);
-    p.end = to_document(r.text.size());
-    if (std::optional<token> head = head_token(r, to_document)) p.head = head->at, p.head_size = head->size;
-    a_.lines.push_back(p);
-    line_tokens(r, to_document, a_.labels, a_.tokens, a_.targets);
+  document_offsets(const line_report& r, const line_index& lines) : r_(r), lines_(lines) {
+    if (r.pieces.size() == 1) alone_ = lines.start(r.pieces[0].line - 1);
+  }
+  std::size_t operator()(std::size_t o) const {
+    if (alone_ != none) return alone_ + o;
+    std::size_t k = 0;
+    while (k + 1 < r_.pieces.size() && r_.pieces[k + 1].offset <= o) ++k;
+    return lines_.start(r_.pieces[k].line - 1) + (o - r_.pieces[k].offset);
   }
 
  private:
-  // The line number in front of the statements, or the label definition.
-  // (The definitions' tokens are made with the labels, lone ones too.)
-  std::optional<token> head_token(const line_report& r, const offset_map& to_document) {
-    std::size_t p = 0;
-    while (p < r.text_start && is_white(r.text[p])) ++p;
-    std::size_t q = p;
-    if (a_.how.labels) {
-      if (p >= r.text.size() || r.text[p] != '@') return std::nullopt;
-      return token{to_document(p), r.text.find(':', p) - p, token_kind::label};
-    }
-    while (q < r.text_start && r.text[q] >= '0' && r.text[q] <= '9') ++q;
-    if (q == p) return std::nullopt;
-    return a_.tokens.emplace_back(token{to_document(p), q - p, token_kind::line_number});
-  }
-
-  std::string_view text_;
+  static constexpr std::size_t none = static_cast<std::size_t>(-1);
+  const line_report& r_;
   const line_index& lines_;
-  analysis& a_;
+  std::size_t alone_ = none;  // a line of one piece: where it starts
 };
+
+}  // namespace
+
+// A line of the program in the analysis, its facts at document offsets.
+void place_line(analysis& a, const line_report& r, const line_facts& f, const line_index& lines) {
+  document_offsets to_document(r, lines);
+  program_line p;
+  p.number = r.number;
+  p.first = r.pieces.front().line - 1;
+  p.last = r.pieces.back().line - 1;
+  p.start = lines.start(p.first);
+  p.text_start = to_document(r.text_start);
+  p.end = to_document(r.text.size());
+  if (f.head_size > 0) p.head = to_document(f.head), p.head_size = f.head_size;
+  a.lines.push_back(p);
+  if (f.head_is_token) a.tokens.push_back(token{p.head, p.head_size, token_kind::line_number});
+  for (const token& t : f.tokens) {
+    token& placed = a.tokens.emplace_back(t);
+    placed.at = to_document(t.at);
+    placed.size = to_document(t.at + t.size) - placed.at;
+  }
+  for (const line_target& t : f.targets) {
+    line_target& placed = a.targets.emplace_back(t);
+    placed.at = to_document(t.at);
+    placed.size = to_document(t.at + t.size) - placed.at;
+  }
+}
+
+namespace {
 
 // The comment lines, which the converter skips without a word.
 void find_comments(std::string_view text, const line_index& lines, analysis& a) {
@@ -106,27 +113,83 @@ void find_comments(std::string_view text, const line_index& lines, analysis& a) 
   }
 }
 
+// The tokens by their offsets, those of the same offset in the order they
+// were made: the labels' definitions, the lines' tokens, the comments, the
+// tokens of the lines not translated.  Each run (from runs[k] to
+// runs[k + 1]) comes in the order of the text already, and they are merged.
+void in_text_order(std::vector<token>& tokens, const std::vector<std::size_t>& runs) {
+  auto by_offset = [](const token& x, const token& y) { return x.at < y.at; };
+  auto at = [&](std::size_t k) { return tokens.begin() + static_cast<long>(k); };
+  for (std::size_t k = 0; k + 1 < runs.size(); ++k)
+    if (!std::is_sorted(at(runs[k]), at(runs[k + 1]), by_offset)) {
+      std::stable_sort(tokens.begin(), tokens.end(), by_offset);
+      return;
+    }
+  for (std::size_t k = 1; k + 1 < runs.size(); ++k) std::inplace_merge(at(0), at(runs[k]), at(runs[k + 1]), by_offset);
+}
+
 }  // namespace
 
-analysis analyse(std::string_view text, const line_index& lines, const check::check_settings& how) {
+line_facts facts_of_line(const line_report& r, const std::vector<label_definition>& labels, bool labels_mode) {
+  line_facts f;
+  // The line number in front of the statements, or the label definition.
+  // (The definitions' tokens are made with the labels, lone ones too.)
+  std::size_t p = 0;
+  while (p < r.text_start && is_white(r.text[p])) ++p;
+  if (labels_mode) {
+    if (p < r.text.size() && r.text[p] == '@') f.head = p, f.head_size = r.text.find(':', p) - p;
+  } else {
+    std::size_t q = p;
+    while (q < r.text_start && r.text[q] >= '0' && r.text[q] <= '9') ++q;
+    if (q > p) f.head = p, f.head_size = q - p, f.head_is_token = true;
+  }
+  line_tokens(
+      r, [](std::size_t o) { return o; }, labels, f.tokens, f.targets);
+  return f;
+}
+
+analysis analyse_lines(std::string_view text, const line_index& lines, const check::check_settings& how,
+                       const line_sources& from) {
   analysis a;
   a.how = how;
   if (how.labels) a.labels = find_labels(text, lines, how);
   for (const label_definition& l : a.labels) a.tokens.push_back({l.at, 1 + l.name.size(), token_kind::label});
+  std::vector<std::size_t> runs = {0, a.tokens.size()};
+  check::variable_collector variables(how.basic);
+  line_observer observer;
+  observer.on_line = [&](const line_report& r) {
+    from.place(a, r);
+    if (from.verdicts)
+      variables.add_line(r, from.verdicts(r, how.basic));
+    else
+      variables.add_line(r);
+  };
+  observer.on_line_error = [](const message&) {};  // the diagnostics report them
+  from.run(observer);
+  variables.add_saved(text);
+  a.variables = variables.variables();
+  runs.push_back(a.tokens.size());
+  find_comments(text, lines, a);
+  runs.push_back(a.tokens.size());
+  from.others(a);
+  runs.push_back(a.tokens.size());
+  in_text_order(a.tokens, runs);
+  return a;
+}
+
+analysis analyse(std::string_view text, const line_index& lines, const check::check_settings& how) {
   settings s;
   s.form = output_form::raw;
   s.labels = how.labels;
   s.label_start = how.label_start;
   s.label_step = how.label_step;
-  analyser reader(text, lines, a);
-  line_observer observer;
-  observer.on_line = [&](const line_report& r) { reader.on_line(r); };
-  observer.on_line_error = [](const message&) {};  // the diagnostics report them
-  convert(text, s, {}, observer);
-  find_comments(text, lines, a);
-  add_untranslated_tokens(text, lines, a);
-  std::stable_sort(a.tokens.begin(), a.tokens.end(), [](const token& x, const token& y) { return x.at < y.at; });
-  return a;
+  line_sources from;
+  from.run = [&](const line_observer& observer) { convert(text, s, {}, observer); };
+  from.place = [&](analysis& a, const line_report& r) {
+    place_line(a, r, facts_of_line(r, a.labels, how.labels), lines);
+  };
+  from.others = [&](analysis& a) { add_untranslated_tokens(text, lines, a); };
+  return analyse_lines(text, lines, how, from);
 }
 
 const token* analysis::token_at(std::size_t offset) const {

@@ -7,12 +7,15 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "syntax/listing_check.h"
 #include "lsp/positions.h"
+#include "quorvane/convert.h"
+#include "syntax/listing_check.h"
+#include "syntax/program_variables.h"
 
 namespace quorvane::lsp {
 
@@ -61,6 +64,8 @@ struct analysis {
   std::vector<label_definition> labels;  // in the order of their definitions
   std::vector<line_target> targets;      // in the order of the text
   std::vector<std::size_t> comments;     // the '#' lines, by their first byte
+  // The program's variables by kind, each with its places in the text.
+  std::vector<check::program_variable> variables;
 
   /// The token holding a document offset (or ending there), or nullptr.
   const token* token_at(std::size_t offset) const;
@@ -76,5 +81,39 @@ struct analysis {
 };
 
 analysis analyse(std::string_view text, const line_index& lines, const check::check_settings& how);
+
+/// The tokens of a line read off its body, at offsets in its logical line:
+/// what the analysis keeps of a line between changes.
+struct line_facts {
+  std::size_t head = 0, head_size = 0;  // the number or label definition in front (size 0: none)
+  bool head_is_token = false;           // a line number, which is a token of its own
+  std::vector<token> tokens;
+  std::vector<line_target> targets;
+};
+
+/// The facts of a translated line, its label references read with labels.
+line_facts facts_of_line(const quorvane::line_report& r, const std::vector<label_definition>& labels, bool labels_mode);
+
+/// Puts a translated line and its facts in the analysis.
+void place_line(analysis& a, const quorvane::line_report& r, const line_facts& f, const line_index& lines);
+
+/// Puts each line in the analysis, a.labels made already: with place_line,
+/// or from what an analysis before knew of the same line.
+using line_placer = std::function<void(analysis& a, const quorvane::line_report&)>;
+/// Hands the lines of a conversion to an observer.
+using line_run = std::function<void(const quorvane::line_observer&)>;
+
+/// Where analyse_lines takes what it knows of the lines from.
+struct line_sources {
+  line_run run;                           // the lines of the conversion
+  line_placer place;                      // each line put in the analysis
+  check::verdict_source verdicts;         // the checker's verdict on a line, for its variables; empty: made here
+  std::function<void(analysis&)> others;  // the tokens of the lines not translated
+};
+
+/// The analysis of the lines that from gives, text being the listing they
+/// came from: what analyse() makes of the conversion of text.
+analysis analyse_lines(std::string_view text, const line_index& lines, const check::check_settings& how,
+                       const line_sources& from);
 
 }  // namespace quorvane::lsp

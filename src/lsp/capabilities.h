@@ -23,7 +23,10 @@ json signature_help(const document& d, const json& params, encoding e);
 json folding_ranges(const document& d, const json& params, encoding e);
 json inlay_hints(const document& d, const json& params, encoding e);
 json code_lenses(const document& d, const json& params, encoding e);
+json formatting(const document& d, const json& params, encoding e);
+json range_formatting(const document& d, const json& params, encoding e);
 json workspace_symbols(const std::vector<const document*>& open, const json& params, encoding e);
+json document_highlight(const document& d, const json& params, encoding e);
 
 /// The byte offset of params.position in the document.
 std::size_t position_param(const document& d, const json& params, encoding e);

@@ -1,11 +1,15 @@
 // Completion: keywords by their first letters, in the case the user types;
-// labels behind '@'; the program's line numbers behind a jump keyword.
+// labels behind '@'; the program's line numbers behind a jump keyword;
+// in an expression the program's variables and the functions alone.
 #include <cctype>
+#include <functional>
 
 #include "core/keywords.h"
+#include "core/tokens.h"
 #include "lsp/capabilities.h"
 #include "lsp/keyword_help.h"
 #include "lsp/line_tokens.h"
+#include "lsp/variables.h"
 
 namespace quorvane::lsp {
 
@@ -34,14 +38,15 @@ json item(const document& d, std::string label, int kind, std::string detail, st
           {"textEdit", {{"range", d.range(from, to, e)}, {"newText", label}}}};
 }
 
-void keywords(const document& d, std::size_t from, std::size_t at, json& items, encoding e) {
+void keywords(const document& d, std::size_t from, std::size_t at, json& items, encoding e,
+              const std::function<bool(unsigned char)>& wanted = nullptr) {
   std::string_view typed = std::string_view(d.text).substr(from, at - from);
   std::string lower;
   for (char c : typed) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   for (int pair = 0; pair < keyword_pairs; ++pair) {
     auto code = static_cast<unsigned char>(token_code(pair));
     std::string_view spelling = tokens[2 * pair];
-    if (!spelling.starts_with(lower) || !is_letter(spelling[0])) continue;
+    if (!spelling.starts_with(lower) || !is_letter(spelling[0]) || (wanted && !wanted(code))) continue;
     const keyword_help* h = help_for(code);
     items.push_back(item(d, in_case_of(typed, spelling), keyword_kind, h ? std::string(h->syntax) : "", from, at, e));
   }
@@ -86,10 +91,16 @@ json completion(const document& d, const json& params, encoding e) {
   while (from > line_start &&
          (is_letter(d.text[from - 1]) || std::isdigit(static_cast<unsigned char>(d.text[from - 1]))))
     --from;
+  completion_place p = completion_place_at(d, from);
+  bool input_line = p.what == wanted::variable && p.command == tok::line;  // LINE names no line there
   if (d.facts.how.labels && from > line_start && d.text[from - 1] == '@') {
     labels(d, from, at, items, e);
-  } else if (behind_jump(d, from)) {
+  } else if (!input_line && behind_jump(d, from)) {
     line_numbers(d, from, at, items, e);
+  } else if (p.what == wanted::operand || p.what == wanted::variable || p.what == wanted::function_name) {
+    variable_items(d, p, from, at, items, e);
+    if (p.what == wanted::operand)
+      keywords(d, from, at, items, e, [&](unsigned char c) { return is_function_keyword(c, p.print_items); });
   } else if (from < at && is_letter(d.text[from])) {
     keywords(d, from, at, items, e);
   }

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "syntax/code_names.h"
 #include "syntax/source_text.h"
 
 namespace quorvane::lsp {
@@ -33,18 +34,23 @@ json diagnostic_json(const document& d, const check::diagnostic& f, encoding e) 
     from = d.lines.start(l) + check::column_offset(line, f.column);
     to = f.quorvane && f.column == 1 ? d.lines.start(l) + line.size() : extent_end(d, from);
   }
-  return {{"range", d.range(from, to, e)},
-          {"severity", f.kind == check::severity::error ? error_severity : warning_severity},
-          {"source", f.quorvane ? "quorvane" : "quorvane-check"},
-          {"message", f.text}};
+  json j = {{"range", d.range(from, to, e)},
+            {"severity", f.kind == check::severity::error ? error_severity : warning_severity},
+            {"source", f.quorvane ? "quorvane" : "quorvane-check"},
+            {"message", f.text}};
+  if (std::string_view code = check::code_name(f.code); !code.empty()) j["code"] = code;
+  return j;
 }
 
 }  // namespace
 
 json diagnostics_of(const document& d, encoding e) {
+  return diagnostics_of(d, check::diagnose_listing(d.text, d.facts.how), e);
+}
+
+json diagnostics_of(const document& d, const std::vector<check::diagnostic>& found, encoding e) {
   json list = json::array();
-  for (const check::diagnostic& f : check::diagnose_listing(d.text, d.facts.how))
-    list.push_back(diagnostic_json(d, f, e));
+  for (const check::diagnostic& f : found) list.push_back(diagnostic_json(d, f, e));
   return {{"uri", d.uri}, {"version", d.version}, {"diagnostics", std::move(list)}};
 }
 

@@ -8,5 +8,7 @@ namespace quorvane::lsp {
 
 /// The params of a textDocument/publishDiagnostics for the document.
 json diagnostics_of(const document& d, encoding e);
+/// The same for the findings given, the checker's on the document's text.
+json diagnostics_of(const document& d, const std::vector<check::diagnostic>& found, encoding e);
 
 }  // namespace quorvane::lsp

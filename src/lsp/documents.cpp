@@ -39,6 +39,7 @@ void apply_change(document& d, const json& change, encoding e) {
     throw request_error{invalid_params, "a content change needs its text"};
   const std::string& text = change["text"].get_ref<const std::string&>();
   if (!change.contains("range")) {
+    d.converted.note_new_text();
     d.text = text;
   } else {
     const json& r = change["range"];
@@ -46,6 +47,7 @@ void apply_change(document& d, const json& change, encoding e) {
       throw request_error{invalid_params, "a range needs a start and an end"};
     std::size_t from = d.offset_of(r["start"], e), to = d.offset_of(r["end"], e);
     if (to < from) std::swap(from, to);
+    d.converted.note_change(d.text, d.lines, from, to, text);
     d.text.replace(from, to - from, text);
   }
   d.lines = line_index(d.text);

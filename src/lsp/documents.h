@@ -7,6 +7,7 @@
 #include <string>
 
 #include "lsp/analysis.h"
+#include "lsp/converted_lines.h"
 #include "lsp/positions.h"
 #include "lsp/protocol.h"
 
@@ -17,7 +18,8 @@ struct document {
   int version = 0;
   std::string text;
   line_index lines;
-  analysis facts;  // what the listing says, made again after each change
+  analysis facts;             // what the listing says, made again after each change
+  converted_lines converted;  // its lines as converted, kept from change to change
 
   /// The protocol's range of the bytes [from, to).
   json range(std::size_t from, std::size_t to, encoding e) const;

@@ -7,6 +7,7 @@
 #include "lsp/capabilities.h"
 #include "lsp/keyword_help.h"
 #include "lsp/value_text.h"
+#include "lsp/variables.h"
 #include "translate/numbers.h"
 
 namespace quorvane::lsp {
@@ -99,7 +100,9 @@ std::size_t position_param(const document& d, const json& params, encoding e) {
 }
 
 json hover(const document& d, const json& params, encoding e) {
-  const token* t = d.facts.token_at(position_param(d, params, e));
+  std::size_t at = position_param(d, params, e);
+  if (std::optional<variable_here> v = variable_at(d, at)) return variable_hover(d, *v, e);
+  const token* t = d.facts.token_at(at);
   if (!t) return nullptr;
   std::string text = hover_text(d, *t);
   if (text.empty()) return nullptr;

@@ -6,6 +6,7 @@
 
 #include "core/settings_limits.h"
 #include "listing/options_line.h"
+#include "syntax/warning_switches.h"
 
 namespace quorvane::lsp {
 
@@ -24,6 +25,9 @@ client_settings settings_from(const json& given) {
   const json& j = given.contains("quorvane") && given["quorvane"].is_object() ? given["quorvane"] : given;
   if (j.contains("labels") && j["labels"].is_boolean()) c.labels = j["labels"].get<bool>();
   if (j.contains("warnJumps") && j["warnJumps"].is_boolean()) c.warn_jumps = j["warnJumps"].get<bool>();
+  if (j.contains("warnings") && j["warnings"].is_object())
+    for (const auto& [name, on] : j["warnings"].items())
+      if (on.is_boolean() && check::warning_named(name)) c.warnings.emplace_back(name, on.get<bool>());
   if (auto n = integer_in(j, "start"); n && label_start_in_range(*n)) c.start = n;
   if (auto n = integer_in(j, "step"); n && label_step_in_range(*n)) c.step = n;
   if (auto n = integer_in(j, "machine"); n == 48 || n == 128)
@@ -49,7 +53,8 @@ std::optional<options_line> options_line_settings(std::string_view text) {
 check::check_settings mode_of(std::string_view text, const client_settings& client) {
   std::optional<options_line> line = options_line_settings(text);
   check::check_settings how;
-  how.warn_jumps = client.warn_jumps.value_or(false);
+  for (const auto& [name, on] : client.warnings) how.*check::warning_named(name)->flag = on;
+  how.warn_jumps = client.warn_jumps.value_or(how.warn_jumps);
   if (line) {
     how.labels = line->how.labels, how.label_start = line->how.label_start, how.label_step = line->how.label_step;
     how.basic = line->gives_machine ? line->how.basic : client.basic.value_or(how.basic);

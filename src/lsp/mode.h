@@ -5,7 +5,10 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "syntax/listing_check.h"
 #include "lsp/protocol.h"
@@ -18,12 +21,14 @@ struct client_settings {
   std::optional<int> start, step;
   std::optional<check::machine> basic;
   std::optional<bool> warn_jumps;  // jumps to lines the program lacks, as -W jumps
+  // "warnings": {"for": true, "colour": false}: each warning by its -W name.
+  std::vector<std::pair<std::string, bool>> warnings;
 };
 
 /// Reads the settings from initializationOptions, a workspace/configuration
 /// answer or didChangeConfiguration's settings: {"labels": true, "start":
-/// 100, "step": 10, "machine": 128, "warnJumps": true}, or the same inside
-/// "quorvane".
+/// 100, "step": 10, "machine": 128, "warnJumps": true, "warnings": {"for":
+/// true}}, or the same inside "quorvane".
 /// Values of the wrong type or out of range are left out.
 client_settings settings_from(const json& j);
 

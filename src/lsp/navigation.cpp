@@ -2,6 +2,7 @@
 #include "lsp/navigation.h"
 
 #include "lsp/capabilities.h"
+#include "lsp/variables.h"
 
 namespace quorvane::lsp {
 
@@ -63,16 +64,20 @@ json definition_of(const document& d, const named_line& n, encoding e) {
 }  // namespace
 
 json definition(const document& d, const json& params, encoding e) {
-  std::optional<named_line> n = line_named_at(d.facts, position_param(d, params, e));
+  std::size_t at = position_param(d, params, e);
+  if (std::optional<variable_here> v = variable_at(d, at)) return variable_definition(d, *v, e);
+  std::optional<named_line> n = line_named_at(d.facts, at);
   return n ? definition_of(d, *n, e) : json(nullptr);
 }
 
 json references(const document& d, const json& params, encoding e) {
-  std::optional<named_line> n = line_named_at(d.facts, position_param(d, params, e));
-  json found = json::array();
-  if (!n) return found;
+  std::size_t at = position_param(d, params, e);
   bool declaration = params.contains("context") && params["context"].is_object() &&
                      params["context"].value("includeDeclaration", false);
+  if (std::optional<variable_here> v = variable_at(d, at)) return variable_references(d, *v, declaration, e);
+  std::optional<named_line> n = line_named_at(d.facts, at);
+  json found = json::array();
+  if (!n) return found;
   if (declaration) {
     json def = definition_of(d, *n, e);
     if (!def.is_null()) found.push_back(def);

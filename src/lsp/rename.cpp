@@ -6,6 +6,7 @@
 #include "lsp/capabilities.h"
 #include "lsp/navigation.h"
 #include "lsp/renumbering.h"
+#include "lsp/variables.h"
 #include "quorvane/quorvane.h"
 
 namespace quorvane::lsp {
@@ -78,6 +79,8 @@ json rename_line(const document& d, const named_line& n, const std::string& name
 }  // namespace
 
 json prepare_rename(const document& d, const json& params, encoding e) {
+  if (std::optional<variable_here> v = variable_at(d, position_param(d, params, e)))
+    return prepare_variable_rename(d, *v, e);
   std::optional<named_line> n = renamed_at(d, params, e);
   if (!n) return nullptr;
   if (n->label >= 0) {
@@ -88,8 +91,10 @@ json prepare_rename(const document& d, const json& params, encoding e) {
 }
 
 json rename(const document& d, const json& params, encoding e) {
+  if (std::optional<variable_here> v = variable_at(d, position_param(d, params, e)))
+    return rename_variable(d, *v, new_name_of(params), e);
   std::optional<named_line> n = renamed_at(d, params, e);
-  if (!n) throw request_error{request_failed, "no line number or label here"};
+  if (!n) throw request_error{request_failed, "no line number, label or variable here"};
   std::string name = new_name_of(params);
   return n->label >= 0 ? rename_label(d, *n, name, e) : rename_line(d, *n, name, e);
 }

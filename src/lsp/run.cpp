@@ -41,8 +41,12 @@ int run(std::span<const std::string_view> args, io::program_io& io) {
   server s([&](const json& m) { wire::write_frame(io.out, serialise(m)); });
   wire::frame_reader in(io.in);
   while (!s.exited()) {
+    if (!in.waiting()) s.idle();  // before waiting for the client
     frame f = in.next();
-    if (f.what == frame::end) return 1;
+    if (f.what == frame::end) {
+      s.idle();
+      return 1;
+    }
     if (f.what == frame::message)
       s.receive(f.body);
     else

@@ -31,6 +31,9 @@ json server_capabilities(encoding e) {
       {"inlayHintProvider", true},
       {"codeLensProvider", {{"resolveProvider", false}}},
       {"executeCommandProvider", {{"commands", run_commands()}}},
+      {"documentHighlightProvider", true},
+      {"documentFormattingProvider", true},
+      {"documentRangeFormattingProvider", true},
   };
 }
 
@@ -89,6 +92,9 @@ const std::map<std::string_view, server::request_handler>& server::requests() {
       {"textDocument/inlayHint", &server::on_inlay_hint},
       {"textDocument/codeLens", &server::on_code_lens},
       {"workspace/executeCommand", &server::on_execute_command},
+      {"textDocument/documentHighlight", &server::on_highlight},
+      {"textDocument/formatting", &server::on_formatting},
+      {"textDocument/rangeFormatting", &server::on_range_formatting},
   };
   return table;
 }
@@ -108,13 +114,20 @@ const std::map<std::string_view, server::notification_handler>& server::notifica
 void server::receive(std::string_view body) {
   json message = json::parse(body, nullptr, false);
   if (message.is_discarded()) {
+    settle();
     send_(error_response(nullptr, parse_error, "the message is no JSON"));
     return;
   }
   handle(message);
 }
 
+// A change is applied to the text at once, but analysed only when no other
+// change follows it straight away: a burst of changes is analysed once, in
+// its last state.  Any other message sees every document analysed.
 void server::handle(const json& message) {
+  if (!message.is_object() || !message.contains("method") || message["method"] != "textDocument/didChange" ||
+      message.contains("id"))
+    settle();
   if (!message.is_object()) {
     send_(error_response(nullptr, invalid_request, "a message is a JSON object"));
     return;
@@ -225,9 +238,12 @@ void server::did_change(const json& params) {
   document& d = docs_.named_in(params);
   if (!params.contains("contentChanges") || !params["contentChanges"].is_array())
     throw request_error{invalid_params, "contentChanges missing"};
-  for (const json& change : params["contentChanges"]) apply_change(d, change, encoding_);
+  // Each change applied is analysed, even when a later one is refused.
+  for (const json& change : params["contentChanges"]) {
+    apply_change(d, change, encoding_);
+    changed_.insert(d.uri);
+  }
   d.version = version_field(params["textDocument"]);
-  refresh(d);
 }
 
 void server::did_close(const json& params) {
@@ -259,12 +275,20 @@ void server::ask_configuration() {
 // The diagnostics, and the notes of a rewrite offered when the text is now
 // what it gives.
 void server::refresh(document& d) {
-  d.facts = analyse(d.text, d.lines, mode_of(d.text, settings_));
-  json params = diagnostics_of(d, encoding_);
+  d.converted.update(d.text, d.lines, mode_of(d.text, settings_));
+  d.facts = d.converted.facts(d.text, d.lines, d.facts);
+  json params = diagnostics_of(d, d.converted.diagnose(d.text), encoding_);
   for (const offered_rewrite& r : offered_[d.uri])
     if (r.text == d.text)
       for (const json& n : r.diagnostics) params["diagnostics"].push_back(n);
   send_(notification("textDocument/publishDiagnostics", params));
+}
+
+void server::settle() {
+  std::set<std::string> changed = std::move(changed_);
+  changed_.clear();
+  for (const std::string& uri : changed)
+    if (document* d = docs_.find(uri)) refresh(*d);
 }
 
 void server::refresh_all() {

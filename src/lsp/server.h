@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,9 @@ class server {
   void receive(std::string_view body);
   /// One parsed message.
   void handle(const json& message);
+  /// Nothing more has come: the documents changed since their last
+  /// diagnostics are analysed and their diagnostics published.
+  void idle() { settle(); }
 
   bool exited() const { return exited_; }
   /// 0 when exit followed shutdown, else 1.
@@ -58,6 +62,9 @@ class server {
   json on_inlay_hint(const json& p) { return document_request(p, inlay_hints); }
   json on_code_lens(const json& p) { return document_request(p, code_lenses); }
   json on_execute_command(const json& p);
+  json on_highlight(const json& p) { return document_request(p, document_highlight); }
+  json on_formatting(const json& p) { return document_request(p, formatting); }
+  json on_range_formatting(const json& p) { return document_request(p, range_formatting); }
 
   void initialized(const json& params);
   void exit(const json& params);
@@ -69,6 +76,7 @@ class server {
   void ask_configuration();
   void refresh(document& d);
   void refresh_all();
+  void settle();
 
   sink send_;
   document_store docs_;
@@ -79,6 +87,7 @@ class server {
   int next_request_ = 1;
   std::map<int, std::string> pending_;                           // our requests to the client by id: their method
   std::map<std::string, std::vector<offered_rewrite>> offered_;  // by document: the last rewrites offered
+  std::set<std::string> changed_;                                // documents changed since they were last analysed
 };
 
 }  // namespace quorvane::lsp

@@ -112,12 +112,16 @@ class line_scan {
   std::vector<token>& out_;
 };
 
+}  // namespace
+
 std::vector<bool> translated_lines(const analysis& a, int count) {
   std::vector<bool> done(static_cast<std::size_t>(count), false);
   for (const program_line& l : a.lines)
     for (int k = l.first; k <= l.last && k < count; ++k) done[static_cast<std::size_t>(k)] = true;
   return done;
 }
+
+namespace {
 
 // Where a line's statements begin: behind its number, or behind a label
 // definition (whose token the labels give).
@@ -139,16 +143,26 @@ std::size_t statements_from(std::string_view line, bool labels, std::size_t base
 
 }  // namespace
 
+bool ends_continued(std::string_view line) { return !line.empty() && line.back() == '\\' && line[0] != '#'; }
+
+void add_untranslated_line(line_context& ctx, std::string_view line, std::size_t base, bool labels,
+                           bool continuation, std::vector<token>& out) {
+  std::size_t from = continuation ? 0 : statements_from(line, labels, base, out);
+  if (ends_continued(line)) line.remove_suffix(1);  // the backslash that joins the next line on
+  line_scan(ctx, line, base, labels, out).run(std::min(from, line.size()));
+}
+
 void add_untranslated_tokens(std::string_view text, const line_index& lines, analysis& a) {
   std::vector<bool> done = translated_lines(a, lines.lines());
   std::unique_ptr<line_context> ctx;
+  bool continued = false;  // the line before ended in a backslash: this one goes on with it
   for (int l = 0; l < lines.lines(); ++l) {
     std::string_view line = lines.text_of(text, l);
+    bool continuation = continued;
+    continued = ends_continued(line);
     if (done[static_cast<std::size_t>(l)] || line.empty() || line[0] == '#') continue;
     if (!ctx) ctx = std::make_unique<line_context>();
-    std::size_t base = lines.start(l);
-    std::size_t from = statements_from(line, a.how.labels, base, a.tokens);
-    line_scan(*ctx, line, base, a.how.labels, a.tokens).run(from);
+    add_untranslated_line(*ctx, line, lines.start(l), a.how.labels, continuation, a.tokens);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "lsp/analysis.h"
+#include "translate/line_context.h"
 
 namespace quorvane::lsp {
 
@@ -15,5 +16,15 @@ namespace quorvane::lsp {
 /// tokeniser finds them, strings, escapes, numbers, label references and
 /// the comment behind REM.
 void add_untranslated_tokens(std::string_view text, const line_index& lines, analysis& a);
+
+/// Which of the count physical lines the lines of a cover.
+std::vector<bool> translated_lines(const analysis& a, int count);
+/// Whether a physical line ends in the backslash that continues it on the next.
+bool ends_continued(std::string_view line);
+/// The tokens of one such line, the document's text from base on;
+/// continuation: the line before ended in a backslash, so this one goes on
+/// with its statements and has no number or label of its own.
+void add_untranslated_line(line_context& ctx, std::string_view line, std::size_t base, bool labels,
+                           bool continuation, std::vector<token>& out);
 
 }  // namespace quorvane::lsp

@@ -23,6 +23,10 @@ verdict check_body(std::span<const unsigned char> body, machine m) {
   v.variables = std::move(checker.variables);
   v.merges = checker.merges;
   v.long_bins = std::move(checker.long_bins);
+  v.statements = std::move(checker.statements);
+  v.colours = std::move(checker.colours);
+  v.arrays = std::move(checker.arrays);
+  v.doubled_quotes = std::move(checker.doubled_quotes);
   return v;
 }
 

@@ -53,6 +53,35 @@ struct variable_use {
   static constexpr std::size_t no_scope = static_cast<std::size_t>(-1);
 };
 
+/// The bytes [from, to) of the body that an operand takes: from its first
+/// byte up to the next character the ROM looks at behind it.
+struct operand {
+  std::size_t from = 0, to = 0;
+};
+
+/// INK, PAPER, FLASH, BRIGHT, INVERSE or OVER, as a statement or a colour
+/// item, or BORDER, with its number.
+struct colour_use {
+  unsigned char command = 0;  // the token
+  std::size_t at = 0;         // body offset of the token
+  operand value;
+};
+
+/// An array made by DIM, loaded by LOAD ... DATA, or an element of one.
+struct array_use {
+  enum class kind { dim, element, loaded };
+  std::string name;  // "a(" or "a$", as a variable_use names it
+  std::size_t at = 0;
+  kind what = kind::element;
+  std::vector<operand> subscripts;  // DIM's sizes; of a string array, those in front of any slice
+};
+
+/// A statement: its command's token and where it stands.
+struct statement_use {
+  unsigned char command = 0;
+  std::size_t at = 0;
+};
+
 struct verdict {
   bool ok = true;
   std::size_t at = 0;                              // when !ok: body offset where the error cursor stands
@@ -62,6 +91,10 @@ struct verdict {
   std::vector<variable_use> variables;             // the variables met before any error
   bool merges = false;                             // a MERGE, which may bring variables
   std::vector<std::size_t> long_bins;              // body offsets of BINs of more than 16 digits
+  std::vector<statement_use> statements;           // the statements met before any error
+  std::vector<colour_use> colours;                 // the colour numbers met before any error
+  std::vector<array_use> arrays;                   // the arrays met before any error
+  std::vector<std::size_t> doubled_quotes;         // body offsets of each "" inside a string
 };
 
 /// Checks the stored body of one line (ENTER at its end; a body without

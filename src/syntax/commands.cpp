@@ -69,12 +69,11 @@ void line_checker::def_fn() {
 
 // DIM: an array name and its sizes.
 void line_checker::dim_command() {
-  if (variable v = variable_name(); v.array)
-    note_variable(v, true);
-  else
-    refuse("DIM needs an array name: a letter, or a letter and $, then \"(\"");
+  variable v = variable_name();
+  if (!v.array) refuse("DIM needs an array name: a letter, or a letter and $, then \"(\"");
+  note_variable(v, true);
   std::size_t made = variables.size() - 1;
-  array_subscripts(false);  // the sizes; a string array's last one is no slice here
+  note_array(v, array_use::kind::dim);  // the sizes; a string array's last one is no slice here
   variables[made].bounds_end = last_close_ + 1;
 }
 

@@ -166,7 +166,7 @@ pending_operation line_checker::variable_operand() {
   variable v = variable_name();
   note_variable(v, false);
   if (v.array) {
-    int subscripts = array_subscripts(!numeric_);
+    int subscripts = note_array(v, array_use::kind::element);
     if (numeric_) return {static_cast<unsigned char>(256 - subscripts), array_remains};
   } else if (v.long_name) {
     return {static_cast<unsigned char>((0x20 | (v.letter & 0x1F)) << 1), long_name_remains};
@@ -211,7 +211,9 @@ void line_checker::string_literal() {
   for (;;) {
     unsigned char c = next_raw();
     if (c == enter) refuse("the string has no closing quote");
-    if (c == '"' && next_raw() != '"') return;
+    if (c != '"') continue;
+    if (next_raw() != '"') return;
+    doubled_quotes.push_back(pos_ - 1);
   }
 }
 
@@ -346,14 +348,16 @@ variable line_checker::variable_name() {
 
 // Subscripts of an array; a string array's last subscript may be a slice.
 // Returns how many subscripts there were.
-int line_checker::array_subscripts(bool string_array) {
+int line_checker::array_subscripts(bool string_array, array_use* use) {
   int subscripts = 0;
   unsigned char c = next_char();  // behind the "("
   for (;;) {
     if (!string_array || (c != ')' && c != tok::to)) {
+      std::size_t from = pos_;
       expect_number();
       if (++subscripts == 256) refuse("more than 255 subscripts");
       c = get_char();
+      if (use && (c != tok::to || !string_array)) use->subscripts.push_back({from, pos_});
       if (c == ',') {
         c = next_char();
         continue;

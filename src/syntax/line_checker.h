@@ -55,6 +55,10 @@ class line_checker {
   std::vector<variable_use> variables;
   bool merges = false;
   std::vector<std::size_t> long_bins;  // the first digit of each BIN of more than 16 digits
+  std::vector<statement_use> statements;
+  std::vector<colour_use> colours;
+  std::vector<array_use> arrays;
+  std::vector<std::size_t> doubled_quotes;
 
  private:
   // The cursor (cursor.cpp).
@@ -97,7 +101,9 @@ class line_checker {
   void expect_number();
   void expect_string();
   variable variable_name();
-  int array_subscripts(bool string_array);
+  int array_subscripts(bool string_array, array_use* use = nullptr);
+  int note_array(const variable& v, array_use::kind what);
+  void colour_number_of(unsigned char command, std::size_t at);
   void slicing();
   void string_literal();
   void number();

@@ -9,7 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "syntax/colour_range.h"
+#include "syntax/for_next.h"
+#include "syntax/joined_strings.h"
 #include "syntax/label_hints.h"
+#include "syntax/memory_fit.h"
+#include "syntax/program_variables.h"
+#include "syntax/subscripts.h"
+#include "syntax/tiny_numbers.h"
 #include "listing/saved_variables.h"
 #include "listing/text_positions.h"
 #include "syntax/source_text.h"
@@ -45,7 +52,8 @@ using source_reader = std::function<std::string()>;
 
 class listing_checker {
  public:
-  listing_checker(const check_settings& how, source_reader read) : how_(how), read_source_(std::move(read)) {}
+  listing_checker(const check_settings& how, source_reader read, const verdict_source& verdicts)
+      : how_(how), read_source_(std::move(read)), verdicts_(verdicts), variables_of_program_(how.basic) {}
 
   void on_line(const line_report& r) {
     ++numbered_;
@@ -53,7 +61,8 @@ class listing_checker {
     for (utf8_character c = next_utf8_character(r.text, 0); c.size; c = next_utf8_character(r.text, c.at + c.size))
       add(r, c.at, severity::warning, utf8_warning(c, r.text), message_code::utf8_character);
     if (how_.labels) warn_empty_label(r);
-    verdict v = check_body(r.body, how_.basic);
+    verdict own;
+    const verdict& v = verdicts_ ? verdicts_(r, how_.basic) : (own = check_body(r.body, how_.basic));
     if (!v.ok) {
       add(r, origin_of(r, v.at), severity::error, v.message, v.code);
       any_error_ = true;
@@ -65,6 +74,13 @@ class listing_checker {
           "BIN of more than 16 digits: the line runs as stored, but the Spectrum refuses it typed or edited, "
           "with 6 Number too big",
           message_code::refused_when_typed);
+    warn_of(r, how_.warn_colours, colour_warnings(r.body, v));
+    warn_of(r, how_.warn_joined, joined_string_warnings(r, v));
+    placer at = [&r](std::size_t offset) { return place(r, origin_of(r, offset)); };
+    subscripts_.on_line(r.body, v, at);
+    memory_.on_line(r.body, v, at);
+    pairs_.on_line(v, at);
+    variables_of_program_.add_line(r, v);
     for (const variable_use& u : v.variables) {
       if (u.role == variable_role::def_fn || u.role == variable_role::fn_call) continue;  // functions, no variables
       auto [it, added] = variables_.try_emplace(u.name);
@@ -100,9 +116,13 @@ class listing_checker {
     found_.erase(std::remove_if(first + 1, found_.end(), missing), found_.end());
   }
 
-  // quorvane's label errors with the label named and the place it stands.
+  // quorvane's label errors with the label named and the place it stands,
+  // and its numbers too near to 0 with what the Spectrum makes of them.
   void explain_labels() {
     for (diagnostic& d : found_) {
+      if (d.code == message_code::number_out_of_range && d.quorvane && d.line > 0 &&
+          static_cast<std::size_t>(d.line) <= source_lines().size())
+        d.text += shown(tiny_number_hint(source_lines()[static_cast<std::size_t>(d.line) - 1]));
       if (d.code != message_code::undefined_label && d.code != message_code::label_redefined &&
           d.code != message_code::label_too_long)
         continue;
@@ -119,7 +139,7 @@ class listing_checker {
   // checked, or a MERGE may bring lines and variables of another program,
   // nothing can be said without false alarms.
   void check_variables() {
-    if (any_error_ || merges_) return;
+    if (!how_.warn_unassigned || any_error_ || merges_) return;
     auto unset = [&] {
       return std::any_of(variables_.begin(), variables_.end(),
                          [](const auto& v) { return v.second.read && !v.second.assigned; });
@@ -151,6 +171,32 @@ class listing_checker {
       found_.push_back(
           {j.line, j.column, severity::warning, std::move(text), false, message_code::jump_to_missing_line});
     }
+  }
+
+  // What needs the whole program: subscripts against the DIMs, RETURN
+  // against GO SUB, the memory the program takes.  A line that could not
+  // be checked may hold what would change the verdict.
+  void check_program(const conversion& c) {
+    if (any_error_) return;
+    auto take = [this](bool wanted, std::vector<diagnostic> found) {
+      if (wanted) found_.insert(found_.end(), found.begin(), found.end());
+    };
+    if (!merges_) take(how_.warn_subscripts, subscripts_.warnings(listing::saved_variables(source())));
+    if (!merges_) take(how_.warn_return, pairs_.warnings());
+    if (!merges_ && (how_.warn_next || how_.warn_for)) {
+      variables_of_program_.add_saved(source());
+      for (variable_finding& f : loop_warnings(variables_of_program_.variables(), how_.warn_next, how_.warn_for)) {
+        const std::vector<std::string_view>& lines = source_lines();
+        std::size_t line = static_cast<std::size_t>(f.place.line);
+        std::size_t column = line >= 1 && line <= lines.size() ? character_column(lines[line - 1], f.place.offset) : 1;
+        // The NEXT says it too of a variable with no value: one warning there.
+        std::erase_if(found_, [&](const diagnostic& d) {
+          return d.code == message_code::unassigned_variable && d.line == f.place.line && d.column == column;
+        });
+        found_.push_back({f.place.line, column, severity::warning, std::move(f.text), false, f.code});
+      }
+    }
+    if (c.ok) take(how_.warn_memory, memory_.warnings(c.program.size()));
   }
 
   // The diagnostics in the order of the text.
@@ -199,6 +245,11 @@ class listing_checker {
         message_code::empty_label);
   }
 
+  void warn_of(const line_report& r, bool wanted, const std::vector<line_finding>& found) {
+    if (!wanted) return;
+    for (const line_finding& f : found) add(r, origin_of(r, f.at), severity::warning, f.text, f.code);
+  }
+
   void add(const line_report& r, std::size_t offset, severity kind, std::string text, message_code code) {
     auto [line, column] = place(r, offset);
     found_.push_back({line, column, kind, std::move(text), false, code});
@@ -226,6 +277,7 @@ class listing_checker {
 
   const check_settings& how_;
   source_reader read_source_;
+  const verdict_source& verdicts_;
   std::string source_;
   bool source_read_ = false;
   std::vector<std::string_view> lines_of_source_;
@@ -234,6 +286,10 @@ class listing_checker {
   std::vector<pending_jump> jumps_;
   std::vector<diagnostic> found_;
   std::map<std::string, variable_record> variables_;
+  subscript_check subscripts_;
+  memory_fit memory_;
+  statement_pairs pairs_;
+  variable_collector variables_of_program_;
   bool any_error_ = false, merges_ = false;
 };
 
@@ -272,10 +328,9 @@ check_counts write(const std::vector<diagnostic>& found, std::FILE* in, std::str
 }
 
 // Checks the listing that run converts.
-std::vector<diagnostic> diagnose(
-    const check_settings& how, source_reader read_source,
-    const std::function<conversion(const settings&, const warning_sink&, const line_observer&)>& run) {
-  listing_checker checker(how, std::move(read_source));
+std::vector<diagnostic> diagnose(const check_settings& how, source_reader read_source, const conversion_run& run,
+                                 const verdict_source& verdicts = {}) {
+  listing_checker checker(how, std::move(read_source), verdicts);
   settings s;
   s.form = output_form::raw;
   s.labels = how.labels;
@@ -291,6 +346,7 @@ std::vector<diagnostic> diagnose(
   checker.explain_labels();
   checker.check_jumps();
   checker.check_variables();
+  checker.check_program(c);
   return checker.sorted();
 }
 
@@ -302,6 +358,12 @@ std::vector<diagnostic> diagnose_listing(std::string_view text, const check_sett
       [text](const settings& s, const warning_sink& warn, const line_observer& lines) {
         return convert(text, s, warn, lines);
       });
+}
+
+std::vector<diagnostic> diagnose_run(std::string_view text, const check_settings& how, const conversion_run& run,
+                                     const verdict_source& verdicts) {
+  return diagnose(
+      how, [text] { return std::string(text); }, run, verdicts);
 }
 
 check_settings with_options_line(const listing::listing_options& line, const listing::listing_options& given,

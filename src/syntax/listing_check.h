@@ -12,6 +12,7 @@
 
 #include "listing/options_line.h"
 #include "quorvane/check.h"
+#include "quorvane/convert.h"
 #include "syntax/check_line.h"
 
 namespace quorvane::check {
@@ -23,6 +24,19 @@ struct check_counts {
   int errors = 0;
   int warnings = 0;
 };
+
+/// Runs the conversion that a check reads: quorvane's on the text, or the
+/// lines of one held from before, handed out as the converter hands them.
+using conversion_run = std::function<conversion(const settings&, const warning_sink&, const line_observer&)>;
+
+/// The verdict on a line's stored body, for a caller that keeps them from
+/// one check to the next; it must be check_body's.
+using verdict_source = std::function<const verdict&(const line_report&, machine)>;
+
+/// diagnose_listing on the lines that run gives, text being the listing
+/// they came from.
+std::vector<diagnostic> diagnose_run(std::string_view text, const check_settings& how, const conversion_run& run,
+                                     const verdict_source& verdicts);
 
 /// The settings for a listing whose options line says `line`: the
 /// command line's options (`given`, which how holds already) over it.

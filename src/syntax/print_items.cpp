@@ -35,7 +35,11 @@ void line_checker::print_item() {
   if (c == tok::at) {
     next_char();
     expect_two_numbers();
-  } else if (c == tok::tab || tok::is_colour(c) || c == '#') {
+  } else if (tok::is_colour(c)) {
+    std::size_t at = pos_;
+    next_char();
+    colour_number_of(c, at);
+  } else if (c == tok::tab || c == '#') {
     next_char();
     expect_number();
   } else {

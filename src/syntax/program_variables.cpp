@@ -16,7 +16,6 @@ bool is_blank(char c) { return c == ' ' || c == '\t'; }
 // The place of the text [from, to) of a logical line, cut at the end of
 // the physical line it begins in.
 text_place place_in(const line_report& r, std::size_t from, std::size_t to) {
-  if (r.pieces.empty()) return {0, from, to - from};
   std::size_t k = listing::piece_of(r.pieces, from);
   std::size_t piece_end = k + 1 < r.pieces.size() ? r.pieces[k + 1].offset : r.text.size();
   return {r.pieces[k].line, from - r.pieces[k].offset, std::min(to, piece_end) - from};
@@ -88,6 +87,7 @@ std::string kind_name(const program_variable& v) {
 void variable_collector::add_line(const line_report& r) { add_line(r, check_body(r.body, machine_)); }
 
 void variable_collector::add_line(const line_report& r, const verdict& v) {
+  if (r.pieces.empty()) return;  // a line with no place in the text
   for (const variable_use& u : v.variables) {
     if (u.end <= u.at || u.end > r.body.size()) continue;
     std::size_t from = origin_of(r, u.at);

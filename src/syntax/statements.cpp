@@ -134,8 +134,8 @@ std::string quoted_separator(unsigned char c) {
 }  // namespace
 
 void line_checker::check_line() {
-  for (int statements = 0;;) {
-    if (++statements > 127) refuse("more than 127 statements in one line");
+  for (int count = 0;;) {
+    if (++count > 127) refuse("more than 127 statements in one line");
     unsigned char c = get_char();
     if (c == enter) return;
     if (c == ':') {
@@ -143,6 +143,7 @@ void line_checker::check_line() {
       continue;
     }
     std::size_t start = pos_;
+    statements.push_back({c, start});
     next_char();
     after a = statement(c, start);
     if (a == after::line_end) return;
@@ -213,9 +214,10 @@ line_checker::after line_checker::run_params(unsigned char command) {
       case number_value:
         expect_number();
         note_jump(command, from);
+        if (command == tok::border) colours.push_back({command, statements.back().at, {from, pos_}});
         break;
       case colour_number:
-        expect_number();
+        colour_number_of(command, statements.back().at);
         statement_end();
         return after::next_statement;
       case two_numbers:
@@ -339,7 +341,23 @@ void line_checker::separator(unsigned char wanted) {
 void line_checker::assigned_variable() {
   variable v = variable_name();
   note_variable(v, true);
-  if (v.array) array_subscripts(!numeric_);
+  if (v.array) note_array(v, array_use::kind::element);
+}
+
+// An array's subscripts or sizes, kept for the warnings about them;
+// returns how many there were.
+int line_checker::note_array(const variable& v, array_use::kind what) {
+  array_use use{v.name, v.at, what, {}};
+  int subscripts = array_subscripts(what != array_use::kind::dim && !numeric_, &use);
+  arrays.push_back(std::move(use));
+  return subscripts;
+}
+
+// The number of a colour statement or item, kept with its token.
+void line_checker::colour_number_of(unsigned char command, std::size_t at) {
+  std::size_t from = pos_;
+  expect_number();
+  colours.push_back({command, at, {from, pos_}});
 }
 
 // FOR gives its variable a value; NEXT reads it.
@@ -384,8 +402,9 @@ void line_checker::colour_items() {
   for (;;) {
     unsigned char c = get_char();
     if (!tok::is_colour(c)) return;
+    std::size_t at = pos_;
     next_char();
-    expect_number();
+    colour_number_of(c, at);
     c = get_char();
     if (c != ';' && c != ',') refuse_expected("\";\" or \",\" behind the colour item");
     next_char();

@@ -19,6 +19,7 @@ void line_checker::tape_command(unsigned char command) {
     variable v = variable_name();
     if (!v.array) refuse_expected("\"(\" behind the array name of DATA");
     note_variable(v, command == tok::load);
+    if (command == tok::load) arrays.push_back({v.name, v.at, array_use::kind::loaded, {}});
     if (next_char() != ')') refuse_expected("\")\": DATA takes the name of a whole array, as DATA a()");
     next_char();
   } else if (c == tok::screen) {

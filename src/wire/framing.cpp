@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cerrno>
+
+#include <poll.h>
+#include <unistd.h>
 
 namespace quorvane::wire {
 
@@ -136,23 +140,49 @@ frame frame_parser::take() {
 
 std::size_t frame_parser::wanted() const { return state_ == state::body || state_ == state::skip ? need_ : 1; }
 
-// Header bytes one at a time, so that nothing behind a message is read
-// before it is needed; a body in as few reads as it takes.
-frame frame_reader::next() {
+frame_reader::frame_reader(std::FILE* in) : in_(in), fd_(fileno(in)) {}
+
+// Reads what has come, at least one byte; false at the end.  Without a
+// descriptor, header bytes are read one at a time, so that nothing behind a
+// message is taken from the stream before it is needed.
+bool frame_reader::fill() {
   char chunk[65536];
-  while (!parser_.ready()) {
-    std::size_t n;
-    if (std::size_t want = parser_.wanted(); want > 1) {
-      n = std::fread(chunk, 1, std::min(want, sizeof chunk), in_);
-    } else {
-      int c = std::getc(in_);
-      chunk[0] = static_cast<char>(c);
-      n = c == EOF ? 0 : 1;
-    }
-    if (n == 0) return {};
-    parser_.feed(std::string_view(chunk, n));
+  std::size_t n;
+  if (fd_ >= 0) {
+    ssize_t got;
+    do {
+      got = ::read(fd_, chunk, sizeof chunk);
+    } while (got < 0 && errno == EINTR);
+    n = got > 0 ? static_cast<std::size_t>(got) : 0;
+  } else if (std::size_t want = parser_.wanted(); want > 1) {
+    n = std::fread(chunk, 1, std::min(want, sizeof chunk), in_);
+  } else {
+    int c = std::getc(in_);
+    chunk[0] = static_cast<char>(c);
+    n = c == EOF ? 0 : 1;
   }
+  if (n == 0) return false;
+  parser_.feed(std::string_view(chunk, n));
+  return true;
+}
+
+frame frame_reader::next() {
+  while (!parser_.ready())
+    if (ended_ || !fill()) {
+      ended_ = true;
+      return {};
+    }
   return parser_.take();
+}
+
+bool frame_reader::waiting() {
+  if (parser_.ready() || ended_ || fd_ < 0) return true;
+  pollfd p{fd_, POLLIN, 0};
+  int ready;
+  do {
+    ready = ::poll(&p, 1, 0);
+  } while (ready < 0 && errno == EINTR);
+  return ready != 0;
 }
 
 void write_frame(std::FILE* out, std::string_view body) {

@@ -55,16 +55,25 @@ class frame_parser {
   std::deque<frame> done_;
 };
 
-/// Reads messages one after the other from a stream, blocking.
+/// Reads messages one after the other from a stream, blocking; a stream
+/// with a descriptor is read through it, as much as has come at a time, so
+/// that the reader can tell whether more is waiting.
 class frame_reader {
  public:
-  explicit frame_reader(std::FILE* in) : in_(in) {}
+  explicit frame_reader(std::FILE* in);
   /// The next message, or why none could be read; `end` at the end of the
   /// input.
   frame next();
+  /// Whether next() has something at once: a message read already, bytes
+  /// that have come, or the end.  A stream in memory always has.
+  bool waiting();
 
  private:
+  bool fill();
+
   std::FILE* in_;
+  int fd_;
+  bool ended_ = false;
   frame_parser parser_;
 };
 

@@ -69,14 +69,15 @@ void change_and_diagnose(benchmark::State& state) {
   for (auto _ : state) {
     ++version;
     std::string c = version % 2 ? "1" : "2";
-    s.handle(
-        {{"jsonrpc", "2.0"},
-         {"method", "textDocument/didChange"},
-         {"params",
-          {{"textDocument", {{"uri", "file:///game.bas"}, {"version", version}}},
-           {"contentChanges",
-            {{{"range", {{"start", {{"line", 350}, {"character", 20}}}, {"end", {{"line", 350}, {"character", 21}}}}},
-              {"text", c}}}}}}});
+    s.handle({{"jsonrpc", "2.0"},
+              {"method", "textDocument/didChange"},
+              {"params",
+               {{"textDocument", {{"uri", "file:///game.bas"}, {"version", version}}},
+                {"contentChanges",
+                 {{{"range",
+                    {{"start", {{"line", 350u}, {"character", 20u}}}, {"end", {{"line", 350u}, {"character", 21u}}}}},
+                   {"text", c}}}}}}});
+    s.idle();  // nothing more has come: the change is analysed
   }
   benchmark::DoNotOptimize(written);
 }

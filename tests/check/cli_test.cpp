@@ -40,7 +40,12 @@ TEST(Cli, ExitStatusSaysWhetherThereWereErrors) {
   ASSERT_EQ(help.out.rfind("usage: quorvane-check [-l] [-m 48|128]", 0), 0u) << help.out;
   const std::pair<std::vector<std::string>, std::string> usage_errors[] = {
       {{"-m", "64", "x.bas"}, "quorvane-check: -m takes 48 or 128\n"},
-      {{"-W", "loops", "x.bas"}, "quorvane-check: -W takes jumps, typed or all, not \"loops\"\n"},
+      {{"-W", "loops", "x.bas"},
+       "quorvane-check: -W takes jumps, typed, colour, subscripts, next, for, return, unassigned, memory, joined, "
+       "all, or no- and a name, not \"loops\"\n"},
+      {{"-Wno-all", "x.bas"},
+       "quorvane-check: -W takes jumps, typed, colour, subscripts, next, for, return, unassigned, memory, joined, "
+       "all, or no- and a name, not \"no-all\"\n"},
       {{}, "quorvane-check: no input file\n"},
       {{"-x", "a.bas"}, "quorvane-check: unknown option -x; quorvane-check --help shows the usage\n"},
       {{"--machine=64", "x.bas"}, "quorvane-check: -m takes 48 or 128\n"},

@@ -7,6 +7,7 @@
 
 #include "support/process.h"
 #include "syntax/listing_check.h"
+#include "syntax/warning_switches.h"
 
 namespace {
 
@@ -32,6 +33,12 @@ check_settings warning_of_typed() {
 check_settings labels_mode() {
   check_settings how;
   how.labels = true;
+  return how;
+}
+
+check_settings every_warning() {
+  check_settings how;
+  quorvane::check::all_warnings_on(how);
   return how;
 }
 
@@ -65,6 +72,13 @@ INSTANTIATE_TEST_SUITE_P(
         coded_case{"refused_when_typed", "10 PRINT BIN 10000000000000000\n", warning_of_typed(), 1, 14,
                    code::refused_when_typed, false},
         coded_case{"empty_label", "@: PRINT 1\nGO TO @\n", labels_mode(), 1, 1, code::empty_label, false},
+        coded_case{"colour", "10 BORDER 9\n", {}, 1, 11, code::colour_out_of_range, false},
+        coded_case{"subscript", "10 DIM a(2): PRINT a(3)\n", {}, 1, 22, code::subscript_out_of_range, false},
+        coded_case{"next", "10 LET i=1: NEXT i\n", {}, 1, 18, code::next_without_for, false},
+        coded_case{"for", "10 FOR i=1 TO 2\n", every_warning(), 1, 8, code::for_without_next, false},
+        coded_case{"return", "10 RETURN\n", every_warning(), 1, 4, code::return_without_go_sub, false},
+        coded_case{"memory", "10 DIM a$(50000)\n", {}, 1, 8, code::out_of_memory, false},
+        coded_case{"joined", "10 PRINT \"a\" \"b\"\n", {}, 1, 14, code::joined_strings, false},
         coded_case{"quorvanes_error", "10 PRINT BIN 2\n", {}, 1, 1, code::bad_bin_number, true},
         coded_case{"quorvanes_warning", "10 PRINT \"\\v\"\n", {}, 1, 1, code::unknown_escape, true},
         coded_case{"no_line_numbers", "PRINT 1\nSTOP\n", {}, 1, 1, code::no_line_numbers, true},

@@ -12,8 +12,8 @@
 # before byte K of the typed statements: the body that quorvane stores
 # without its hidden numbers (0x0E and five bytes) and its final ENTER.
 #
-# check enters every case of every corpus file (stored.tsv aside, which
-# holds the verdicts of running lines, not of typing them) into the editor
+# check enters every case of every corpus file (stored.tsv and reports.tsv
+# aside, which hold the verdicts of running lines, not of typing them) into the editor
 # of ROM and requires the recorded verdict.  On OpenSE the file DIFFERENCES
 # gives, in the same form, the verdicts in which it differs from the
 # genuine ROM; each must still be needed.  On the genuine ROM a line that
@@ -177,7 +177,7 @@ sub rom_body {
 
 sub corpus_files {
   my ($dir) = @_;
-  return grep { !m{/stored\.tsv$} } sort glob("$dir/*.tsv");
+  return grep { !m{/(stored|reports)\.tsv$} } sort glob("$dir/*.tsv");
 }
 
 sub check {

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "check_support.h"
+#include "quorvane/check.h"
+#include "syntax/warning_switches.h"
 
 namespace {
 
@@ -39,8 +41,11 @@ std::vector<corpus_case> read_corpus() {
     if (!fs::is_directory(dir)) continue;
     std::vector<fs::path> files;
     for (const auto& entry : fs::directory_iterator(dir))
-      // stored.tsv holds what lines do when they run, not what the editor says.
-      if (entry.path().extension() == ".tsv" && entry.path().filename() != "stored.tsv") files.push_back(entry.path());
+      // stored.tsv and reports.tsv hold what lines do when they run, not
+      // what the editor says.
+      if (entry.path().extension() == ".tsv" && entry.path().filename() != "stored.tsv" &&
+          entry.path().filename() != "reports.tsv")
+        files.push_back(entry.path());
     EXPECT_FALSE(files.empty()) << "no corpus file in " << dir;
     std::sort(files.begin(), files.end());
     for (const fs::path& file : files) {
@@ -97,6 +102,51 @@ TEST(Corpus, StoredLinesThatStopWhenRunAreErrors) {
     bool runs =
         verdict == "run-ok" && std::find(errors_that_run.begin(), errors_that_run.end(), text) == errors_that_run.end();
     EXPECT_EQ(test::verdict_of(text) == "ok", runs) << verdict << ": " << text << ": " << test::message_of(text);
+    ++compared;
+  }
+  EXPECT_GT(compared, 0);
+}
+
+// Lines that stop when they run, with the genuine ROM's report: the
+// checker, every warning on, warns of each with the code of that report,
+// and of none of those codes where the line runs to 0 OK.
+TEST(Corpus, RunningLinesThatStopAreWarnedOf) {
+  using code = quorvane::message_code;
+  const std::vector<std::pair<std::string, std::vector<code>>> codes_of_report = {
+      {"K", {code::colour_out_of_range}},
+      {"B", {code::colour_out_of_range, code::subscript_out_of_range}},
+      {"3", {code::subscript_out_of_range}},
+      {"1", {code::next_without_for}},
+      {"2", {code::next_without_for, code::unassigned_variable}},
+      {"4", {code::out_of_memory}},
+      {"7", {code::return_without_go_sub}},
+  };
+  const std::vector<code> report_codes = {code::colour_out_of_range, code::subscript_out_of_range,
+                                          code::next_without_for,    code::unassigned_variable,
+                                          code::out_of_memory,       code::return_without_go_sub};
+  quorvane::check::check_settings all;
+  quorvane::check::all_warnings_on(all);
+  std::ifstream in(corpus_dir / "reports.tsv");
+  ASSERT_TRUE(in) << "no reports.tsv in " << corpus_dir;
+  int compared = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::size_t tab = line.find('\t');
+    std::string report = line.substr(4, tab - 4), text = line.substr(tab + 1);
+    std::vector<code> wanted;
+    for (const auto& [r, codes] : codes_of_report)
+      if (r == report) wanted = codes;
+    ASSERT_TRUE(report == "0" || !wanted.empty()) << "no codes for the report " << report;
+    std::vector<code> found;
+    for (const quorvane::check::diagnostic& d : quorvane::check::diagnose_listing("10 " + text + "\n", all))
+      if (std::find(report_codes.begin(), report_codes.end(), d.code) != report_codes.end()) found.push_back(d.code);
+    if (report == "0") {
+      EXPECT_TRUE(found.empty()) << text << ": runs to 0 OK, but is warned of";
+    } else {
+      bool warned = std::any_of(found.begin(), found.end(),
+                                [&](code c) { return std::find(wanted.begin(), wanted.end(), c) != wanted.end(); });
+      EXPECT_TRUE(warned) << text << ": stops with report " << report << ", but is not warned of";
+    }
     ++compared;
   }
   EXPECT_GT(compared, 0);

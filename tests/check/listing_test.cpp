@@ -182,8 +182,13 @@ TEST(Listing, WarnsOfVariablesReadButGivenNoValue) {
                        "t.bas:3:25: warning: the string variable q$ is read, but nothing in the program gives it a "
                        "value\n" +
                        line + "                        ^\n" +
-                       "t.bas:3:42: warning: the variable j is read, but nothing in the program gives it a value\n" +
+                       "t.bas:3:42: warning: NEXT j, but no FOR in the program sets j: the program stops here with "
+                       "1 NEXT without FOR (or 2 Variable not found, where j has no value)\n" +
                        line + "                                         ^\n");
+  EXPECT_EQ(check("10 NEXT j\n", {"-Wno-next"}).err,
+            "t.bas:1:9: warning: the variable j is read, but nothing in the program gives it a value\n"
+            "10 NEXT j\n"
+            "        ^\n");
   // The parameter x of DEF FN counts as given, wherever it is read.
 }
 

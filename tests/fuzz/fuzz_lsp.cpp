@@ -58,8 +58,8 @@ json about_document(int id) {
 // inside a statement, or the first keyword and past the line's end, by
 // the document's length.
 void ask_at(quorvane::lsp::server& s, int line, std::size_t size) {
-  const char* const methods[] = {"textDocument/hover", "textDocument/definition", "textDocument/references",
-                                 "textDocument/completion", "textDocument/prepareRename"};
+  const char* const methods[] = {"textDocument/hover",      "textDocument/definition",    "textDocument/references",
+                                 "textDocument/completion", "textDocument/prepareRename", "textDocument/signatureHelp"};
   int id = 1;
   const int columns[2][2] = {{0, 9}, {3, 200}};
   for (int c : columns[size % 2])
@@ -75,6 +75,12 @@ void ask_about_all(quorvane::lsp::server& s, int lines) {
   r = about_document(31);
   r["method"] = "textDocument/documentSymbol";
   s.handle(r);
+  for (const char* method :
+       {"textDocument/foldingRange", "textDocument/inlayHint", "textDocument/codeLens", "textDocument/formatting"}) {
+    r = about_document(33);
+    r["method"] = method;
+    s.handle(r);
+  }
   r = about_document(32);
   r["method"] = "textDocument/codeAction";
   r["params"]["range"] = {{"start", {{"line", 0}, {"character", 0}}}, {"end", {{"line", lines}, {"character", 0}}}};

@@ -28,10 +28,12 @@ std::string initialize_reply(std::string_view encoding) {
         "tokenModifiers":["declaration"]}},
       "renameProvider":{"prepareProvider":true},
       "codeActionProvider":{"codeActionKinds":["quickfix","refactor.rewrite"]},
+      "documentHighlightProvider":true,
       "signatureHelpProvider":{"triggerCharacters":[" ",","]},
       "foldingRangeProvider":true,"workspaceSymbolProvider":true,"inlayHintProvider":true,
       "codeLensProvider":{"resolveProvider":false},"executeCommandProvider":{"commands":)" +
-                   run_commands + R"(}},
+                   run_commands + R"(},
+      "documentFormattingProvider":true,"documentRangeFormattingProvider":true},
     "serverInfo":{"name":"quorvane-lsp","version":"1.1"}}})");
 }
 

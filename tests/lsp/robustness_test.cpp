@@ -92,7 +92,7 @@ TEST(Robustness, AHugeLineIsReportedAndTheRestStillChecked) {
   EXPECT_EQ(c.replies[1], canonical(R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{
     "uri":"file:///a.bas","version":1,"diagnostics":[{
       "range":{"start":{"line":1,"character":0},"end":{"line":1,"character":100011}},
-      "severity":1,"source":"quorvane","message":"line too big for input buffer"}]}})"));
+      "severity":1,"source":"quorvane","message":"line too big for input buffer","code":"line_too_long"}]}})"));
   EXPECT_EQ(c.replies[2], hover_reply);
 }
 

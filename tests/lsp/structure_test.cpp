@@ -84,6 +84,10 @@ TEST(SemanticTokens, LinesThatDoNotConvert) {
             result(R"({"data":[0,0,2,1,1, 0,3,5,0,0, 0,6,1,1,0,
                                1,0,2,1,1, 0,3,5,0,0, 0,6,2,2,0, 0,2,5,3,0, 0,5,1,2,0, 0,2,4,1,0, 0,6,3,0,0, 0,3,2,5,0,
                                1,0,2,1,1, 0,3,3,0,0]})"));
+  // A continued line that does not convert: its second text line has no
+  // line number in front.
+  EXPECT_EQ(answer("10 PRINT 1e99;\\\n2\n", request(5, "textDocument/semanticTokens/full", of_document)),
+            result(R"({"data":[0,0,2,1,1, 0,3,5,0,0, 0,6,4,1,0, 1,0,1,1,0]})"));
   // A fatal error (the same label defined twice) stops the conversion
   // before any line: every line keeps its tokens all the same.
   EXPECT_EQ(

@@ -211,6 +211,12 @@ const behaviour_case variable_cases[] = {
      "1:25: warning: `l' is given a value here, and jumped to: which DATA items READ takes into it is not certain, so "
      "they are left as they are\n"
      "1:34: warning: the GO TO target `l' is not a line number in digits; it is left as it is\n"},
+    // READ's search for DATA goes over comments too, and would find this one.
+    {"read from DATA, a DATA token in a comment", "10 READ l: GO TO l\n20 STOP\n30 DATA 20: REM :\\{228} 5\n",
+     test::numbered_from(1, 1), "1 READ l: GO TO l\n2 STOP\n3 DATA 20: REM :\\{228} 5\n",
+     "1:9: warning: `l' is given a value here, and jumped to: which DATA items READ takes into it is not certain, so "
+     "they are left as they are\n"
+     "1:18: warning: the GO TO target `l' is not a line number in digits; it is left as it is\n"},
     {"read from DATA, an item that names no line", "10 READ l: GO TO l\n20 STOP\n30 DATA 20, 25\n",
      test::numbered_from(1, 1), "1 READ l: GO TO l\n2 STOP\n3 DATA 20, 25\n",
      "1:9: warning: `l' is given a value here, and jumped to: the value is left as it is\n"
