@@ -41,7 +41,8 @@ TEST_P(Stepping, StepInEntersAGoSubAndStepOutLeavesIt) {
   debugged d(subroutines, GetParam(), {{"stopOnEntry", true}});
   d.run();
   d.resume("stepIn");
-  d.resume("stepIn");
+  EXPECT_EQ(without_seq(d.resume("stepIn")),
+            R"j({"body":{"allThreadsStopped":true,"reason":"step","threadId":1},"event":"stopped","type":"event"})j");
   EXPECT_EQ(d.stack(), (std::vector<std::string>{"100:1", "10:2 GO SUB"}));
   d.resume("stepIn");
   d.resume("stepIn");
@@ -52,11 +53,28 @@ TEST_P(Stepping, StepInEntersAGoSubAndStepOutLeavesIt) {
             R"j({"column":14,"id":1,"line":3,"name":"100:2 GO SUB","source":{"name":"prog.bas","path":")j" + d.path +
                 R"j("}})j");
   // Out of the inner one: the statement after its GO SUB, which is the next line.
-  d.resume("stepOut");
+  EXPECT_EQ(without_seq(d.resume("stepOut")),
+            R"j({"body":{"allThreadsStopped":true,"reason":"step","threadId":1},"event":"stopped","type":"event"})j");
   EXPECT_EQ(d.stack(), (std::vector<std::string>{"110:1", "10:2 GO SUB"}));
   d.resume("stepOut");
   EXPECT_EQ(d.stack(), std::vector<std::string>{"10:3"});
   EXPECT_EQ(d.value("b"), "2");
+}
+
+// A next over the RETURN that ends a subroutine stops behind its GO SUB,
+// one frame up, and not at the program's end.
+TEST_P(Stepping, NextOverAReturnStopsBehindTheGoSub) {
+  debugged d(subroutines, GetParam(), {{"stopOnEntry", true}});
+  d.run();
+  d.resume("stepIn");
+  d.resume("stepIn");
+  EXPECT_EQ(top(d), "100:1");
+  d.resume("next");
+  d.resume("next");  // over the GO SUB 200
+  EXPECT_EQ(d.stack(), (std::vector<std::string>{"110:1", "10:2 GO SUB"}));
+  json stop = d.resume("next");
+  EXPECT_EQ(stop["body"]["reason"], "step");
+  EXPECT_EQ(d.stack(), std::vector<std::string>{"10:3"});
 }
 
 TEST_P(Stepping, ABreakpointInsideAGoSubStopsANext) {

@@ -61,10 +61,18 @@ TEST_P(Variables, EveryKindIsShownAndArraysOpenByDimension) {
 }
 
 TEST_P(Variables, TheSystemVariablesShowWhereTheProgramIs) {
-  debugged d("10 BORDER 2\n20 PRINT 1\n", GetParam());
+  debugged d("10 BORDER 2: LET a=1\n20 PRINT 1\n", GetParam());
   d.breakpoints({{{"line", 2}}});
   d.run();
-  json sys = variables(d, 2);
+  // Each scope by the reference its reply gives it, as a client finds it.
+  std::map<std::string, int> scope;
+  json scopes = d.c.ask("scopes", {{"frameId", 0}});
+  for (const json& s : scopes["body"]["scopes"])
+    scope[s["name"].get<std::string>()] = s["variablesReference"].get<int>();
+  ASSERT_EQ(scope.size(), 2u);
+  EXPECT_EQ(variables(d, scope["Program variables"]).dump(),
+            R"j([{"evaluateName":"a","name":"a","type":"number","value":"1","variablesReference":0}])j");
+  json sys = variables(d, scope["System variables"]);
   std::map<std::string, std::string> by_name;
   for (const json& v : sys) by_name[v["name"]] = v["value"];
   EXPECT_EQ(by_name["PPC"], "20");

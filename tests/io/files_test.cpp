@@ -71,6 +71,23 @@ TEST(ReplaceFile, ReplacesTheFileWholeAndKeepsItsMode) {
   EXPECT_EQ(names_in(dir.path), std::vector<std::string>{"out.tap"});
 }
 
+// Every bit of the mode survives the replacement: the execute bits of a
+// script (quorvane-tape -x writes rebuild.sh), set-user-ID, set-group-ID.
+TEST(ReplaceFile, KeepsEveryBitOfTheMode) {
+  for (mode_t mode : {0600, 0755, 0711, 04750, 02755}) {
+    SCOPED_TRACE(mode);
+    temp_dir dir;
+    std::string name = (dir / "out").string();
+    write_file(name, earlier);
+    ASSERT_EQ(chmod(name.c_str(), mode), 0);
+    EXPECT_EQ(quorvane::io::replace_file(name, tape).error, 0);
+    struct stat st {};
+    ASSERT_EQ(stat(name.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode);
+    EXPECT_EQ(read_file(name), tape);
+  }
+}
+
 TEST(ReplaceFile, ALinkStaysALinkAndTheFileItNamesIsWritten) {
   temp_dir dir;
   fs::create_directory(dir / "sub");

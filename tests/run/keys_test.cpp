@@ -183,6 +183,14 @@ const pressed_case pressed[] = {
      2,
      "hello, aa bbb 1100",
      "0 OK, 20:1\n"},
+    // Five keys at INPUT, each down for the frame the ROM takes it in and
+    // up for six: FRAMES counts 35 of them.
+    {"each_key_down_one_frame_and_up_six",
+     "10 POKE 23672,0: INPUT LINE a$: PRINT PEEK 23672\n",
+     {"-k", "abcd\\n"},
+     2,
+     "35",
+     "0 OK, 10:3\n"},
     {"a_held_key_seen_by_a_slow_loop",
      "10 FOR j=1 TO 50: NEXT j: LET k$=INKEY$: IF k$=\"\" THEN GO TO 10\n20 PRINT k$\n"
      "30 IF INKEY$<>\"\" THEN GO TO 30\n",
