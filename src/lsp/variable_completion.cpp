@@ -95,6 +95,9 @@ completion_place place_behind_keyword(const token& t, unsigned char command) {
     case tok::line:
       if (command == tok::input) return {wanted::variable, tok::line, true};
       return {wanted::operand, command};
+    case tok::data:  // SAVE, LOAD and VERIFY ... DATA take an array's name
+      if (command == tok::save || command == tok::load || command == tok::verify) return {wanted::variable, tok::data};
+      return {wanted::operand, command};
     case tok::rnd:
     case tok::inkey:
     case tok::pi:
@@ -116,6 +119,7 @@ bool offered(const program_variable& v, const completion_place& p, int line_numb
     case tok::next:
       return v.kind == variable_kind::number && v.name.size() == 1;
     case tok::dim:
+    case tok::data:
       return v.kind == variable_kind::numeric_array || v.kind == variable_kind::string_array;
     default:
       return true;

@@ -35,7 +35,9 @@ enum class wanted {
 
 struct completion_place {
   wanted what = wanted::other;
-  unsigned char command = 0;   // wanted::variable: the keyword in front (LINE for INPUT LINE); else the statement's
+  // wanted::variable: the keyword in front (LINE for INPUT LINE, DATA for
+  // SAVE ... DATA); else the statement's command.
+  unsigned char command = 0;
   bool strings_first = false;  // a string is wanted: string variables come first
   bool print_items = false;    // a PRINT, LPRINT or INPUT: AT and TAB are items too
 };

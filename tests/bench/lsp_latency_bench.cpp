@@ -6,7 +6,7 @@
 // and tests/renumber/programs one after the other, comments and all, their
 // lines numbered again 1, 2, 3, ... as they come.  10,000 lines of them are
 // far more than the Spectrum's 48K hold: the conversion ends at the line
-// that does not fit (about line 1,700 of the text), so the large document
+// that does not fit (line 2,360 of the text, 1,466 program lines), so the large document
 // is changed once within what fits and once past it.
 //
 //   build/tests/bench/quorvane_lsp_latency_bench

@@ -252,7 +252,7 @@ TEST_P(Editor, ColoursEverySpellingOfEveryKeyword) {
 }
 
 INSTANTIATE_TEST_SUITE_P(In, Editor, testing::ValuesIn(editors()),
-                         [](const testing::TestParamInfo<editor>& info) { return std::string(info.param.what); });
+                         [](const testing::TestParamInfo<editor>& p) { return std::string(p.param.what); });
 
 // editors/neovim/quorvane.lua's setup() with the server's command as a
 // string and as a list: either starts the server, runs the user's

@@ -70,6 +70,8 @@ TEST(Variables, CompletionByKindWhereTheStatementWantsIt) {
       {"FOR wants a number of one letter", "50 FOR ", {"i"}},
       {"NEXT the same", "50 NEXT ", {"i"}},
       {"DIM wants an array", "50 DIM ", {"a()", "t$()"}},
+      {"SAVE ... DATA an array too", "50 SAVE \"x\" DATA ", {"a()", "t$()"}},
+      {"a DATA statement's values", "50 DATA s", {"score", "sum", "s$", "str$", "sgn", "sqr", "sin", "screen$"}},
       {"INPUT LINE wants a string", "50 INPUT LINE ", {"s$", "t$()", "n$"}},
       {"READ and the names behind its comma", "50 READ score,p", {"pressure"}},
       {"FN wants a function", "50 PRINT FN ", {"h"}},
