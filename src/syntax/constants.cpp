@@ -1,6 +1,7 @@
 #include "syntax/constants.h"
 
 #include <cmath>
+#include <limits>
 
 #include "core/codes.h"
 #include "core/tokens.h"
@@ -28,6 +29,13 @@ std::optional<constant> constant_of(std::span<const unsigned char> body, operand
   return c;
 }
 
-long whole_number(double value) { return static_cast<long>(std::floor(value + 0.5)); }
+// A number past the range of a long (1E30) stays past every range a check
+// asks about, instead of a conversion the language leaves undefined.
+long whole_number(double value) {
+  double rounded = std::floor(value + 0.5);
+  if (!(rounded > -1e18)) return std::numeric_limits<long>::min();
+  if (rounded > 1e18) return std::numeric_limits<long>::max();
+  return static_cast<long>(rounded);
+}
 
 }  // namespace quorvane::check
