@@ -178,11 +178,7 @@ analysis analyse_lines(std::string_view text, const line_index& lines, const che
 }
 
 analysis analyse(std::string_view text, const line_index& lines, const check::check_settings& how) {
-  settings s;
-  s.form = output_form::raw;
-  s.labels = how.labels;
-  s.label_start = how.label_start;
-  s.label_step = how.label_step;
+  settings s = check::conversion_settings(how);
   line_sources from;
   from.run = [&](const line_observer& observer) { convert(text, s, {}, observer); };
   from.place = [&](analysis& a, const line_report& r) {

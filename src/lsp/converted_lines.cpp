@@ -17,15 +17,6 @@ namespace {
 // converter's limits the whole text decides.
 constexpr std::size_t longest_alone = 2000;
 
-settings conversion_settings(const check::check_settings& how) {
-  settings s;
-  s.form = output_form::raw;
-  s.labels = how.labels;
-  s.label_start = how.label_start;
-  s.label_step = how.label_step;
-  return s;
-}
-
 bool same_conversion(const check::check_settings& a, const check::check_settings& b) {
   return a.basic == b.basic && a.labels == b.labels && a.label_start == b.label_start && a.label_step == b.label_step;
 }
@@ -241,7 +232,7 @@ bool converted_lines::convert_changed(std::string_view text, const line_index& l
                     [](const line_event& x) { return x.kind == line_event::error && is_number_error(x.said.code); }))
       return false;
     // The line alone, numbered as it is in the listing.
-    settings s = conversion_settings(how_);
+    settings s = check::conversion_settings(how_);
     if (how_.labels) s.label_start = was->number;
     std::vector<line_event> got;
     recorder rec{got, l};
@@ -265,7 +256,7 @@ void converted_lines::convert_whole(std::string_view text) {
   std::vector<line_event> old = std::move(events_);
   events_.clear();
   recorder rec{events_};
-  conversion c = rec.run(text, conversion_settings(how_));
+  conversion c = rec.run(text, check::conversion_settings(how_));
   stopped_ = c.ok ? std::nullopt : std::optional<message>(c.error);
   image_ = rec.image;
   // The second pass of labels mode hands out its lines after the first

@@ -14,6 +14,7 @@
 #include "core/tokens.h"
 #include "lsp/capabilities.h"
 #include "quorvane/quorvane.h"
+#include "syntax/listing_check.h"
 #include "unparse/list_line.h"
 
 namespace quorvane::lsp {
@@ -32,15 +33,6 @@ struct stored_line {
   std::vector<label_reference> references;
 };
 
-settings conversion_settings(const check::check_settings& how) {
-  settings s;
-  s.form = output_form::raw;
-  s.labels = how.labels;
-  s.label_start = how.label_start;
-  s.label_step = how.label_step;
-  return s;
-}
-
 // Every line that converts, by its physical line.
 std::map<int, stored_line> stored_lines(std::string_view text, const check::check_settings& how) {
   std::map<int, stored_line> found;
@@ -57,7 +49,7 @@ std::map<int, stored_line> stored_lines(std::string_view text, const check::chec
     found.emplace(l.text_line, std::move(l));
   };
   observer.on_line_error = [](const message&) {};
-  convert(text, conversion_settings(how), {}, observer);
+  convert(text, check::conversion_settings(how), {}, observer);
   return found;
 }
 

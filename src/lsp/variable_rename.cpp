@@ -16,6 +16,7 @@
 #include "lsp/variables.h"
 #include "quorvane/quorvane.h"
 #include "syntax/check_line.h"
+#include "syntax/listing_check.h"
 
 namespace quorvane::lsp {
 
@@ -156,11 +157,7 @@ partition places_of(const std::vector<program_variable>& vars, const line_index&
 }
 
 int conversion_errors(std::string_view text, const check::check_settings& how) {
-  settings s;
-  s.form = output_form::raw;
-  s.labels = how.labels;
-  s.label_start = how.label_start;
-  s.label_step = how.label_step;
+  settings s = check::conversion_settings(how);
   int errors = 0;
   line_observer count;
   count.on_line_error = [&](const message&) { ++errors; };

@@ -327,15 +327,24 @@ check_counts write(const std::vector<diagnostic>& found, std::FILE* in, std::str
   return counts;
 }
 
-// Checks the listing that run converts.
-std::vector<diagnostic> diagnose(const check_settings& how, source_reader read_source, const conversion_run& run,
-                                 const verdict_source& verdicts = {}) {
-  listing_checker checker(how, std::move(read_source), verdicts);
+}  // namespace
+
+settings conversion_settings(const check_settings& how) {
   settings s;
   s.form = output_form::raw;
   s.labels = how.labels;
   s.label_start = how.label_start;
   s.label_step = how.label_step;
+  return s;
+}
+
+namespace {
+
+// Checks the listing that run converts.
+std::vector<diagnostic> diagnose(const check_settings& how, source_reader read_source, const conversion_run& run,
+                                 const verdict_source& verdicts = {}) {
+  listing_checker checker(how, std::move(read_source), verdicts);
+  settings s = conversion_settings(how);
   line_observer lines;
   lines.on_line = [&](const line_report& r) { checker.on_line(r); };
   lines.on_line_error = [&](const message& m) { checker.on_message(m); };

@@ -20,6 +20,10 @@ namespace quorvane::check {
 /// Receives the diagnostics' text as it is written.
 using text_sink = std::function<void(std::string_view)>;
 
+/// The converter's settings for the stored lines a check reads: the raw
+/// program, numbered or in labels mode as the listing says.
+settings conversion_settings(const check_settings& how);
+
 struct check_counts {
   int errors = 0;
   int warnings = 0;

@@ -6,6 +6,7 @@
 
 #include "listing/saved_variables.h"
 #include "listing/text_positions.h"
+#include "syntax/listing_check.h"
 
 namespace quorvane::check {
 
@@ -165,11 +166,7 @@ std::vector<program_variable> variable_collector::variables() const {
 
 std::vector<program_variable> program_variables(std::string_view text, const check_settings& how) {
   variable_collector collector(how.basic);
-  settings s;
-  s.form = output_form::raw;
-  s.labels = how.labels;
-  s.label_start = how.label_start;
-  s.label_step = how.label_step;
+  settings s = conversion_settings(how);
   line_observer lines;
   lines.on_line = [&](const line_report& r) { collector.add_line(r); };
   lines.on_line_error = [](const message&) {};
